@@ -1,0 +1,813 @@
+#pragma once
+
+// Polygon triangulation by ear clipping, with holes bridged into the outline.
+//
+//   std::vector<N> mapbox::earcut<N>(const Polygon& polygon)
+//
+// The polygon is a list of rings: ring 0 is the outline, every further ring a hole. A ring is a list
+// of points whose coordinates are read with mapbox::util::nth<0, Point>::get(p) (x) and
+// nth<1, Point>::get(p) (y); std::array<T, 2> and std::pair<A, B> work as they are, other point types
+// specialise nth. The result holds three indices per triangle into the points numbered ring after
+// ring. Every triangle is counter-clockwise in a frame whose y axis points up. Degenerate input (no
+// area, fewer than three distinct points) and non-finite coordinates give an empty result.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace mapbox {
+namespace util {
+
+template <std::size_t I, typename T> struct nth;
+
+template <std::size_t I, typename T> struct nth<I, std::array<T, 2>> {
+    static_assert(I < 2, "a point has two coordinates");
+    static T get(const std::array<T, 2>& p) { return p[I]; }
+};
+
+template <typename A, typename B> struct nth<0, std::pair<A, B>> {
+    static A get(const std::pair<A, B>& p) { return p.first; }
+};
+
+template <typename A, typename B> struct nth<1, std::pair<A, B>> {
+    static B get(const std::pair<A, B>& p) { return p.second; }
+};
+
+} // namespace util
+
+namespace detail {
+
+template <typename N> class Earcut {
+public:
+    template <typename Polygon> void operator()(const Polygon& polygon);
+
+    std::vector<N> indices;
+
+private:
+    struct Point {
+        double x, y;
+    };
+
+    struct Node {
+        double x, y;
+        Node* prev;
+        Node* next;
+        Node* prevZ; // neighbours in z-order, when hashing
+        Node* nextZ;
+        std::uint32_t i; // index of the input point
+        std::uint32_t z;
+    };
+
+    template <typename T> struct ZEntry {
+        std::uint32_t z;
+        T item;
+    };
+
+    struct Job {
+        Node* start;
+        int pass; // 0: plain, 1: after filtering, 2: after curing local intersections
+    };
+
+    // Copies made by splits live in blocks that never move, so pointers stay valid while they are added.
+    class NodePool {
+    public:
+        void reset(std::size_t blockSize) {
+            blocks_.clear();
+            blockSize_ = std::max<std::size_t>(blockSize, 64);
+            used_ = blockSize_;
+        }
+        Node* make() {
+            if (used_ == blockSize_) {
+                blocks_.emplace_back(new Node[blockSize_]);
+                used_ = 0;
+            }
+            return &blocks_.back()[used_++];
+        }
+
+    private:
+        std::vector<std::unique_ptr<Node[]>> blocks_;
+        std::size_t blockSize_ = 0;
+        std::size_t used_ = 0;
+    };
+
+    template <typename Polygon> bool readPoints(const Polygon& polygon);
+    Node* linkRing(std::size_t begin, std::size_t end, bool counterClockwise);
+    double ringArea(std::size_t begin, std::size_t end) const;
+    Node* insertNode(std::uint32_t i, Node* last);
+    Node* copyNode(const Node* n);
+    void removeNode(Node* p);
+    Node* split(Node* a, Node* b);
+
+    Node* eliminateHoles(Node* outer);
+    Node* eliminateHole(Node* hole, Node* outer);
+    Node* findBridge(const Node* hole, Node* outer) const;
+
+    void indexCurve(Node* start);
+    template <typename T> static void sortByZ(std::vector<ZEntry<T>>& entries);
+    void placeNodes();
+    std::uint32_t zOrder(double x, double y) const;
+
+    void triangulate(Node* start);
+    void clipEars(Node* ear, int pass);
+    bool isEar(const Node* ear) const;
+    bool isEarHashed(const Node* ear) const;
+    static bool blocksEar(const Node* p, const Node* a, const Node* b, const Node* c);
+    Node* cureLocalIntersections(Node* start);
+    void splitAtDiagonal(Node* start);
+    bool isValidDiagonal(const Node* a, const Node* b) const;
+    bool intersectsPolygon(const Node* a, const Node* b) const;
+    static bool middleInside(const Node* a, const Node* b);
+
+    Node* filterLoop(Node* start);
+    Node* filterLocal(Node* p);
+    static bool removable(const Node* p) { return equals(p, p->next) || orient(p->prev, p, p->next) == 0; }
+
+    void emit(const Node* a, const Node* b, const Node* c) {
+        indices.push_back(static_cast<N>(a->i));
+        indices.push_back(static_cast<N>(b->i));
+        indices.push_back(static_cast<N>(c->i));
+    }
+
+    // > 0 when r lies left of the line p -> q.
+    static double orient(double px, double py, double qx, double qy, double rx, double ry) {
+        return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    }
+    static double orient(const Node* p, const Node* q, const Node* r) {
+        return orient(p->x, p->y, q->x, q->y, r->x, r->y);
+    }
+    static bool equals(const Node* a, const Node* b) { return a->x == b->x && a->y == b->y; }
+    static int sign(double v) { return (v > 0) - (v < 0); }
+    static bool onSegment(const Node* p, const Node* q, const Node* r);
+    static bool intersects(const Node* p1, const Node* q1, const Node* p2, const Node* q2);
+    static bool locallyInside(const Node* a, double bx, double by);
+    static bool locallyInside(const Node* a, const Node* b) { return locallyInside(a, b->x, b->y); }
+    // p in the closed counter-clockwise triangle (a, b, c).
+    static bool inEarTriangle(const Node* a, const Node* b, const Node* c, const Node* p) {
+        return orient(a, b, p) >= 0 && orient(b, c, p) >= 0 && orient(c, a, p) >= 0;
+    }
+    static bool inTriangleClosed(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                                 double py);
+
+    std::vector<Point> points_;
+    std::vector<std::size_t> ringEnds_;
+    std::vector<Job> jobs_;
+    std::vector<Node> nodes_; // one per input point; in z-order when hashing, so neighbours share cache lines
+    std::vector<std::uint32_t> slot_; // input point -> its place in nodes_
+    NodePool pool_;
+    bool hashing_ = false;
+    bool zLinked_ = false;
+    double minX_ = 0, minY_ = 0, invSize_ = 0;
+};
+
+template <typename N> template <typename Polygon> void Earcut<N>::operator()(const Polygon& polygon) {
+    indices.clear();
+    jobs_.clear();
+    hashing_ = zLinked_ = false;
+    if (!readPoints(polygon) || ringEnds_.empty()) {
+        return;
+    }
+    hashing_ = points_.size() > 80;
+    placeNodes();
+    pool_.reset(4 * ringEnds_.size());
+
+    Node* outer = linkRing(0, ringEnds_[0], true);
+    if (!outer || outer->next == outer->prev) {
+        return;
+    }
+    if (ringEnds_.size() > 1) {
+        outer = eliminateHoles(outer);
+    }
+    if (hashing_) {
+        indexCurve(outer);
+    }
+
+    indices.reserve(3 * (points_.size() + 2 * (ringEnds_.size() - 1)));
+    triangulate(outer);
+}
+
+// Copies the coordinates, checks them and brings very large or very small ones into a safe range by a
+// power of two, which changes no comparison.
+template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(const Polygon& polygon) {
+    points_.clear();
+    ringEnds_.clear();
+    std::size_t total = 0;
+    for (const auto& ring : polygon) {
+        total += static_cast<std::size_t>(std::size(ring));
+    }
+    if (total > std::numeric_limits<std::uint32_t>::max()) {
+        return false;
+    }
+    points_.reserve(total);
+    double maxAbs = 0;
+    for (const auto& ring : polygon) {
+        using P = std::decay_t<decltype(*std::begin(ring))>;
+        for (const auto& point : ring) {
+            const double x = static_cast<double>(util::nth<0, P>::get(point));
+            const double y = static_cast<double>(util::nth<1, P>::get(point));
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                return false;
+            }
+            maxAbs = std::max(maxAbs, std::max(std::fabs(x), std::fabs(y)));
+            points_.push_back({x, y});
+        }
+        ringEnds_.push_back(points_.size());
+    }
+    if (maxAbs > 0 && (maxAbs > 0x1p256 || maxAbs < 0x1p-256)) {
+        int exponent = 0;
+        std::frexp(maxAbs, &exponent);
+        for (Point& p : points_) {
+            p.x = std::ldexp(p.x, -exponent);
+            p.y = std::ldexp(p.y, -exponent);
+        }
+    }
+    return true;
+}
+
+// Sizes the node store. With hashing, the z-order of every point is computed here and the nodes are laid
+// out in that order, since the ear tests walk them in z-order.
+template <typename N> void Earcut<N>::placeNodes() {
+    nodes_.resize(points_.size());
+    if (hashing_) {
+        double maxX = points_[0].x, maxY = points_[0].y;
+        minX_ = maxX;
+        minY_ = maxY;
+        for (const Point& p : points_) {
+            minX_ = std::min(minX_, p.x);
+            minY_ = std::min(minY_, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        const double size = std::max(maxX - minX_, maxY - minY_);
+        invSize_ = size > 0 ? 32767.0 / size : 0.0;
+        hashing_ = std::isfinite(invSize_) && invSize_ > 0;
+    }
+    slot_.resize(points_.size());
+    if (!hashing_) {
+        for (std::uint32_t i = 0; i < slot_.size(); ++i) {
+            slot_[i] = i;
+        }
+        return;
+    }
+    std::vector<ZEntry<std::uint32_t>> order(points_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = {zOrder(points_[i].x, points_[i].y), i};
+    }
+    sortByZ(order);
+    for (std::uint32_t k = 0; k < order.size(); ++k) {
+        slot_[order[k].item] = k;
+    }
+}
+
+// Twice the signed area, positive for a counter-clockwise ring.
+template <typename N> double Earcut<N>::ringArea(std::size_t begin, std::size_t end) const {
+    double sum = 0;
+    if (end - begin < 3) {
+        return 0;
+    }
+    const Point& o = points_[begin];
+    for (std::size_t k = begin + 1; k + 1 < end; ++k) {
+        const Point& p = points_[k];
+        const Point& q = points_[k + 1];
+        sum += (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+    }
+    return sum;
+}
+
+// Links a ring in the requested orientation, dropping repeated consecutive points. Returns a node of
+// the ring, or nullptr when the ring has no area.
+template <typename N>
+typename Earcut<N>::Node* Earcut<N>::linkRing(std::size_t begin, std::size_t end, bool counterClockwise) {
+    const double area = ringArea(begin, end);
+    if (area == 0 || !std::isfinite(area)) {
+        return nullptr;
+    }
+    Node* last = nullptr;
+    if ((area > 0) == counterClockwise) {
+        for (std::size_t k = begin; k < end; ++k) {
+            last = insertNode(static_cast<std::uint32_t>(k), last);
+        }
+    } else {
+        for (std::size_t k = end; k-- > begin;) {
+            last = insertNode(static_cast<std::uint32_t>(k), last);
+        }
+    }
+    if (last && last != last->next && equals(last, last->next)) {
+        Node* next = last->next;
+        removeNode(last);
+        last = next;
+    }
+    return last;
+}
+
+template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint32_t i, Node* last) {
+    const Point& pt = points_[i];
+    if (last && last->x == pt.x && last->y == pt.y) {
+        return last;
+    }
+    Node* p = &nodes_[slot_[i]];
+    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, hashing_ ? zOrder(pt.x, pt.y) : 0};
+    if (!last) {
+        p->prev = p->next = p;
+    } else {
+        p->next = last->next;
+        p->prev = last;
+        last->next->prev = p;
+        last->next = p;
+    }
+    return p;
+}
+
+// A second node for the same point; in the z-order list it goes right after the original.
+template <typename N> typename Earcut<N>::Node* Earcut<N>::copyNode(const Node* n) {
+    Node* p = pool_.make();
+    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z};
+    if (zLinked_) {
+        Node* orig = const_cast<Node*>(n);
+        p->prevZ = orig;
+        p->nextZ = orig->nextZ;
+        if (orig->nextZ) {
+            orig->nextZ->prevZ = p;
+        }
+        orig->nextZ = p;
+    }
+    return p;
+}
+
+template <typename N> void Earcut<N>::removeNode(Node* p) {
+    p->next->prev = p->prev;
+    p->prev->next = p->next;
+    if (p->prevZ) {
+        p->prevZ->nextZ = p->nextZ;
+    }
+    if (p->nextZ) {
+        p->nextZ->prevZ = p->prevZ;
+    }
+}
+
+// Joins a and b by two opposite edges. Within one ring this cuts it in two (a with b, and the copies);
+// across two rings it merges them into one. Returns the copy of b.
+template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* b) {
+    Node* a2 = copyNode(a);
+    Node* b2 = copyNode(b);
+    Node* an = a->next;
+    Node* bp = b->prev;
+    a->next = b;
+    b->prev = a;
+    a2->next = an;
+    an->prev = a2;
+    b2->next = a2;
+    a2->prev = b2;
+    bp->next = b2;
+    b2->prev = bp;
+    return b2;
+}
+
+// Holes are taken from left to right, each joined to what lies to its left, so that later holes may
+// bridge to earlier ones.
+template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* outer) {
+    std::vector<Node*> holes;
+    holes.reserve(ringEnds_.size() - 1);
+    for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
+        Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
+        if (!list || list->next == list->prev) {
+            continue;
+        }
+        Node* leftmost = list;
+        Node* p = list->next;
+        while (p != list) {
+            if (p->x < leftmost->x || (p->x == leftmost->x && p->y < leftmost->y)) {
+                leftmost = p;
+            }
+            p = p->next;
+        }
+        holes.push_back(leftmost);
+    }
+    std::sort(holes.begin(), holes.end(),
+              [](const Node* a, const Node* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); });
+    for (Node* hole : holes) {
+        outer = eliminateHole(hole, outer);
+    }
+    return outer;
+}
+
+template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* hole, Node* outer) {
+    Node* bridge = findBridge(hole, outer);
+    if (!bridge) {
+        return outer; // the hole lies outside; it is left out
+    }
+    Node* back = split(bridge, hole);
+    Node* live = filterLocal(back);
+    const bool bridgeLinked = bridge->prev->next == bridge;
+    return bridgeLinked ? filterLocal(bridge) : live;
+}
+
+// Finds an outline node that the hole's leftmost point sees: the nearest edge that a ray to the left
+// crosses gives a candidate, and any point inside the triangle between the ray and that candidate that
+// lies at a smaller angle to the ray is a better one.
+template <typename N>
+typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole, Node* outer) const {
+    const double hx = hole->x, hy = hole->y;
+    double qx = -std::numeric_limits<double>::infinity();
+    Node* candidate = nullptr;
+
+    Node* p = outer;
+    do {
+        const Node* n = p->next;
+        // Edges that run downwards bound the inside on their left, seen from the ray.
+        if (hy <= p->y && hy >= n->y && n->y != p->y) {
+            const double x = p->x + (hy - p->y) * (n->x - p->x) / (n->y - p->y);
+            if (x <= hx && x > qx) {
+                qx = x;
+                candidate = p->x < n->x ? p : p->next;
+                if (x == hx) {
+                    // The hole touches this edge: at a corner the bridge has no length.
+                    if (hy == p->y) {
+                        return p;
+                    }
+                    if (hy == n->y) {
+                        return p->next;
+                    }
+                }
+            }
+        }
+        p = p->next;
+    } while (p != outer);
+
+    if (!candidate || qx == hx) {
+        return candidate;
+    }
+
+    Node* best = candidate;
+    const double mx = candidate->x, my = candidate->y;
+    double bestTan = std::numeric_limits<double>::infinity();
+    p = candidate;
+    do {
+        if (hx >= p->x && p->x >= mx && hx != p->x && inTriangleClosed(hx, hy, qx, hy, mx, my, p->x, p->y)) {
+            const double tan = std::fabs(hy - p->y) / (hx - p->x);
+            if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && p->x > best->x))) {
+                best = p;
+                bestTan = tan;
+            }
+        }
+        p = p->next;
+    } while (p != candidate);
+    return best;
+}
+
+template <typename N> std::uint32_t Earcut<N>::zOrder(double x, double y) const {
+    double fx = (x - minX_) * invSize_;
+    double fy = (y - minY_) * invSize_;
+    fx = fx > 0 ? std::min(fx, 32767.0) : 0.0;
+    fy = fy > 0 ? std::min(fy, 32767.0) : 0.0;
+    std::uint32_t ix = static_cast<std::uint32_t>(fx);
+    std::uint32_t iy = static_cast<std::uint32_t>(fy);
+    ix = (ix | (ix << 8)) & 0x00FF00FFu;
+    ix = (ix | (ix << 4)) & 0x0F0F0F0Fu;
+    ix = (ix | (ix << 2)) & 0x33333333u;
+    ix = (ix | (ix << 1)) & 0x55555555u;
+    iy = (iy | (iy << 8)) & 0x00FF00FFu;
+    iy = (iy | (iy << 4)) & 0x0F0F0F0Fu;
+    iy = (iy | (iy << 2)) & 0x33333333u;
+    iy = (iy | (iy << 1)) & 0x55555555u;
+    return ix | (iy << 1);
+}
+
+// Links the nodes of the ring in z-order, so that ear tests look only at nearby points.
+template <typename N> void Earcut<N>::indexCurve(Node* start) {
+    std::vector<ZEntry<Node*>> order;
+    Node* p = start;
+    do {
+        order.push_back({p->z, p});
+        p = p->next;
+    } while (p != start);
+    sortByZ(order);
+    Node* prev = nullptr;
+    for (const auto& entry : order) {
+        entry.item->prevZ = prev;
+        entry.item->nextZ = nullptr;
+        if (prev) {
+            prev->nextZ = entry.item;
+        }
+        prev = entry.item;
+    }
+    zLinked_ = true;
+}
+
+// Least significant digit first radix sort on the 30-bit keys, a byte at a time.
+template <typename N> template <typename T> void Earcut<N>::sortByZ(std::vector<ZEntry<T>>& entries) {
+    std::vector<ZEntry<T>> buffer(entries.size());
+    for (unsigned shift = 0; shift < 32; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const auto& e : entries) {
+            ++start[((e.z >> shift) & 0xFFu) + 1];
+        }
+        if (std::find(start.begin() + 1, start.end(), entries.size()) != start.end()) {
+            continue; // every key has the same byte here
+        }
+        for (std::size_t d = 1; d < start.size(); ++d) {
+            start[d] += start[d - 1];
+        }
+        for (const auto& e : entries) {
+            buffer[start[(e.z >> shift) & 0xFFu]++] = e;
+        }
+        entries.swap(buffer);
+    }
+}
+
+// Works through a stack of rings to clip, so that splitting never deepens the call stack.
+template <typename N> void Earcut<N>::triangulate(Node* start) {
+    jobs_.push_back({start, 0});
+    while (!jobs_.empty()) {
+        const Job job = jobs_.back();
+        jobs_.pop_back();
+        clipEars(job.start, job.pass);
+    }
+}
+
+template <typename N> void Earcut<N>::clipEars(Node* ear, int pass) {
+    if (!ear) {
+        return;
+    }
+    Node* stop = ear;
+    while (ear->prev != ear->next) {
+        Node* prev = ear->prev;
+        Node* next = ear->next;
+        if (hashing_ ? isEarHashed(ear) : isEar(ear)) {
+            emit(prev, ear, next);
+            removeNode(ear);
+            // Going on two steps further gives fewer thin triangles.
+            ear = next->next;
+            stop = ear;
+            continue;
+        }
+        ear = next;
+        if (ear == stop) {
+            // A whole round without an ear: tidy the ring, then cure it, then cut it in two.
+            if (pass == 0) {
+                jobs_.push_back({filterLoop(ear), 1});
+            } else if (pass == 1) {
+                jobs_.push_back({cureLocalIntersections(filterLoop(ear)), 2});
+            } else {
+                splitAtDiagonal(ear);
+            }
+            return;
+        }
+    }
+}
+
+template <typename N> bool Earcut<N>::isEar(const Node* ear) const {
+    const Node* a = ear->prev;
+    const Node* b = ear;
+    const Node* c = ear->next;
+    if (orient(a, b, c) <= 0) {
+        return false;
+    }
+    const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
+    const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
+    for (const Node* p = c->next; p != a; p = p->next) {
+        if (p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && inEarTriangle(a, b, c, p) &&
+            blocksEar(p, a, b, c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
+    const Node* a = ear->prev;
+    const Node* b = ear;
+    const Node* c = ear->next;
+    if (orient(a, b, c) <= 0) {
+        return false;
+    }
+    const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
+    const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
+    const std::uint32_t minZ = zOrder(x0, y0);
+    const std::uint32_t maxZ = zOrder(x1, y1);
+    auto blocks = [&](const Node* p) {
+        return p != a && p != c && p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 &&
+               inEarTriangle(a, b, c, p) && blocksEar(p, a, b, c);
+    };
+    // Both ways at once while both are in range: a blocking point is usually close to the ear.
+    const Node* p = ear->prevZ;
+    const Node* q = ear->nextZ;
+    while (p && p->z >= minZ && q && q->z <= maxZ) {
+        if (blocks(p) || blocks(q)) {
+            return false;
+        }
+        p = p->prevZ;
+        q = q->nextZ;
+    }
+    for (; p && p->z >= minZ; p = p->prevZ) {
+        if (blocks(p)) {
+            return false;
+        }
+    }
+    for (; q && q->z <= maxZ; q = q->nextZ) {
+        if (blocks(q)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// p lies in the closed ear triangle (a, b, c). Other nodes at a or c cannot reach into the triangle
+// without crossing one of its polygon edges; one at b only matters when its corner overlaps the ear's;
+// any other point blocks the ear unless it is a convex corner.
+template <typename N> bool Earcut<N>::blocksEar(const Node* p, const Node* a, const Node* b, const Node* c) {
+    if (equals(p, a) || equals(p, c)) {
+        return false;
+    }
+    if (equals(p, b)) {
+        auto inEarAngle = [&](const Node* d) { return orient(b, c, d) > 0 && orient(a, b, d) > 0; };
+        return inEarAngle(p->next) || inEarAngle(p->prev) ||
+               locallyInside(p, (a->x + c->x) / 2, (a->y + c->y) / 2);
+    }
+    return orient(p->prev, p, p->next) <= 0;
+}
+
+// Clips the small loops where two edges a -> p and p.next -> b cross.
+template <typename N> typename Earcut<N>::Node* Earcut<N>::cureLocalIntersections(Node* start) {
+    if (!start) {
+        return nullptr;
+    }
+    Node* p = start;
+    do {
+        if (p->next == p->prev) {
+            break;
+        }
+        Node* a = p->prev;
+        Node* b = p->next->next;
+        if (!equals(a, b) && intersects(a, p, p->next, b) && locallyInside(a, b) && locallyInside(b, a)) {
+            const double o = orient(a, p, b);
+            if (o > 0) {
+                emit(a, p, b);
+            } else if (o < 0) {
+                emit(a, b, p);
+            }
+            removeNode(p->next);
+            removeNode(p);
+            p = start = b;
+        }
+        p = p->next;
+    } while (p != start);
+    return filterLoop(p);
+}
+
+// Cuts the ring along the first valid diagonal and clips both parts.
+template <typename N> void Earcut<N>::splitAtDiagonal(Node* start) {
+    Node* a = start;
+    do {
+        for (Node* b = a->next->next; b != a->prev; b = b->next) {
+            if (a->i != b->i && isValidDiagonal(a, b)) {
+                Node* c = split(a, b);
+                jobs_.push_back({filterLocal(a), 0});
+                jobs_.push_back({filterLocal(c), 0});
+                return;
+            }
+        }
+        a = a->next;
+    } while (a != start);
+}
+
+template <typename N> bool Earcut<N>::isValidDiagonal(const Node* a, const Node* b) const {
+    if (a->next->i == b->i || a->prev->i == b->i) {
+        return false;
+    }
+    if (equals(a, b)) {
+        // The ring touches itself here; it can be cut where both corners are reflex.
+        return orient(a->prev, a, a->next) < 0 && orient(b->prev, b, b->next) < 0 && !intersectsPolygon(a, b);
+    }
+    if (!locallyInside(a, b) || !locallyInside(b, a)) {
+        return false;
+    }
+    if (orient(a->prev, a, b->prev) == 0 && orient(a, b->prev, b) == 0) {
+        return false; // the cut would run along the ring's own edges
+    }
+    return !intersectsPolygon(a, b) && middleInside(a, b);
+}
+
+template <typename N> bool Earcut<N>::intersectsPolygon(const Node* a, const Node* b) const {
+    const Node* p = a;
+    do {
+        const Node* q = p->next;
+        if (p->i != a->i && q->i != a->i && p->i != b->i && q->i != b->i && intersects(p, q, a, b)) {
+            return true;
+        }
+        p = q;
+    } while (p != a);
+    return false;
+}
+
+template <typename N> bool Earcut<N>::middleInside(const Node* a, const Node* b) {
+    const double px = (a->x + b->x) / 2, py = (a->y + b->y) / 2;
+    bool inside = false;
+    const Node* p = a;
+    do {
+        const Node* q = p->next;
+        if ((p->y > py) != (q->y > py) && q->y != p->y && px < (q->x - p->x) * (py - p->y) / (q->y - p->y) + p->x) {
+            inside = !inside;
+        }
+        p = q;
+    } while (p != a);
+    return inside;
+}
+
+// Removes repeated and collinear points from the whole ring in linear time: after a removal only the
+// neighbours need a new look. Returns a remaining node (the ring may be left with fewer than three).
+template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLoop(Node* start) {
+    if (!start) {
+        return nullptr;
+    }
+    std::size_t size = 1;
+    for (const Node* p = start->next; p != start; p = p->next) {
+        ++size;
+    }
+    Node* p = start;
+    std::size_t clean = 0; // consecutive good nodes just before p
+    while (size > 2 && clean < size) {
+        if (removable(p)) {
+            Node* prev = p->prev;
+            const bool wrapped = clean + 1 == size;
+            removeNode(p);
+            --size;
+            clean = wrapped ? clean - 2 : (clean > 0 ? clean - 1 : 0);
+            p = prev;
+        } else {
+            ++clean;
+            p = p->next;
+        }
+    }
+    return p;
+}
+
+// Removes repeated and collinear points around p after a local change.
+template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLocal(Node* p) {
+    while (p->next != p->prev) {
+        if (removable(p)) {
+            Node* prev = p->prev;
+            removeNode(p);
+            p = prev;
+        } else if (removable(p->next)) {
+            removeNode(p->next);
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+template <typename N> bool Earcut<N>::onSegment(const Node* p, const Node* q, const Node* r) {
+    return q->x <= std::max(p->x, r->x) && q->x >= std::min(p->x, r->x) && q->y <= std::max(p->y, r->y) &&
+           q->y >= std::min(p->y, r->y);
+}
+
+template <typename N>
+bool Earcut<N>::intersects(const Node* p1, const Node* q1, const Node* p2, const Node* q2) {
+    const int o1 = sign(orient(p1, q1, p2));
+    const int o2 = sign(orient(p1, q1, q2));
+    const int o3 = sign(orient(p2, q2, p1));
+    const int o4 = sign(orient(p2, q2, q1));
+    if (o1 != o2 && o3 != o4) {
+        return true;
+    }
+    return (o1 == 0 && onSegment(p1, p2, q1)) || (o2 == 0 && onSegment(p1, q2, q1)) ||
+           (o3 == 0 && onSegment(p2, p1, q2)) || (o4 == 0 && onSegment(p2, q1, q2));
+}
+
+// Whether the point b lies in the inside angle of the ring at a.
+template <typename N> bool Earcut<N>::locallyInside(const Node* a, double bx, double by) {
+    const double leftOfOut = orient(a->x, a->y, a->next->x, a->next->y, bx, by);
+    const double leftOfIn = orient(a->prev->x, a->prev->y, a->x, a->y, bx, by);
+    return orient(a->prev, a, a->next) >= 0 ? leftOfOut >= 0 && leftOfIn >= 0 : leftOfOut > 0 || leftOfIn > 0;
+}
+
+template <typename N>
+bool Earcut<N>::inTriangleClosed(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                                 double py) {
+    const double d1 = orient(ax, ay, bx, by, px, py);
+    const double d2 = orient(bx, by, cx, cy, px, py);
+    const double d3 = orient(cx, cy, ax, ay, px, py);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+} // namespace detail
+
+template <typename N = std::uint32_t, typename Polygon> std::vector<N> earcut(const Polygon& polygon) {
+    static_assert(std::is_integral<N>::value, "indices are integers");
+    detail::Earcut<N> triangulator;
+    triangulator(polygon);
+    return std::move(triangulator.indices);
+}
+
+} // namespace mapbox

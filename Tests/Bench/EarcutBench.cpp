@@ -1,0 +1,268 @@
+// The ear-clipping triangulator beside the GLU tessellator on the same polygons. Each run reports
+// ops/s and the relative area error of its triangles; a closing table gives the speed ratio.
+
+#include <mapbox/earcut.hpp>
+
+#include <GL/glu.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Point = std::array<double, 2>;
+using Ring = std::vector<Point>;
+using Polygon = std::vector<Ring>;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Star-shaped around (cx, cy), hence simple, with the radius given per angle.
+Ring RadialRing(double cx, double cy, int n, bool clockwise, const std::function<double(double)>& radius) {
+    Ring ring;
+    ring.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * kPi * k / n * (clockwise ? -1 : 1);
+        const double r = radius(t);
+        ring.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return ring;
+}
+
+Polygon Building15() {
+    return {{{0, 0}, {20, 0}, {20, 8}, {26, 8}, {26, 18}, {20, 18}, {20, 24}, {12, 24}, {12, 30}, {4, 30},
+             {0, 26}, {0, 16}, {-4, 16}, {-4, 6}, {0, 6}}};
+}
+
+Polygon Concave100() {
+    return {RadialRing(0, 0, 100, false, [](double t) {
+        const int k = static_cast<int>(std::lround(t / (2 * kPi) * 100));
+        return k % 2 ? 5.0 : 10.0;
+    })};
+}
+
+// 2,500 outline points and ten holes of 50 points each.
+Polygon Outline2500WithHoles() {
+    Polygon polygon{RadialRing(0, 0, 2500, false, [](double t) { return 100 + 8 * std::sin(24 * t); })};
+    auto hole = [](double t) { return 8 + 1.5 * std::sin(5 * t); };
+    polygon.push_back(RadialRing(0, 0, 50, true, hole));
+    for (int k = 0; k < 9; ++k) {
+        const double a = 2 * kPi * k / 9;
+        polygon.push_back(RadialRing(55 * std::cos(a), 55 * std::sin(a), 50, true, hole));
+    }
+    return polygon;
+}
+
+Polygon Outline10000() {
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    return {RadialRing(0, 0, 10000, false,
+                       [&](double t) { return 100 * (1 + 0.3 * std::sin(7 * t) + 0.05 * noise(rng)); })};
+}
+
+double PolygonArea(const Polygon& polygon) {
+    double area = 0;
+    for (std::size_t r = 0; r < polygon.size(); ++r) {
+        const Ring& ring = polygon[r];
+        double sum = 0;
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const Point& p = ring[k];
+            const Point& q = ring[(k + 1) % ring.size()];
+            sum += (p[0] - ring[0][0]) * (q[1] - ring[0][1]) - (q[0] - ring[0][0]) * (p[1] - ring[0][1]);
+        }
+        area += (r == 0 ? 1 : -1) * std::fabs(sum / 2);
+    }
+    return area;
+}
+
+double TrianglesArea(const std::vector<Point>& points, const std::vector<std::uint32_t>& indices) {
+    double area = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Point& a = points[indices[t]];
+        const Point& b = points[indices[t + 1]];
+        const Point& c = points[indices[t + 2]];
+        area += std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2;
+    }
+    return area;
+}
+
+std::vector<Point> Flatten(const Polygon& polygon) {
+    std::vector<Point> points;
+    for (const Ring& ring : polygon) {
+        points.insert(points.end(), ring.begin(), ring.end());
+    }
+    return points;
+}
+
+// GLU's tessellator, set up to give plain triangles with the odd winding rule (holes cut out).
+class GluTriangulator {
+public:
+    explicit GluTriangulator(const Polygon& polygon) : tess_(gluNewTess()) {
+        for (const Ring& ring : polygon) {
+            for (const Point& p : ring) {
+                coords_.push_back({p[0], p[1], 0});
+            }
+            ringSizes_.push_back(ring.size());
+        }
+        gluTessProperty(tess_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        gluTessNormal(tess_, 0, 0, 1);
+        gluTessCallback(tess_, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&Begin));
+        gluTessCallback(tess_, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&Vertex));
+        gluTessCallback(tess_, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&EdgeFlag));
+        gluTessCallback(tess_, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&Combine));
+    }
+    ~GluTriangulator() { gluDeleteTess(tess_); }
+    GluTriangulator(const GluTriangulator&) = delete;
+    GluTriangulator& operator=(const GluTriangulator&) = delete;
+
+    const std::vector<std::uint32_t>& Run() {
+        indices_.clear();
+        added_.clear();
+        gluTessBeginPolygon(tess_, this);
+        std::size_t k = 0;
+        for (std::size_t size : ringSizes_) {
+            gluTessBeginContour(tess_);
+            for (std::size_t end = k + size; k < end; ++k) {
+                gluTessVertex(tess_, coords_[k].data(), reinterpret_cast<void*>(k));
+            }
+            gluTessEndContour(tess_);
+        }
+        gluTessEndPolygon(tess_);
+        return indices_;
+    }
+
+    // Input points followed by any point GLU made at a crossing.
+    std::vector<Point> Points() const {
+        std::vector<Point> points;
+        for (const auto& c : coords_) {
+            points.push_back({c[0], c[1]});
+        }
+        for (const auto& c : added_) {
+            points.push_back({c[0], c[1]});
+        }
+        return points;
+    }
+
+private:
+    static void Begin(GLenum, void*) {}
+    static void EdgeFlag(GLboolean, void*) {}
+    static void Vertex(void* vertex, void* self) {
+        static_cast<GluTriangulator*>(self)->indices_.push_back(
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(vertex)));
+    }
+    static void Combine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+        auto* self = static_cast<GluTriangulator*>(data);
+        self->added_.push_back({coords[0], coords[1], coords[2]});
+        *out = reinterpret_cast<void*>(self->coords_.size() + self->added_.size() - 1);
+    }
+
+    GLUtesselator* tess_;
+    std::vector<std::array<GLdouble, 3>> coords_;
+    std::deque<std::array<GLdouble, 3>> added_;
+    std::vector<std::size_t> ringSizes_;
+    std::vector<std::uint32_t> indices_;
+};
+
+void Report(benchmark::State& state, double areaError, std::size_t triangles) {
+    state.counters["ops/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["area_err"] = areaError;
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BenchEarcut(benchmark::State& state, const Polygon& polygon) {
+    const std::vector<std::uint32_t> once = mapbox::earcut<std::uint32_t>(polygon);
+    const double area = PolygonArea(polygon);
+    const double error = std::fabs(TrianglesArea(Flatten(polygon), once) - area) / area;
+    for (auto _ : state) {
+        auto indices = mapbox::earcut<std::uint32_t>(polygon);
+        benchmark::DoNotOptimize(indices.data());
+    }
+    Report(state, error, once.size() / 3);
+}
+
+void BenchGlu(benchmark::State& state, const Polygon& polygon) {
+    GluTriangulator glu(polygon);
+    const std::vector<std::uint32_t> once = glu.Run();
+    const double area = PolygonArea(polygon);
+    const double error = std::fabs(TrianglesArea(glu.Points(), once) - area) / area;
+    for (auto _ : state) {
+        const auto& indices = glu.Run();
+        benchmark::DoNotOptimize(indices.data());
+    }
+    Report(state, error, once.size() / 3);
+}
+
+// Console output as usual, then one line per polygon with both engines side by side.
+class ComparisonReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")) {
+                continue;
+            }
+            const std::string& name = run.run_name.function_name;
+            const auto slash = name.find('/');
+            if (slash == std::string::npos) {
+                continue;
+            }
+            Result& result = results_[name.substr(slash + 1)][name.substr(0, slash)];
+            result.opsPerSecond = run.counters.at("ops/s").value;
+            result.areaError = run.counters.at("area_err").value;
+        }
+    }
+
+    void PrintSummary() const {
+        std::printf("\n%-22s %14s %14s %8s %12s %12s\n", "polygon", "earcut ops/s", "GLU ops/s", "ratio",
+                    "earcut err", "GLU err");
+        for (const auto& [polygon, engines] : results_) {
+            const auto ours = engines.find("Earcut");
+            const auto glu = engines.find("GLU");
+            if (ours == engines.end() || glu == engines.end()) {
+                continue;
+            }
+            std::printf("%-22s %14.0f %14.0f %7.1fx %12.2e %12.2e\n", polygon.c_str(), ours->second.opsPerSecond,
+                        glu->second.opsPerSecond, ours->second.opsPerSecond / glu->second.opsPerSecond,
+                        ours->second.areaError, glu->second.areaError);
+        }
+    }
+
+private:
+    struct Result {
+        double opsPerSecond = 0;
+        double areaError = 0;
+    };
+    std::map<std::string, std::map<std::string, Result>> results_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::pair<std::string, Polygon>> polygons = {
+        {"Building15", Building15()},
+        {"Concave100", Concave100()},
+        {"Outline2500WithHoles", Outline2500WithHoles()},
+        {"Outline10000", Outline10000()},
+    };
+    for (const auto& [name, polygon] : polygons) {
+        benchmark::RegisterBenchmark(("Earcut/" + name).c_str(), BenchEarcut, polygon);
+        benchmark::RegisterBenchmark(("GLU/" + name).c_str(), BenchGlu, polygon);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ComparisonReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}

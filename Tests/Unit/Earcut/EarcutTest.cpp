@@ -1,0 +1,298 @@
+#include <mapbox/earcut.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Point = std::array<double, 2>;
+using Ring = std::vector<Point>;
+using Polygon = std::vector<Ring>;
+
+constexpr double kPi = 3.14159265358979323846;
+
+Ring Circle(double cx, double cy, double r, int n, bool clockwise = false) {
+    Ring ring;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * kPi * k / n * (clockwise ? -1 : 1);
+        ring.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return ring;
+}
+
+Ring Star(int spikes, double inner, double outer) {
+    Ring ring;
+    for (int k = 0; k < 2 * spikes; ++k) {
+        const double t = kPi * k / spikes;
+        const double r = k % 2 ? inner : outer;
+        ring.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    return ring;
+}
+
+// A strip winding outwards: out along one arm, back along the other.
+Ring Spiral(int steps) {
+    Ring ring;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = 4 * kPi * k / steps;
+        ring.push_back({(1 + t) * std::cos(t), (1 + t) * std::sin(t)});
+    }
+    for (int k = steps; k >= 0; --k) {
+        const double t = 4 * kPi * k / steps;
+        ring.push_back({(1.6 + t) * std::cos(t), (1.6 + t) * std::sin(t)});
+    }
+    return ring;
+}
+
+// Star-shaped around the origin, hence simple, with random radii.
+Ring RandomStar(std::mt19937& rng, int n, double rMin, double rMax) {
+    std::uniform_real_distribution<double> radius(rMin, rMax);
+    Ring ring;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * kPi * k / n;
+        const double r = radius(rng);
+        ring.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    return ring;
+}
+
+Polygon Transformed(Polygon polygon, double scale, double dx = 0, double dy = 0) {
+    for (Ring& ring : polygon) {
+        for (Point& p : ring) {
+            p = {p[0] * scale + dx, p[1] * scale + dy};
+        }
+    }
+    return polygon;
+}
+
+double SignedArea(const Ring& ring) {
+    double sum = 0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const Point& p = ring[k];
+        const Point& q = ring[(k + 1) % ring.size()];
+        sum += (p[0] - ring[0][0]) * (q[1] - ring[0][1]) - (q[0] - ring[0][0]) * (p[1] - ring[0][1]);
+    }
+    return sum / 2;
+}
+
+bool InsidePolygon(const Polygon& polygon, double x, double y) {
+    bool inside = false;
+    for (const Ring& ring : polygon) {
+        for (std::size_t k = 0, j = ring.size() - 1; k < ring.size(); j = k++) {
+            const Point& a = ring[k];
+            const Point& b = ring[j];
+            if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) {
+                inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+struct Case {
+    std::string name;
+    Polygon polygon;
+    bool clean;        // no repeated, collinear or touching points: exactly n + 2h - 2 triangles
+    double unit = 1.0; // the coordinates are divided by this before measuring
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    cases.push_back({"Square", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, true});
+    cases.push_back({"ClockwiseSquare", {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}, true});
+    cases.push_back({"Convex12", {Circle(0, 0, 5, 12)}, true});
+    cases.push_back({"Concave", {{{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}}, true});
+    cases.push_back({"LShape", {{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}}, true});
+    cases.push_back({"UShape", {{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}}, true});
+    cases.push_back({"Star", {Star(8, 0.3, 1)}, true});
+    cases.push_back({"LargeStar", {Star(150, 0.5, 1)}, true});
+    cases.push_back({"Spiral", {Spiral(60)}, true});
+    cases.push_back({"LargeSpiral", {Spiral(400)}, true});
+    cases.push_back({"OneHole", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, true});
+    cases.push_back({"HoleSameOrientationAsOutline",
+                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {3, 7}, {7, 7}, {7, 3}}},
+                     true});
+    cases.push_back({"SeveralHoles",
+                     {Circle(0, 0, 10, 20), {{-6, -1}, {-4, -1}, {-5, 1.5}}, Circle(0.3, 0.2, 1.7, 7, true),
+                      {{4, -2.5}, {7, -2}, {6.5, 2}, {4.5, 3}}},
+                     true});
+    {
+        Polygon grid{Circle(0, 0, 10, 120)};
+        for (int i = -1; i <= 1; ++i) {
+            for (int j = -1; j <= 1; ++j) {
+                grid.push_back(Circle(4.1 * i + 0.05 * j, 4.3 * j + 0.07 * i, 1.3, 12));
+            }
+        }
+        cases.push_back({"GridOfHoles", grid, true});
+    }
+    cases.push_back({"NestedHoleInLeftNotch",
+                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 6}, {5, 5.5}, {0, 4}},
+                      {{6, 2}, {8, 2.5}, {7, 4}},
+                      {{6.5, 7}, {8.5, 7.2}, {7.5, 8.5}}},
+                     true});
+    cases.push_back({"HoleTouchingOutlineEdge",
+                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 5}, {3, 3}, {3, 7}}},
+                     false});
+    cases.push_back({"HoleTouchingOutlineCorner",
+                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {2, 5}}, {{2, 5}, {5, 7}, {5, 3}}},
+                     false});
+    cases.push_back({"HoleTouchingHole",
+                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {5, 2}, {5, 5}}, {{5, 5}, {8, 5}, {8, 8}}},
+                     false});
+    cases.push_back({"DuplicatePoints",
+                     {{{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 4}, {2, 1}, {2, 1}, {0, 4}, {0, 0}}},
+                     false});
+    cases.push_back({"CollinearPoints",
+                     {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {1.5, 3}, {0, 3}, {0, 1.5}}},
+                     false});
+    cases.push_back({"SelfTouchingOutline",
+                     {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}},
+                     false});
+    cases.push_back({"Tiny", Transformed({Star(6, 0.4, 1)}, 1e-200), true, 1e-200});
+    cases.push_back({"Huge", Transformed({Star(6, 0.4, 1)}, 1e200), true, 1e200});
+    cases.push_back({"HugeWithHole",
+                     Transformed({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, 1e250),
+                     true, 1e250});
+    cases.push_back({"LargestMagnitudes",
+                     {{{-1.7e308, -1.7e308}, {1.7e308, -1.7e308}, {1.7e308, 1.7e308}, {-1.7e308, 1.7e308}}},
+                     true, 1e308});
+    cases.push_back({"FarFromOrigin",
+                     Transformed({{{0, 0}, {12.5, 0}, {12.5, 8}, {7, 8}, {7, 14}, {0, 14}}}, 1, 4.2e6, 5.3e6),
+                     true});
+
+    std::mt19937 rng(12345);
+    for (int n : {5, 17, 81, 500, 3000}) {
+        cases.push_back({"RandomStar" + std::to_string(n), {RandomStar(rng, n, 0.2, 1.0)}, true});
+    }
+    for (int holes : {1, 4}) {
+        Polygon polygon{RandomStar(rng, 200, 0.8, 1.0)};
+        for (int h = 0; h < holes; ++h) {
+            const double cx = h % 2 ? 0.3 : -0.3, cy = h / 2 ? 0.3 : -0.3;
+            Ring hole = RandomStar(rng, 30, 0.1, 0.2);
+            for (Point& p : hole) {
+                p = {p[0] + cx, p[1] + cy};
+            }
+            polygon.push_back(hole);
+        }
+        cases.push_back({"RandomStarWithHoles" + std::to_string(holes), polygon, true});
+    }
+    return cases;
+}
+
+class EarcutProperties : public testing::TestWithParam<Case> {};
+
+TEST_P(EarcutProperties, TrianglesCoverThePolygonWithOneWinding) {
+    const Case& c = GetParam();
+    const Polygon measured = Transformed(c.polygon, 1 / c.unit);
+
+    std::size_t total = 0;
+    double area = 0;
+    for (std::size_t r = 0; r < measured.size(); ++r) {
+        total += measured[r].size();
+        area += r == 0 ? std::fabs(SignedArea(measured[r])) : -std::fabs(SignedArea(measured[r]));
+    }
+    std::vector<Point> points;
+    for (const Ring& ring : measured) {
+        points.insert(points.end(), ring.begin(), ring.end());
+    }
+
+    const std::vector<std::uint32_t> indices = mapbox::earcut<std::uint32_t>(c.polygon);
+    ASSERT_EQ(indices.size() % 3, 0u);
+    if (c.clean) {
+        EXPECT_EQ(indices.size() / 3, total + 2 * (measured.size() - 1) - 2);
+    }
+
+    double covered = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_LT(indices[t + k], total);
+        }
+        const Point& a = points[indices[t]];
+        const Point& b = points[indices[t + 1]];
+        const Point& d = points[indices[t + 2]];
+        const double signedArea = ((b[0] - a[0]) * (d[1] - a[1]) - (b[1] - a[1]) * (d[0] - a[0])) / 2;
+        EXPECT_GE(signedArea, -1e-12 * area) << "triangle " << t / 3 << " is clockwise";
+        covered += signedArea;
+        const double cx = (a[0] + b[0] + d[0]) / 3, cy = (a[1] + b[1] + d[1]) / 3;
+        EXPECT_TRUE(InsidePolygon(measured, cx, cy)) << "triangle " << t / 3 << " lies outside";
+    }
+    EXPECT_NEAR(covered, area, 1e-10 * area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Polygons, EarcutProperties, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(Earcut, DegenerateOrNonFiniteInputGivesNoTriangles) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<std::string, Polygon>> inputs = {
+        {"no rings", {}},
+        {"empty outline", {{}}},
+        {"one point", {{{1, 1}}}},
+        {"two points", {{{0, 0}, {1, 1}}}},
+        {"three collinear", {{{0, 0}, {1, 1}, {2, 2}}}},
+        {"four collinear", {{{0, 0}, {0, 1}, {0, 2}, {0, 3}}}},
+        {"one point repeated", {{{2, 3}, {2, 3}, {2, 3}, {2, 3}}}},
+        {"there and back", {{{0, 0}, {1, 0}, {2, 0}, {1, 0}}}},
+        {"balanced bow tie", {{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}},
+        {"collinear outline with hole", {{{0, 0}, {1, 0}, {2, 0}}, {{0.2, 0.1}, {0.4, 0.1}, {0.3, 0.2}}}},
+        {"NaN", {{{0, 0}, {1, 0}, {nan, 1}}}},
+        {"infinity", {{{0, 0}, {inf, 0}, {1, 1}}}},
+        {"non-finite in a hole", {{{0, 0}, {10, 0}, {10, 10}}, {{1, 1}, {2, 1}, {2, -inf}}}},
+    };
+    for (const auto& [name, polygon] : inputs) {
+        EXPECT_TRUE(mapbox::earcut<std::uint32_t>(polygon).empty()) << name;
+    }
+}
+
+TEST(Earcut, DegenerateHolesAreLeftOut) {
+    const Polygon polygon = {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}}, {{2, 2}, {3, 3}}, {{1, 3}, {2, 3}, {3, 3}}};
+    const auto indices = mapbox::earcut<std::uint32_t>(polygon);
+    ASSERT_EQ(indices.size(), 6u);
+    for (std::uint32_t i : indices) {
+        EXPECT_LT(i, 4u);
+    }
+}
+
+struct FloatPoint {
+    float x, y;
+};
+
+} // namespace
+
+namespace mapbox::util {
+template <> struct nth<0, FloatPoint> {
+    static float get(const FloatPoint& p) { return p.x; }
+};
+template <> struct nth<1, FloatPoint> {
+    static float get(const FloatPoint& p) { return p.y; }
+};
+} // namespace mapbox::util
+
+namespace {
+
+TEST(Earcut, ReadsEveryPointTypeAndIndexTypeAlike) {
+    const std::vector<std::vector<std::array<double, 2>>> arrays = {
+        {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, {{2, 2}, {2, 5}, {5, 2}}};
+    const std::vector<std::vector<std::pair<int, int>>> pairs = {
+        {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, {{2, 2}, {2, 5}, {5, 2}}};
+    const std::vector<std::vector<FloatPoint>> own = {
+        {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, {{2, 2}, {2, 5}, {5, 2}}};
+
+    const auto expected = mapbox::earcut<std::uint32_t>(arrays);
+    ASSERT_EQ(expected.size(), 3u * 9);
+    EXPECT_EQ(mapbox::earcut<std::uint32_t>(pairs), expected);
+    EXPECT_EQ(mapbox::earcut<std::uint32_t>(own), expected);
+    const auto shortIndices = mapbox::earcut<std::uint16_t>(arrays);
+    EXPECT_EQ(std::vector<std::uint32_t>(shortIndices.begin(), shortIndices.end()), expected);
+}
+
+} // namespace
