@@ -120,6 +120,8 @@ struct BadInput {
     const char* error;
 };
 
+void PrintTo(const BadInput& input, std::ostream* out) { *out << input.what; }
+
 class ResourceCompilerErrors : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(ResourceCompilerErrors, NameFileAndLine) {
