@@ -120,7 +120,9 @@ struct BadInput {
     const char* error;
 };
 
-void PrintTo(const BadInput& input, std::ostream* out) { *out << input.what; }
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.what;
+}
 
 class ResourceCompilerErrors : public ::testing::TestWithParam<BadInput> {};
 
