@@ -18,9 +18,13 @@ protected:
 
 TEST_F(EntryPointsTest, RegistersTheMenuAndThenItsHandlers) {
     EXPECT_EQ(addOn->CheckEnvironment(), APIAddon_Preload);
+    EXPECT_EQ(addOn->Name(), GS::UniString("Tavro AddOn"));
+    EXPECT_EQ(addOn->Description(), GS::UniString("Tavro3D Add-On v1.0.10"));
     ASSERT_EQ(addOn->RegisterInterface(), NoError);
     auto menus = HostDriver::Menus();
     ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].title, GS::UniString("Tavro"));
+    EXPECT_THAT(menus[0].items, ElementsAre(GS::UniString("Launch Tavro (Beta)")));
     EXPECT_EQ(menus[0].menuResID, 32505);
     EXPECT_EQ(menus[0].promptResID, 0);
     EXPECT_EQ(menus[0].posCode, 0);
