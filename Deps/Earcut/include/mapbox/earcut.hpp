@@ -66,9 +66,9 @@ private:
         std::uint32_t z;
     };
 
-    template <typename T> struct ZEntry {
+    struct ZEntry {
         std::uint32_t z;
-        T item;
+        Node* node;
     };
 
     struct Job {
@@ -111,12 +111,13 @@ private:
     Node* findBridge(const Node* hole, Node* outer) const;
 
     void indexCurve(Node* start);
-    template <typename T> static void sortByZ(std::vector<ZEntry<T>>& entries);
-    void placeNodes();
+    static void sortByZ(std::vector<ZEntry>& entries);
+    bool setUpHashing();
     std::uint32_t zOrder(double x, double y) const;
 
     void triangulate(Node* start);
     void clipEars(Node* ear, int pass);
+    // Whether the convex corner ear can be clipped: no point that matters lies in its triangle.
     bool isEar(const Node* ear) const;
     bool isEarHashed(const Node* ear) const;
     static bool blocksEar(const Node* p, const Node* a, const Node* b, const Node* c);
@@ -159,8 +160,7 @@ private:
     std::vector<Point> points_;
     std::vector<std::size_t> ringEnds_;
     std::vector<Job> jobs_;
-    std::vector<Node> nodes_; // one per input point; in z-order when hashing, so neighbours share cache lines
-    std::vector<std::uint32_t> slot_; // input point -> its place in nodes_
+    std::vector<Node> nodes_; // one per input point
     NodePool pool_;
     bool hashing_ = false;
     bool zLinked_ = false;
@@ -174,8 +174,8 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
     if (!readPoints(polygon) || ringEnds_.empty()) {
         return;
     }
-    hashing_ = points_.size() > 80;
-    placeNodes();
+    hashing_ = points_.size() > 80 && setUpHashing();
+    nodes_.resize(points_.size());
     pool_.reset(4 * ringEnds_.size());
 
     Node* outer = linkRing(0, ringEnds_[0], true);
@@ -231,39 +231,20 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
     return true;
 }
 
-// Sizes the node store. With hashing, the z-order of every point is computed here and the nodes are laid
-// out in that order, since the ear tests walk them in z-order.
-template <typename N> void Earcut<N>::placeNodes() {
-    nodes_.resize(points_.size());
-    if (hashing_) {
-        double maxX = points_[0].x, maxY = points_[0].y;
-        minX_ = maxX;
-        minY_ = maxY;
-        for (const Point& p : points_) {
-            minX_ = std::min(minX_, p.x);
-            minY_ = std::min(minY_, p.y);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-        }
-        const double size = std::max(maxX - minX_, maxY - minY_);
-        invSize_ = size > 0 ? 32767.0 / size : 0.0;
-        hashing_ = std::isfinite(invSize_) && invSize_ > 0;
+// Maps the bounding box of all points onto the z-order grid; false when it has no usable size.
+template <typename N> bool Earcut<N>::setUpHashing() {
+    double maxX = points_[0].x, maxY = points_[0].y;
+    minX_ = maxX;
+    minY_ = maxY;
+    for (const Point& p : points_) {
+        minX_ = std::min(minX_, p.x);
+        minY_ = std::min(minY_, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
     }
-    slot_.resize(points_.size());
-    if (!hashing_) {
-        for (std::uint32_t i = 0; i < slot_.size(); ++i) {
-            slot_[i] = i;
-        }
-        return;
-    }
-    std::vector<ZEntry<std::uint32_t>> order(points_.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = {zOrder(points_[i].x, points_[i].y), i};
-    }
-    sortByZ(order);
-    for (std::uint32_t k = 0; k < order.size(); ++k) {
-        slot_[order[k].item] = k;
-    }
+    const double size = std::max(maxX - minX_, maxY - minY_);
+    invSize_ = size > 0 ? 32767.0 / size : 0.0;
+    return std::isfinite(invSize_) && invSize_ > 0;
 }
 
 // Twice the signed area, positive for a counter-clockwise ring.
@@ -312,8 +293,8 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
     if (last && last->x == pt.x && last->y == pt.y) {
         return last;
     }
-    Node* p = &nodes_[slot_[i]];
-    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, hashing_ ? zOrder(pt.x, pt.y) : 0};
+    Node* p = &nodes_[i];
+    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0};
     if (!last) {
         p->prev = p->next = p;
     } else {
@@ -482,28 +463,29 @@ template <typename N> std::uint32_t Earcut<N>::zOrder(double x, double y) const 
 
 // Links the nodes of the ring in z-order, so that ear tests look only at nearby points.
 template <typename N> void Earcut<N>::indexCurve(Node* start) {
-    std::vector<ZEntry<Node*>> order;
+    std::vector<ZEntry> order;
     Node* p = start;
     do {
+        p->z = zOrder(p->x, p->y);
         order.push_back({p->z, p});
         p = p->next;
     } while (p != start);
     sortByZ(order);
     Node* prev = nullptr;
-    for (const auto& entry : order) {
-        entry.item->prevZ = prev;
-        entry.item->nextZ = nullptr;
+    for (const ZEntry& entry : order) {
+        entry.node->prevZ = prev;
+        entry.node->nextZ = nullptr;
         if (prev) {
-            prev->nextZ = entry.item;
+            prev->nextZ = entry.node;
         }
-        prev = entry.item;
+        prev = entry.node;
     }
     zLinked_ = true;
 }
 
 // Least significant digit first radix sort on the 30-bit keys, a byte at a time.
-template <typename N> template <typename T> void Earcut<N>::sortByZ(std::vector<ZEntry<T>>& entries) {
-    std::vector<ZEntry<T>> buffer(entries.size());
+template <typename N> void Earcut<N>::sortByZ(std::vector<ZEntry>& entries) {
+    std::vector<ZEntry> buffer(entries.size());
     for (unsigned shift = 0; shift < 32; shift += 8) {
         std::array<std::size_t, 257> start{};
         for (const auto& e : entries) {
@@ -540,7 +522,7 @@ template <typename N> void Earcut<N>::clipEars(Node* ear, int pass) {
     while (ear->prev != ear->next) {
         Node* prev = ear->prev;
         Node* next = ear->next;
-        if (hashing_ ? isEarHashed(ear) : isEar(ear)) {
+        if (orient(prev, ear, next) > 0 && (hashing_ ? isEarHashed(ear) : isEar(ear))) {
             emit(prev, ear, next);
             removeNode(ear);
             // Going on two steps further gives fewer thin triangles.
@@ -567,9 +549,6 @@ template <typename N> bool Earcut<N>::isEar(const Node* ear) const {
     const Node* a = ear->prev;
     const Node* b = ear;
     const Node* c = ear->next;
-    if (orient(a, b, c) <= 0) {
-        return false;
-    }
     const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
     const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
     for (const Node* p = c->next; p != a; p = p->next) {
@@ -585,15 +564,12 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
     const Node* a = ear->prev;
     const Node* b = ear;
     const Node* c = ear->next;
-    if (orient(a, b, c) <= 0) {
-        return false;
-    }
     const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
     const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
     const std::uint32_t minZ = zOrder(x0, y0);
     const std::uint32_t maxZ = zOrder(x1, y1);
     auto blocks = [&](const Node* p) {
-        return p != a && p != c && p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 &&
+        return p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && p != a && p != c &&
                inEarTriangle(a, b, c, p) && blocksEar(p, a, b, c);
     };
     // Both ways at once while both are in range: a blocking point is usually close to the ear.

@@ -1,0 +1,91 @@
+#include "ZoneBoundary/PolygonTriangulation.hpp"
+
+#include "Core/Logger.hpp"
+
+#include "UniString.hpp"
+
+#include <mapbox/earcut.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr const char* Tag = "PolygonTriangulation";
+
+using Ring = std::vector<std::pair<double, double>>;
+
+} // namespace
+
+bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Array<std::pair<double, double>>& points,
+                                       GS::Array<GS::Array<int>>& triangles) {
+    triangles.Clear();
+    const int n = static_cast<int>(face.GetSize());
+    if (n < 3) {
+        Logger::Warning(Tag, GS::UniString::Printf("Polygon has only %d vertices (minimum 3 required)", n));
+        return false;
+    }
+    if (n == 3) {
+        triangles.Push(face);
+        return true;
+    }
+
+    std::vector<Ring> polygon(1);
+    Ring& ring = polygon.front();
+    ring.reserve(face.GetSize());
+    for (int index : face) {
+        if (index < 0 || static_cast<UInt64>(index) >= points.GetSize()) {
+            Logger::Error(Tag, GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
+                                                     static_cast<unsigned long long>(points.GetSize())));
+            return false;
+        }
+        ring.push_back(points[static_cast<UIndex>(index)]);
+    }
+
+    std::vector<std::uint32_t> indices;
+    double elapsedMs = 0;
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        indices = mapbox::earcut<std::uint32_t>(polygon);
+        const auto end = std::chrono::steady_clock::now();
+        elapsedMs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()) /
+                    1000000.0;
+    } catch (const std::exception& e) {
+        Logger::Error(Tag, GS::UniString::Printf("Earcut triangulation failed: %s", e.what()));
+        return false;
+    } catch (...) {
+        Logger::Error(Tag, "Earcut triangulation failed with unknown exception");
+        return false;
+    }
+
+    if (indices.empty()) {
+        Logger::Error(Tag, GS::UniString::Printf("Earcut returned empty result for polygon with %d vertices", n));
+        return false;
+    }
+    if (indices.size() % 3 != 0) {
+        Logger::Error(Tag, GS::UniString::Printf("Earcut returned %d indices (not divisible by 3)",
+                                                 static_cast<int>(indices.size())));
+        return false;
+    }
+
+    const USize triangleCount = static_cast<USize>(indices.size() / 3);
+    triangles.SetCapacity(std::max(triangleCount, triangles.GetSize()));
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        for (std::size_t k = t; k < t + 3; ++k) {
+            if (indices[k] >= static_cast<std::uint32_t>(n)) {
+                Logger::Error(Tag, GS::UniString::Printf("Earcut returned invalid index %u (face size: %llu)",
+                                                         static_cast<unsigned>(indices[k]),
+                                                         static_cast<unsigned long long>(n)));
+                return false;
+            }
+        }
+        triangles.Push({face[indices[t]], face[indices[t + 1]], face[indices[t + 2]]});
+    }
+
+    Logger::Debug(Tag, GS::UniString::Printf("Triangulated polygon with %d vertices into %d triangles (%.3f ms)", n,
+                                             static_cast<int>(triangleCount), elapsedMs));
+    return true;
+}

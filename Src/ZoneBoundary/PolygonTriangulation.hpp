@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Array.hpp"
+
+#include <utility>
+
+// Turns one polygon face into triangles by ear clipping. The face holds indices into the 2D points;
+// each triangle holds three of the face's own indices.
+class PolygonTriangulation {
+public:
+    // Empties triangles, then fills them; false (with one log line) when the face cannot be triangulated.
+    static bool Triangulate(const GS::Array<int>& face, const GS::Array<std::pair<double, double>>& points,
+                            GS::Array<GS::Array<int>>& triangles);
+};
