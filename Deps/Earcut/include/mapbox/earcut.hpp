@@ -64,6 +64,7 @@ private:
         Node* nextZ;
         std::uint32_t i; // index of the input point
         std::uint32_t z;
+        bool reflex; // known not to be a convex corner; cleared when a neighbour changes
     };
 
     struct ZEntry {
@@ -294,7 +295,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
         return last;
     }
     Node* p = &nodes_[i];
-    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0};
+    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0, false};
     if (!last) {
         p->prev = p->next = p;
     } else {
@@ -309,7 +310,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
 // A second node for the same point; in the z-order list it goes right after the original.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::copyNode(const Node* n) {
     Node* p = pool_.make();
-    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z};
+    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z, false};
     if (zLinked_) {
         Node* orig = const_cast<Node*>(n);
         p->prevZ = orig;
@@ -325,6 +326,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::copyNode(const Node* 
 template <typename N> void Earcut<N>::removeNode(Node* p) {
     p->next->prev = p->prev;
     p->prev->next = p->next;
+    p->next->reflex = p->prev->reflex = false;
     if (p->prevZ) {
         p->prevZ->nextZ = p->nextZ;
     }
@@ -340,6 +342,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
     Node* b2 = copyNode(b);
     Node* an = a->next;
     Node* bp = b->prev;
+    a->reflex = b->reflex = an->reflex = bp->reflex = false;
     a->next = b;
     b->prev = a;
     a2->next = an;
@@ -428,10 +431,12 @@ typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole, Node* outer) c
 
     Node* best = candidate;
     const double mx = candidate->x, my = candidate->y;
+    const double yMin = std::min(hy, my), yMax = std::max(hy, my);
     double bestTan = std::numeric_limits<double>::infinity();
     p = candidate;
     do {
-        if (hx >= p->x && p->x >= mx && hx != p->x && inTriangleClosed(hx, hy, qx, hy, mx, my, p->x, p->y)) {
+        if (hx >= p->x && p->x >= mx && hx != p->x && p->y >= yMin && p->y <= yMax &&
+            inTriangleClosed(hx, hy, qx, hy, mx, my, p->x, p->y)) {
             const double tan = std::fabs(hy - p->y) / (hx - p->x);
             if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && p->x > best->x))) {
                 best = p;
@@ -443,22 +448,27 @@ typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole, Node* outer) c
     return best;
 }
 
+// The bits of a byte spread out to the even bits of 16.
+inline constexpr std::array<std::uint16_t, 256> kSpreadBits = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned v = 0; v < 256; ++v) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            table[v] = static_cast<std::uint16_t>(table[v] | (((v >> bit) & 1u) << (2 * bit)));
+        }
+    }
+    return table;
+}();
+
+// Interleaves the 15-bit grid cell coordinates of (x, y), x in the even bits.
 template <typename N> std::uint32_t Earcut<N>::zOrder(double x, double y) const {
-    double fx = (x - minX_) * invSize_;
-    double fy = (y - minY_) * invSize_;
-    fx = fx > 0 ? std::min(fx, 32767.0) : 0.0;
-    fy = fy > 0 ? std::min(fy, 32767.0) : 0.0;
-    std::uint32_t ix = static_cast<std::uint32_t>(fx);
-    std::uint32_t iy = static_cast<std::uint32_t>(fy);
-    ix = (ix | (ix << 8)) & 0x00FF00FFu;
-    ix = (ix | (ix << 4)) & 0x0F0F0F0Fu;
-    ix = (ix | (ix << 2)) & 0x33333333u;
-    ix = (ix | (ix << 1)) & 0x55555555u;
-    iy = (iy | (iy << 8)) & 0x00FF00FFu;
-    iy = (iy | (iy << 4)) & 0x0F0F0F0Fu;
-    iy = (iy | (iy << 2)) & 0x33333333u;
-    iy = (iy | (iy << 1)) & 0x55555555u;
-    return ix | (iy << 1);
+    auto cell = [this](double offset) {
+        const double f = offset * invSize_;
+        return f > 0 ? (f < 32767.0 ? static_cast<std::uint32_t>(f) : 32767u) : 0u;
+    };
+    auto spread = [](std::uint32_t v) {
+        return static_cast<std::uint32_t>(kSpreadBits[v & 0xFFu]) | (static_cast<std::uint32_t>(kSpreadBits[v >> 8]) << 16);
+    };
+    return spread(cell(x - minX_)) | (spread(cell(y - minY_)) << 1);
 }
 
 // Links the nodes of the ring in z-order, so that ear tests look only at nearby points.
@@ -483,22 +493,22 @@ template <typename N> void Earcut<N>::indexCurve(Node* start) {
     zLinked_ = true;
 }
 
-// Least significant digit first radix sort on the 30-bit keys, a byte at a time.
+// Least significant digit first radix sort on the 30-bit keys; wider digits pay off on more keys.
 template <typename N> void Earcut<N>::sortByZ(std::vector<ZEntry>& entries) {
+    const unsigned digitBits = entries.size() < 2048 ? 8 : 10;
+    const std::uint32_t digitMask = (1u << digitBits) - 1;
     std::vector<ZEntry> buffer(entries.size());
-    for (unsigned shift = 0; shift < 32; shift += 8) {
-        std::array<std::size_t, 257> start{};
+    std::vector<std::uint32_t> start(digitMask + 2);
+    for (unsigned shift = 0; shift < 30; shift += digitBits) {
+        std::fill(start.begin(), start.end(), 0u);
         for (const auto& e : entries) {
-            ++start[((e.z >> shift) & 0xFFu) + 1];
-        }
-        if (std::find(start.begin() + 1, start.end(), entries.size()) != start.end()) {
-            continue; // every key has the same byte here
+            ++start[((e.z >> shift) & digitMask) + 1];
         }
         for (std::size_t d = 1; d < start.size(); ++d) {
             start[d] += start[d - 1];
         }
         for (const auto& e : entries) {
-            buffer[start[(e.z >> shift) & 0xFFu]++] = e;
+            buffer[start[(e.z >> shift) & digitMask]++] = e;
         }
         entries.swap(buffer);
     }
@@ -522,7 +532,10 @@ template <typename N> void Earcut<N>::clipEars(Node* ear, int pass) {
     while (ear->prev != ear->next) {
         Node* prev = ear->prev;
         Node* next = ear->next;
-        if (orient(prev, ear, next) > 0 && (hashing_ ? isEarHashed(ear) : isEar(ear))) {
+        if (!ear->reflex && orient(prev, ear, next) <= 0) {
+            ear->reflex = true;
+        }
+        if (!ear->reflex && (hashing_ ? isEarHashed(ear) : isEar(ear))) {
             emit(prev, ear, next);
             removeNode(ear);
             // Going on two steps further gives fewer thin triangles.
@@ -566,8 +579,12 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
     const Node* c = ear->next;
     const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
     const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
-    const std::uint32_t minZ = zOrder(x0, y0);
-    const std::uint32_t maxZ = zOrder(x1, y1);
+    // The corners' keys follow from the corners' own: the x and y bits of a key order as x and y do.
+    constexpr std::uint32_t xBits = 0x55555555u, yBits = 0xAAAAAAAAu;
+    const std::uint32_t minZ = std::min({a->z & xBits, b->z & xBits, c->z & xBits}) |
+                               std::min({a->z & yBits, b->z & yBits, c->z & yBits});
+    const std::uint32_t maxZ = std::max({a->z & xBits, b->z & xBits, c->z & xBits}) |
+                               std::max({a->z & yBits, b->z & yBits, c->z & yBits});
     auto blocks = [&](const Node* p) {
         return p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && p != a && p != c &&
                inEarTriangle(a, b, c, p) && blocksEar(p, a, b, c);
