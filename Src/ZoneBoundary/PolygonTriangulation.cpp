@@ -20,7 +20,8 @@ using Ring = std::vector<std::pair<double, double>>;
 
 } // namespace
 
-bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Array<std::pair<double, double>>& points,
+bool PolygonTriangulation::Triangulate(const GS::Array<int>& face,
+                                       const GS::Array<std::pair<double, double>>& points,
                                        GS::Array<GS::Array<int>>& triangles) {
     triangles.Clear();
     const int n = static_cast<int>(face.GetSize());
@@ -38,8 +39,9 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
     ring.reserve(face.GetSize());
     for (int index : face) {
         if (index < 0 || static_cast<UInt64>(index) >= points.GetSize()) {
-            Logger::Error(Tag, GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
-                                                     static_cast<unsigned long long>(points.GetSize())));
+            Logger::Error(Tag,
+                          GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
+                                                static_cast<unsigned long long>(points.GetSize())));
             return false;
         }
         ring.push_back(points[static_cast<UIndex>(index)]);
@@ -51,8 +53,9 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
         const auto start = std::chrono::steady_clock::now();
         indices = mapbox::earcut<std::uint32_t>(polygon);
         const auto end = std::chrono::steady_clock::now();
-        elapsedMs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()) /
-                    1000000.0;
+        elapsedMs =
+            static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()) /
+            1000000.0;
     } catch (const std::exception& e) {
         Logger::Error(Tag, GS::UniString::Printf("Earcut triangulation failed: %s", e.what()));
         return false;
@@ -62,7 +65,8 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
     }
 
     if (indices.empty()) {
-        Logger::Error(Tag, GS::UniString::Printf("Earcut returned empty result for polygon with %d vertices", n));
+        Logger::Error(Tag,
+                      GS::UniString::Printf("Earcut returned empty result for polygon with %d vertices", n));
         return false;
     }
     if (indices.size() % 3 != 0) {
@@ -85,7 +89,8 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
         triangles.Push({face[indices[t]], face[indices[t + 1]], face[indices[t + 2]]});
     }
 
-    Logger::Debug(Tag, GS::UniString::Printf("Triangulated polygon with %d vertices into %d triangles (%.3f ms)", n,
-                                             static_cast<int>(triangleCount), elapsedMs));
+    Logger::Debug(Tag,
+                  GS::UniString::Printf("Triangulated polygon with %d vertices into %d triangles (%.3f ms)",
+                                        n, static_cast<int>(triangleCount), elapsedMs));
     return true;
 }

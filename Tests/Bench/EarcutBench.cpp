@@ -38,8 +38,21 @@ Ring RadialRing(double cx, double cy, int n, bool clockwise, const std::function
 }
 
 Polygon Building15() {
-    return {{{0, 0}, {20, 0}, {20, 8}, {26, 8}, {26, 18}, {20, 18}, {20, 24}, {12, 24}, {12, 30}, {4, 30},
-             {0, 26}, {0, 16}, {-4, 16}, {-4, 6}, {0, 6}}};
+    return {{{0, 0},
+             {20, 0},
+             {20, 8},
+             {26, 8},
+             {26, 18},
+             {20, 18},
+             {20, 24},
+             {12, 24},
+             {12, 30},
+             {4, 30},
+             {0, 26},
+             {0, 16},
+             {-4, 16},
+             {-4, 6},
+             {0, 6}}};
 }
 
 Polygon Concave100() {
@@ -158,7 +171,7 @@ private:
         static_cast<GluTriangulator*>(self)->indices_.push_back(
             static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(vertex)));
     }
-    static void Combine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+    static void Combine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
         auto* self = static_cast<GluTriangulator*>(data);
         self->added_.push_back({coords[0], coords[1], coords[2]});
         *out = reinterpret_cast<void*>(self->coords_.size() + self->added_.size() - 1);
@@ -172,7 +185,8 @@ private:
 };
 
 void Report(benchmark::State& state, double areaError, std::size_t triangles) {
-    state.counters["ops/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ops/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["area_err"] = areaError;
     state.counters["triangles"] = static_cast<double>(triangles);
 }
@@ -200,13 +214,17 @@ void BenchGlu(benchmark::State& state, const Polygon& polygon) {
     Report(state, error, once.size() / 3);
 }
 
-// Console output as usual, then one line per polygon with both engines side by side.
+// Console output as usual, then one line per polygon with both engines side by side (medians where
+// runs were repeated).
 class ComparisonReporter : public benchmark::ConsoleReporter {
 public:
+    explicit ComparisonReporter(std::vector<std::string> polygons) : polygons_(std::move(polygons)) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) {
                 continue;
             }
             const std::string& name = run.run_name.function_name;
@@ -215,23 +233,28 @@ public:
                 continue;
             }
             Result& result = results_[name.substr(slash + 1)][name.substr(0, slash)];
+            if (result.fromMedian && !median) {
+                continue;
+            }
             result.opsPerSecond = run.counters.at("ops/s").value;
             result.areaError = run.counters.at("area_err").value;
+            result.fromMedian = median;
         }
     }
 
-    void PrintSummary() const {
+    void PrintSummary() {
         std::printf("\n%-22s %14s %14s %8s %12s %12s\n", "polygon", "earcut ops/s", "GLU ops/s", "ratio",
                     "earcut err", "GLU err");
-        for (const auto& [polygon, engines] : results_) {
-            const auto ours = engines.find("Earcut");
-            const auto glu = engines.find("GLU");
-            if (ours == engines.end() || glu == engines.end()) {
+        for (const std::string& polygon : polygons_) {
+            auto& engines = results_[polygon];
+            if (!engines.count("Earcut") || !engines.count("GLU")) {
                 continue;
             }
-            std::printf("%-22s %14.0f %14.0f %7.1fx %12.2e %12.2e\n", polygon.c_str(), ours->second.opsPerSecond,
-                        glu->second.opsPerSecond, ours->second.opsPerSecond / glu->second.opsPerSecond,
-                        ours->second.areaError, glu->second.areaError);
+            const Result& ours = engines["Earcut"];
+            const Result& glu = engines["GLU"];
+            std::printf("%-22s %14.0f %14.0f %7.1fx %12.2e %12.2e\n", polygon.c_str(), ours.opsPerSecond,
+                        glu.opsPerSecond, ours.opsPerSecond / glu.opsPerSecond, ours.areaError,
+                        glu.areaError);
         }
     }
 
@@ -239,7 +262,9 @@ private:
     struct Result {
         double opsPerSecond = 0;
         double areaError = 0;
+        bool fromMedian = false;
     };
+    std::vector<std::string> polygons_;
     std::map<std::string, std::map<std::string, Result>> results_;
 };
 
@@ -252,15 +277,25 @@ int main(int argc, char** argv) {
         {"Outline2500WithHoles", Outline2500WithHoles()},
         {"Outline10000", Outline10000()},
     };
+    std::vector<std::string> names;
     for (const auto& [name, polygon] : polygons) {
+        names.push_back(name);
         benchmark::RegisterBenchmark(("Earcut/" + name).c_str(), BenchEarcut, polygon);
         benchmark::RegisterBenchmark(("GLU/" + name).c_str(), BenchGlu, polygon);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // Repeated, interleaved runs by default, so that load on the machine weighs on both engines alike;
+    // flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
-    ComparisonReporter reporter;
+    ComparisonReporter reporter(names);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
     benchmark::Shutdown();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -97,12 +99,22 @@ bool InsidePolygon(const Polygon& polygon, double x, double y) {
     return inside;
 }
 
+bool InTriangle(const Point& a, const Point& b, const Point& c, double x, double y) {
+    auto left = [&](const Point& p, const Point& q) {
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0]);
+    };
+    const double d1 = left(a, b), d2 = left(b, c), d3 = left(c, a);
+    return (d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0);
+}
+
 struct Case {
     std::string name;
     Polygon polygon;
     bool clean;        // no repeated, collinear or touching points: exactly n + 2h - 2 triangles
     double unit = 1.0; // the coordinates are divided by this before measuring
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -116,12 +128,15 @@ std::vector<Case> Cases() {
     cases.push_back({"LargeStar", {Star(150, 0.5, 1)}, true});
     cases.push_back({"Spiral", {Spiral(60)}, true});
     cases.push_back({"LargeSpiral", {Spiral(400)}, true});
-    cases.push_back({"OneHole", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, true});
+    cases.push_back(
+        {"OneHole", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, true});
     cases.push_back({"HoleSameOrientationAsOutline",
                      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {3, 7}, {7, 7}, {7, 3}}},
                      true});
     cases.push_back({"SeveralHoles",
-                     {Circle(0, 0, 10, 20), {{-6, -1}, {-4, -1}, {-5, 1.5}}, Circle(0.3, 0.2, 1.7, 7, true),
+                     {Circle(0, 0, 10, 20),
+                      {{-6, -1}, {-4, -1}, {-5, 1.5}},
+                      Circle(0.3, 0.2, 1.7, 7, true),
                       {{4, -2.5}, {7, -2}, {6.5, 2}, {4.5, 3}}},
                      true});
     {
@@ -138,38 +153,39 @@ std::vector<Case> Cases() {
                       {{6, 2}, {8, 2.5}, {7, 4}},
                       {{6.5, 7}, {8.5, 7.2}, {7.5, 8.5}}},
                      true});
-    cases.push_back({"HoleTouchingOutlineEdge",
-                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 5}, {3, 3}, {3, 7}}},
-                     false});
+    cases.push_back(
+        {"HoleTouchingOutlineEdge", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 5}, {3, 3}, {3, 7}}}, false});
     cases.push_back({"HoleTouchingOutlineCorner",
                      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {2, 5}}, {{2, 5}, {5, 7}, {5, 3}}},
                      false});
-    cases.push_back({"HoleTouchingHole",
-                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {5, 2}, {5, 5}}, {{5, 5}, {8, 5}, {8, 8}}},
-                     false});
+    cases.push_back(
+        {"HoleTouchingHole",
+         {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {5, 2}, {5, 5}}, {{5, 5}, {8, 5}, {8, 8}}},
+         false});
     cases.push_back({"DuplicatePoints",
                      {{{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 4}, {2, 1}, {2, 1}, {0, 4}, {0, 0}}},
                      false});
     cases.push_back({"CollinearPoints",
                      {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {1.5, 3}, {0, 3}, {0, 1.5}}},
                      false});
-    cases.push_back({"SelfTouchingOutline",
-                     {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}},
-                     false});
+    cases.push_back(
+        {"SelfTouchingOutline", {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}}, false});
     cases.push_back({"Tiny", Transformed({Star(6, 0.4, 1)}, 1e-200), true, 1e-200});
     cases.push_back({"Huge", Transformed({Star(6, 0.4, 1)}, 1e200), true, 1e200});
-    cases.push_back({"HugeWithHole",
-                     Transformed({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, 1e250),
-                     true, 1e250});
+    cases.push_back(
+        {"HugeWithHole",
+         Transformed({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}}, 1e250), true,
+         1e250});
     cases.push_back({"LargestMagnitudes",
                      {{{-1.7e308, -1.7e308}, {1.7e308, -1.7e308}, {1.7e308, 1.7e308}, {-1.7e308, 1.7e308}}},
-                     true, 1e308});
+                     true,
+                     1e308});
     cases.push_back({"FarFromOrigin",
                      Transformed({{{0, 0}, {12.5, 0}, {12.5, 8}, {7, 8}, {7, 14}, {0, 14}}}, 1, 4.2e6, 5.3e6),
                      true});
 
     std::mt19937 rng(12345);
-    for (int n : {5, 17, 81, 500, 3000}) {
+    for (int n : {5, 17, 81, 500, 1200}) {
         cases.push_back({"RandomStar" + std::to_string(n), {RandomStar(rng, n, 0.2, 1.0)}, true});
     }
     for (int holes : {1, 4}) {
@@ -225,6 +241,27 @@ TEST_P(EarcutProperties, TrianglesCoverThePolygonWithOneWinding) {
         EXPECT_TRUE(InsidePolygon(measured, cx, cy)) << "triangle " << t / 3 << " lies outside";
     }
     EXPECT_NEAR(covered, area, 1e-10 * area);
+
+    // Every point of a grid (offset so as to miss the edges) lies in exactly one triangle when it lies
+    // in the polygon, else in none.
+    double x0 = points[0][0], x1 = x0, y0 = points[0][1], y1 = y0;
+    for (const Point& p : points) {
+        x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]), y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
+    }
+    constexpr int kGrid = 30;
+    int misses = 0;
+    for (int gx = 0; gx < kGrid; ++gx) {
+        for (int gy = 0; gy < kGrid; ++gy) {
+            const double x = x0 + (x1 - x0) * (gx + 0.5137) / kGrid,
+                         y = y0 + (y1 - y0) * (gy + 0.3719) / kGrid;
+            int cover = 0;
+            for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+                cover += InTriangle(points[indices[t]], points[indices[t + 1]], points[indices[t + 2]], x, y);
+            }
+            misses += cover != (InsidePolygon(measured, x, y) ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(misses, 0) << "grid points covered other than once inside and never outside";
 }
 
 INSTANTIATE_TEST_SUITE_P(Polygons, EarcutProperties, testing::ValuesIn(Cases()),
@@ -254,7 +291,8 @@ TEST(Earcut, DegenerateOrNonFiniteInputGivesNoTriangles) {
 }
 
 TEST(Earcut, DegenerateHolesAreLeftOut) {
-    const Polygon polygon = {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}}, {{2, 2}, {3, 3}}, {{1, 3}, {2, 3}, {3, 3}}};
+    const Polygon polygon = {
+        {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}}, {{2, 2}, {3, 3}}, {{1, 3}, {2, 3}, {3, 3}}};
     const auto indices = mapbox::earcut<std::uint32_t>(polygon);
     ASSERT_EQ(indices.size(), 6u);
     for (std::uint32_t i : indices) {

@@ -22,7 +22,9 @@ double TriangleArea(const Points& points, const GS::Array<int>& t) {
     const auto& a = points[t[0]];
     const auto& b = points[t[1]];
     const auto& c = points[t[2]];
-    return std::fabs((b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first)) / 2;
+    return std::fabs((b.first - a.first) * (c.second - a.second) -
+                     (b.second - a.second) * (c.first - a.first)) /
+           2;
 }
 
 TEST_F(PolygonTriangulationTest, RejectsFacesItCannotTriangulate) {
@@ -33,16 +35,29 @@ TEST_F(PolygonTriangulationTest, RejectsFacesItCannotTriangulate) {
         std::string line;
     };
     const Case cases[] = {
-        {"two corners", {0, 1}, UnitSquare,
+        {"two corners",
+         {0, 1},
+         UnitSquare,
          "[WARNING] PolygonTriangulation: Polygon has only 2 vertices (minimum 3 required)"},
-        {"no corners", {}, UnitSquare, "[WARNING] PolygonTriangulation: Polygon has only 0 vertices (minimum 3 required)"},
-        {"index equal to the point count", {0, 1, 4, 3}, UnitSquare,
+        {"no corners",
+         {},
+         UnitSquare,
+         "[WARNING] PolygonTriangulation: Polygon has only 0 vertices (minimum 3 required)"},
+        {"index equal to the point count",
+         {0, 1, 4, 3},
+         UnitSquare,
          "[ERROR] PolygonTriangulation: Vertex index 4 out of bounds (vertex count: 4)"},
-        {"negative index", {0, 1, 2, -1}, UnitSquare,
+        {"negative index",
+         {0, 1, 2, -1},
+         UnitSquare,
          "[ERROR] PolygonTriangulation: Vertex index -1 out of bounds (vertex count: 4)"},
-        {"collinear corners", {0, 1, 2, 3}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+        {"collinear corners",
+         {0, 1, 2, 3},
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
          "[ERROR] PolygonTriangulation: Earcut returned empty result for polygon with 4 vertices"},
-        {"non-finite corner", {0, 1, 2, 3}, {{0, 0}, {1, 0}, {1, std::numeric_limits<double>::quiet_NaN()}, {0, 1}},
+        {"non-finite corner",
+         {0, 1, 2, 3},
+         {{0, 0}, {1, 0}, {1, std::numeric_limits<double>::quiet_NaN()}, {0, 1}},
          "[ERROR] PolygonTriangulation: Earcut returned empty result for polygon with 4 vertices"},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,10 +112,26 @@ private:
     Node* eliminateHole(Node* hole, Node* outer);
     Node* findBridge(const Node* hole, Node* outer) const;
 
-    void indexCurve(Node* start);
-    static void sortByZ(std::vector<ZEntry>& entries);
+    // Z-order keys interleave the 15-bit grid cell coordinates, x in the even bits, y in the odd ones.
+    static constexpr std::uint32_t kXBits = 0x55555555u;
+    static constexpr std::uint32_t kYBits = 0xAAAAAAAAu;
     bool setUpHashing();
     std::uint32_t zOrder(double x, double y) const;
+    void indexCurve(Node* start);
+    static void sortByZ(std::vector<ZEntry>& entries);
+    static std::uint32_t highestBit(std::uint32_t v) { return v ? 1u << (31 - std::countl_zero(v)) : 0u; }
+    // The lower bits of the same coordinate as the one-bit mask.
+    static std::uint32_t bitsBelow(std::uint32_t mask) {
+        return ((mask & kYBits) ? kYBits : kXBits) & (mask - 1);
+    }
+    // For a box whose cells take both values of the bit mask: the greatest key of its half with the bit
+    // 0 (from the box's upper key) and the least key of its half with the bit 1 (from its lower key).
+    static std::uint32_t lowerHalfMax(std::uint32_t hi, std::uint32_t mask) {
+        return (hi & ~mask) | bitsBelow(mask);
+    }
+    static std::uint32_t upperHalfMin(std::uint32_t lo, std::uint32_t mask) {
+        return (lo | mask) & ~bitsBelow(mask);
+    }
 
     void triangulate(Node* start);
     void clipEars(Node* ear, int pass);
@@ -396,8 +413,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* h
 // Finds an outline node that the hole's leftmost point sees: the nearest edge that a ray to the left
 // crosses gives a candidate, and any point inside the triangle between the ray and that candidate that
 // lies at a smaller angle to the ray is a better one.
-template <typename N>
-typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole, Node* outer) const {
+template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole, Node* outer) const {
     const double hx = hole->x, hy = hole->y;
     double qx = -std::numeric_limits<double>::infinity();
     Node* candidate = nullptr;
@@ -459,14 +475,15 @@ inline constexpr std::array<std::uint16_t, 256> kSpreadBits = [] {
     return table;
 }();
 
-// Interleaves the 15-bit grid cell coordinates of (x, y), x in the even bits.
+// The key of the grid cell holding (x, y).
 template <typename N> std::uint32_t Earcut<N>::zOrder(double x, double y) const {
     auto cell = [this](double offset) {
         const double f = offset * invSize_;
         return f > 0 ? (f < 32767.0 ? static_cast<std::uint32_t>(f) : 32767u) : 0u;
     };
     auto spread = [](std::uint32_t v) {
-        return static_cast<std::uint32_t>(kSpreadBits[v & 0xFFu]) | (static_cast<std::uint32_t>(kSpreadBits[v >> 8]) << 16);
+        return static_cast<std::uint32_t>(kSpreadBits[v & 0xFFu]) |
+               (static_cast<std::uint32_t>(kSpreadBits[v >> 8]) << 16);
     };
     return spread(cell(x - minX_)) | (spread(cell(y - minY_)) << 1);
 }
@@ -579,37 +596,40 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
     const Node* c = ear->next;
     const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
     const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
-    // The corners' keys follow from the corners' own: the x and y bits of a key order as x and y do.
-    constexpr std::uint32_t xBits = 0x55555555u, yBits = 0xAAAAAAAAu;
-    const std::uint32_t minZ = std::min({a->z & xBits, b->z & xBits, c->z & xBits}) |
-                               std::min({a->z & yBits, b->z & yBits, c->z & yBits});
-    const std::uint32_t maxZ = std::max({a->z & xBits, b->z & xBits, c->z & xBits}) |
-                               std::max({a->z & yBits, b->z & yBits, c->z & yBits});
+    // The keys of the box corners follow from the vertices' keys, as the x and y bits of a key order as
+    // x and y do.
+    const std::uint32_t minZ = std::min({a->z & kXBits, b->z & kXBits, c->z & kXBits}) |
+                               std::min({a->z & kYBits, b->z & kYBits, c->z & kYBits});
+    const std::uint32_t maxZ = std::max({a->z & kXBits, b->z & kXBits, c->z & kXBits}) |
+                               std::max({a->z & kYBits, b->z & kYBits, c->z & kYBits});
     auto blocks = [&](const Node* p) {
-        return p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && p != a && p != c &&
+        return p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && p != a && p != b && p != c &&
                inEarTriangle(a, b, c, p) && blocksEar(p, a, b, c);
     };
-    // Both ways at once while both are in range: a blocking point is usually close to the ear.
-    const Node* p = ear->prevZ;
-    const Node* q = ear->nextZ;
-    while (p && p->z >= minZ && q && q->z <= maxZ) {
-        if (blocks(p) || blocks(q)) {
-            return false;
+    // All nodes with keys in [lo, hi], walking out from start, which lies in that range.
+    auto blocked = [&](const Node* start, std::uint32_t lo, std::uint32_t hi) {
+        for (const Node* p = start->prevZ; p && p->z >= lo; p = p->prevZ) {
+            if (blocks(p)) {
+                return true;
+            }
         }
-        p = p->prevZ;
-        q = q->nextZ;
-    }
-    for (; p && p->z >= minZ; p = p->prevZ) {
-        if (blocks(p)) {
-            return false;
+        for (const Node* p = start->nextZ; p && p->z <= hi; p = p->nextZ) {
+            if (blocks(p)) {
+                return true;
+            }
         }
+        return false;
+    };
+    // The keys between the box's corners cover much outside the box where it straddles the halves of
+    // the grid at their highest differing bit. There the box is cut in two; the vertices lie on both
+    // sides, so each part is walked from one of them.
+    const std::uint32_t top = highestBit(minZ ^ maxZ);
+    if (top == 0) {
+        return !blocked(b, minZ, maxZ);
     }
-    for (; q && q->z <= maxZ; q = q->nextZ) {
-        if (blocks(q)) {
-            return false;
-        }
-    }
-    return true;
+    const Node* lower = (a->z & top) ? ((b->z & top) ? c : b) : a;
+    const Node* upper = (a->z & top) ? a : ((b->z & top) ? b : c);
+    return !blocked(lower, minZ, lowerHalfMax(maxZ, top)) && !blocked(upper, upperHalfMin(minZ, top), maxZ);
 }
 
 // p lies in the closed ear triangle (a, b, c). Other nodes at a or c cannot reach into the triangle
@@ -706,7 +726,8 @@ template <typename N> bool Earcut<N>::middleInside(const Node* a, const Node* b)
     const Node* p = a;
     do {
         const Node* q = p->next;
-        if ((p->y > py) != (q->y > py) && q->y != p->y && px < (q->x - p->x) * (py - p->y) / (q->y - p->y) + p->x) {
+        if ((p->y > py) != (q->y > py) && q->y != p->y &&
+            px < (q->x - p->x) * (py - p->y) / (q->y - p->y) + p->x) {
             inside = !inside;
         }
         p = q;
