@@ -1,5 +1,7 @@
 #include "Main/HostEntries.hpp"
 
+#include "Data/BIMImportSettings.hpp"
+
 namespace {
 
 void DestroyPalettes() {
@@ -9,7 +11,9 @@ void DestroyPalettes() {
 // The caches that belong to a project, in their reset order.
 void ResetProjectCaches() {
     // LayerManager, MaterialManager, PropertySetter, DoorLibraryManager, FurnitureLibraryManager,
-    // PlanImportCommands, BIMImportSettings, TavroPalette's stored room.
+    // PlanImportCommands,
+    JSCommands::BIMImportSettings::InvalidateSettings();
+    // TavroPalette's stored room.
 }
 
 } // namespace
