@@ -64,7 +64,7 @@ TEST_F(EntryPointsTest, HandlersAnswerZeroForEveryInput) {
     EXPECT_FALSE(HostDriver::FireProjectEvent(APINotify_Save)); // not registered
     EXPECT_TRUE(HostDriver::FireProjectEvent(APINotify_New));
     EXPECT_EQ(addOn->FreeData(), NoError);
-    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_THAT(ReportTexts(), ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
 }
 
 } // namespace
