@@ -29,31 +29,15 @@ bool ReadListText(const GS::UniString& text, const char* what, GS::Array<Record>
         error = GS::UniString::Printf("%s JSON must be an array or an object with a 'value' array property", what);
         return false;
     }
-    out.SetCapacity(out.GetSize() + items->Size());
-    for (const auto& item : items->GetArray()) {
-        Record record;
-        if (read(item, record))
-            out.Push(std::move(record));
-    }
+    AppendEach(items, out, read);
     return true;
-}
-
-void ReadBoundsSegments(const rapidjson::Value& object, GS::Array<BoundsWallGuideSegment>& segments) {
-    const rapidjson::Value* array = ArrayMember(object, "boundsWallGuideSegments");
-    if (array == nullptr)
-        return;
-    for (const auto& item : array->GetArray()) {
-        BoundsWallGuideSegment segment;
-        if (PlanTemplateParser::ParseBoundsWallGuideSegment(item, segment))
-            segments.Push(std::move(segment));
-    }
 }
 
 void ReadPlacement(const rapidjson::Value& object, WallGuides& wallGuides, GS::Array<BoundsWallGuideSegment>& segments,
                    TavroTransform& globalTransform) {
     if (const rapidjson::Value* guides = Member(object, "wallGuides"))
         PlanTemplateParser::ParseWallGuides(*guides, wallGuides);
-    ReadBoundsSegments(object, segments);
+    AppendEach(ArrayMember(object, "boundsWallGuideSegments"), segments, PlanTemplateParser::ParseBoundsWallGuideSegment);
     if (const rapidjson::Value* transform = Member(object, "globalTransform"))
         PlanTemplateParser::ParseTransform(*transform, globalTransform);
 }
@@ -101,13 +85,7 @@ bool PlanTemplateParser::ParseStory(const rapidjson::Value& value, TavroStory& s
         ParsePolygon(*polygon, story.polygon);
     if (const rapidjson::Value* centerPolygon = Member(value, "centerPolygon"))
         ParsePolygon(*centerPolygon, story.centerPolygon);
-    if (const rapidjson::Value* meshes = ArrayMember(value, "meshes")) {
-        for (const auto& item : meshes->GetArray()) {
-            TavroMesh mesh;
-            if (ParseMesh(item, mesh))
-                story.meshes.Push(std::move(mesh));
-        }
-    }
+    AppendEach(ArrayMember(value, "meshes"), story.meshes, ParseMesh);
     ReadPlacement(value, story.wallGuides, story.boundsWallGuideSegments, story.globalTransform);
     return true;
 }
@@ -131,7 +109,7 @@ bool PlanTemplateParser::ParseFurnitureInstances(const GS::UniString& text, GS::
         return true;
     return ReadListText(text, "Furniture instances", objects, error,
                         [](const rapidjson::Value& item, FurnitureObject& object) {
-                            return ParseFurnitureObject(item, object) && object.objectType == "furniture";
+                            return ParseFurnitureObject(item, object) && IsFurniture(object.objectType);
                         });
 }
 
@@ -150,7 +128,7 @@ bool PlanTemplateParser::ParseFurnitureTemplates(const GS::UniString& text, GS::
     GS::HashTable<GS::UniString, bool> seen;
     for (const auto& item : doc.GetArray()) {
         FurnitureTemplate furnitureTemplate;
-        if (ParseFurnitureTemplate(item, furnitureTemplate) && furnitureTemplate.objectType == "furniture" &&
+        if (ParseFurnitureTemplate(item, furnitureTemplate) && IsFurniture(furnitureTemplate.objectType) &&
             seen.Add(furnitureTemplate.id, true))
             templates.Push(std::move(furnitureTemplate));
     }

@@ -140,14 +140,14 @@ bool PlanTemplateParser::ParsePolygon(const rapidjson::Value& value, TavroPolygo
         return false;
     }
     // Only polylines read whole are kept, so no cut-off ring reaches a builder.
+    polygon.polylines.SetCapacity(polygon.polylines.GetSize() + polylines->Size());
     UIndex index = 0;
     for (const auto& item : polylines->GetArray()) {
-        TavroPolyline polyline;
-        if (!ParsePolyline(item, polyline)) {
+        if (!ParsePolyline(item, polygon.polylines.PushNew())) {
+            polygon.polylines.Pop();
             Warn(GS::UniString::Printf("Polygon parsing failed: invalid polyline at index %u", index));
             return false;
         }
-        polygon.polylines.Push(std::move(polyline));
         ++index;
     }
     return true;
@@ -171,13 +171,7 @@ bool PlanTemplateParser::ParseLineSegment(const rapidjson::Value& value, TavroPo
 bool PlanTemplateParser::ParseMultiPolygon(const rapidjson::Value& value, TavroMultiPolygon& multiPolygon) {
     if (!value.IsObject() || !GetStringField(value, "type", multiPolygon.type, true))
         return false;
-    if (const rapidjson::Value* polygons = ArrayMember(value, "polygons")) {
-        for (const auto& item : polygons->GetArray()) {
-            TavroPolygon polygon;
-            if (ParsePolygon(item, polygon))
-                multiPolygon.polygons.Push(std::move(polygon));
-        }
-    }
+    AppendEach(ArrayMember(value, "polygons"), multiPolygon.polygons, ParsePolygon);
     return true;
 }
 
@@ -201,11 +195,14 @@ bool PlanTemplateParser::ParseMesh(const rapidjson::Value& value, TavroMesh& mes
 bool PlanTemplateParser::ParseTransform(const rapidjson::Value& value, TavroTransform& transform) {
     if (!value.IsArray() || value.Size() != 16)
         return false;
-    for (const auto& item : value.GetArray())
+    std::array<double, 16> m;
+    std::size_t i = 0;
+    for (const auto& item : value.GetArray()) {
         if (!item.IsNumber())
             return false;
-    for (rapidjson::SizeType i = 0; i < 16; ++i)
-        transform.m[i] = value[i].GetDouble();
+        m[i++] = item.GetDouble();
+    }
+    transform.m = m;
     return true;
 }
 
@@ -254,15 +251,19 @@ bool PlanTemplateParser::ParseWallGuides(const rapidjson::Value& value, WallGuid
         for (const auto& member : guides->GetObject()) {
             if (!member.value.IsObject())
                 continue;
-            WallGuide guide;
+            // The first guide of a name stays; a later one is still read for its warnings.
+            const GS::UniString key = JsonText::ToUniString(member.name);
+            WallGuide later;
+            WallGuide* guide = &later;
+            if (wallGuides.guides.Add(key, WallGuide()))
+                guide = wallGuides.guides.GetPtr(key);
             const rapidjson::Value& entry = member.value;
             if (const rapidjson::Value* source = Member(entry, "source"); source != nullptr && source->IsString())
-                guide.source = JsonText::ToUniString(*source);
+                guide->source = JsonText::ToUniString(*source);
             if (const rapidjson::Value* geometry = ObjectMember(entry, "geometry")) {
-                if (GetStringField(*geometry, "type", guide.geometry.type, true))
-                    GetNumberField(*geometry, "width", guide.geometry.width, false);
+                if (GetStringField(*geometry, "type", guide->geometry.type, true))
+                    GetNumberField(*geometry, "width", guide->geometry.width, false);
             }
-            wallGuides.guides.Add(JsonText::ToUniString(member.name), guide); // the first of a name stays
         }
     }
     return true;

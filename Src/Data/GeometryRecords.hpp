@@ -43,7 +43,7 @@ struct TavroTransform {
 };
 
 struct WallGuideGeometry {
-    GS::UniString type{"simple"};
+    GS::UniString type{u"simple"};
     double width = 0.0;
 };
 

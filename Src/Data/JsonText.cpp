@@ -1,10 +1,8 @@
 #include "Data/JsonText.hpp"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
-#include <cstring>
 
 namespace {
 
@@ -57,16 +55,15 @@ private:
 
 bool JsonText::Parse(const GS::UniString& text, rapidjson::Document& doc, JsonParseError& error) {
     const auto utf8 = text.ToCStr(0, MaxUSize, CC_UTF8);
-    const char* bytes = utf8.Get();
-    return Parse(bytes, std::strlen(bytes), doc, error);
+    return Parse(utf8.Get(), doc, error);
 }
 
-bool JsonText::Parse(const char* utf8, std::size_t length, rapidjson::Document& doc, JsonParseError& error) {
+bool JsonText::Parse(const char* utf8, rapidjson::Document& doc, JsonParseError& error) {
     // RapidJSON accepts any value at the root; the page's texts must hold an object or an array.
     std::size_t first = 0;
-    while (first < length && IsJsonBlank(utf8[first]))
+    while (IsJsonBlank(utf8[first]))
         ++first;
-    if (first == length || utf8[first] == '\0') {
+    if (utf8[first] == '\0') {
         error = {GS::UniString(rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentEmpty)),
                  static_cast<UInt32>(first)};
         return false;
@@ -81,7 +78,7 @@ bool JsonText::Parse(const char* utf8, std::size_t length, rapidjson::Document& 
     bool tooDeep = false;
     auto generator = [&](rapidjson::Document& target) {
         DepthLimitedHandler handler(target);
-        rapidjson::MemoryStream bytes(utf8, length);
+        rapidjson::StringStream bytes(utf8);
         rapidjson::Reader reader;
         result = reader.Parse<rapidjson::kParseDefaultFlags>(bytes, handler);
         tooDeep = handler.TooDeep();

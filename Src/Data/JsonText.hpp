@@ -24,7 +24,8 @@ public:
     // Parses the host text (as UTF-8) into doc with RapidJSON's default flags. The root must be
     // an object or an array. False with error filled otherwise.
     static bool Parse(const GS::UniString& text, rapidjson::Document& doc, JsonParseError& error);
-    static bool Parse(const char* utf8, std::size_t length, rapidjson::Document& doc, JsonParseError& error);
+    // The same for a zero-terminated UTF-8 text.
+    static bool Parse(const char* utf8, rapidjson::Document& doc, JsonParseError& error);
 
     // The list of a list text: the root array, or the "value" array of a root object; null otherwise.
     static const rapidjson::Value* ListItems(const rapidjson::Value& root);

@@ -40,11 +40,11 @@ struct Transition {
 // A placed piece of furniture.
 struct FurnitureObject {
     GS::UniString id;
-    GS::UniString type{"plan_object"};
+    GS::UniString type{u"plan_object"};
     TavroPoint3D location;
     TavroPoint3D direction;
     bool isFlipped = false;
-    GS::UniString objectType{"furniture"};
+    GS::UniString objectType{u"furniture"};
     GS::UniString planObjectTemplateId;
     GS::UniString storyId;
     GS::UniString unitId;
@@ -52,7 +52,7 @@ struct FurnitureObject {
 
 // One 2D shape of a furniture definition: "polyline" or "bezier_curve".
 struct FurnitureShape {
-    GS::UniString type{"polyline"};
+    GS::UniString type{u"polyline"};
     GS::Array<TavroPoint3D> points;
 };
 
@@ -60,9 +60,9 @@ struct FurnitureShape {
 struct FurnitureTemplate {
     GS::UniString id;
     GS::UniString name;
-    GS::UniString objectType{"furniture"};
+    GS::UniString objectType{u"furniture"};
     GS::Array<GS::UniString> tags;
-    GS::UniString visibility{"public"};
+    GS::UniString visibility{u"public"};
     TavroPolygon bounds;
     GS::Array<FurnitureShape> shape2d;
 };

@@ -12,21 +12,6 @@ bool IsRequiredString(const rapidjson::Value& object, const char* name) {
     return value != nullptr && value->IsString();
 }
 
-// Reads each element of an array into a fresh record and appends those the reader takes.
-template <typename Record, typename Reader>
-void AppendEach(const rapidjson::Value* array, GS::Array<Record>& out, Reader read) {
-    if (array == nullptr)
-        return;
-    out.SetCapacity(out.GetSize() + array->Size());
-    for (const auto& item : array->GetArray()) {
-        Record record;
-        if (read(item, record))
-            out.Push(std::move(record));
-    }
-}
-
-bool IsFurniture(const GS::UniString& objectType) { return objectType == "furniture"; }
-
 } // namespace
 
 bool PlanTemplateParser::ParsePlanTemplate(const GS::UniString& text, PlanTemplate& plan, GS::UniString& error) {
@@ -192,7 +177,9 @@ bool PlanTemplateParser::ParseFurnitureObject(const rapidjson::Value& value, Fur
     if (!value.IsObject() || !GetStringField(value, "id", object.id, true) ||
         !GetStringField(value, "type", object.type, true))
         return false;
-    if (object.type != "plan_object" && object.type != "plan_object_instance")
+    static const GS::UniString planObject(u"plan_object");
+    static const GS::UniString planObjectInstance(u"plan_object_instance");
+    if (object.type != planObject && object.type != planObjectInstance)
         return false;
     const rapidjson::Value* location = Member(value, "location");
     if (location == nullptr || !ParsePoint3D(*location, object.location))

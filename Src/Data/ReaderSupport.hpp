@@ -28,11 +28,30 @@ inline const rapidjson::Value* ArrayMember(const rapidjson::Value& object, const
     return value != nullptr && value->IsArray() ? value : nullptr;
 }
 
+// Reads each element of an array into a fresh record at the end of out and keeps those the
+// reader takes. A null array reads nothing.
+template <typename Record, typename Reader>
+void AppendEach(const rapidjson::Value* array, GS::Array<Record>& out, Reader read) {
+    if (array == nullptr)
+        return;
+    out.SetCapacity(out.GetSize() + array->Size());
+    for (const auto& item : array->GetArray()) {
+        if (!read(item, out.PushNew()))
+            out.Pop();
+    }
+}
+
 // Appends the string elements of an array; other elements are passed over.
 inline void AppendStrings(const rapidjson::Value& array, GS::Array<GS::UniString>& out) {
     for (const auto& item : array.GetArray())
         if (item.IsString())
             out.Push(JsonText::ToUniString(item));
+}
+
+// Furniture objects and templates of another objectType are dropped after reading.
+inline bool IsFurniture(const GS::UniString& objectType) {
+    static const GS::UniString furniture(u"furniture");
+    return objectType == furniture;
 }
 
 inline void Warn(const GS::UniString& message) { Logger::Warning(ParserTag(), message); }

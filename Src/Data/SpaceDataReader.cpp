@@ -74,16 +74,12 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
             error = "Failed to parse project.json: " + parseError.message;
             return false;
         }
+        // A root that is no object has no "spaceTypes" either.
         const rapidjson::Value* spaceTypes = project.IsObject() ? ArrayMember(project, "spaceTypes") : nullptr;
-        if (spaceTypes != nullptr) {
-            for (const auto& item : spaceTypes->GetArray()) {
-                SpaceType spaceType;
-                if (ParseSpaceType(item, spaceType))
-                    data.spaceTypes.Push(std::move(spaceType));
-            }
-        } else {
+        if (spaceTypes != nullptr)
+            AppendEach(spaceTypes, data.spaceTypes, ParseSpaceType);
+        else
             Logger::Warning(SpacesDataTag, "project.json missing 'spaceTypes' array");
-        }
     }
 
     if (!spacesText.IsEmpty()) {
@@ -169,34 +165,33 @@ bool PlanTemplateParser::ParseSpace(const rapidjson::Value& value, TavroSpace& s
         else if (spaceTypeId->IsNull())
             space.spaceTypeId.Clear();
     }
-    GS::UniString unitText;
-    if (const rapidjson::Value* unitId = Member(value, "unitId"); unitId != nullptr && unitId->IsString()) {
+    if (const rapidjson::Value* unitId = Member(value, "unitId"); unitId != nullptr && unitId->IsString())
         space.unitId = JsonText::ToUniString(*unitId);
-        unitText = space.unitId;
-    }
+    // The identifier the level comes from: "id" when it is a string, else the unit's.
     GS::UniString idText;
-    if (const rapidjson::Value* id = Member(value, "id"); id != nullptr && id->IsString()) {
+    const rapidjson::Value* id = Member(value, "id");
+    const bool hasId = id != nullptr && id->IsString();
+    if (hasId) {
         idText = JsonText::ToUniString(*id);
         if (space.unitId.IsEmpty()) {
             const GS::Array<GS::UniString> parts = SplitAtDash(idText);
             if (parts.GetSize() >= 3)
                 space.unitId = JoinWithDash(parts, 3);
         }
-    } else {
-        idText = unitText;
     }
-    if (idText.IsEmpty()) {
+    const GS::UniString& identifier = hasId ? idText : space.unitId;
+    if (identifier.IsEmpty()) {
         space.storyLevel = 0;
         Debug(SpaceTag, [] { return GS::UniString("No id or unitId found, defaulting to storyLevel=0"); });
         return true;
     }
-    space.storyLevel = ExtractStoryLevelFromSpaceId(idText);
+    space.storyLevel = ExtractStoryLevelFromSpaceId(identifier);
     Debug(SpaceTag, [&] {
-        return GS::UniString::Printf("Extracted from id/unitId='%T' -> storyLevel=%d", idText.ToPrintf(),
+        return GS::UniString::Printf("Extracted from id/unitId='%T' -> storyLevel=%d", identifier.ToPrintf(),
                                      static_cast<int>(space.storyLevel));
     });
     if (space.storyLevel < 0) {
-        Logger::Warning(SpaceTag, "Failed to extract story level from id/unitId: " + idText);
+        Logger::Warning(SpaceTag, "Failed to extract story level from id/unitId: " + identifier);
         space.storyLevel = 0;
     }
     return true;
@@ -264,14 +259,17 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
 Int32 PlanTemplateParser::ExtractStoryLevelFromSpaceId(const GS::UniString& id) {
     if (id.IsEmpty())
         return -1;
-    const GS::Array<GS::UniString> parts = SplitAtDash(id);
-    if (parts.GetSize() < 2) {
+    const UIndex firstDash = id.FindFirst(GS::UniChar('-'));
+    if (firstDash == MaxUIndex) {
         Logger::Warning(StoryLevelTag, "Invalid space ID format (expected 'building-story-unit-space'): " + id);
         return -1;
     }
+    const UIndex secondDash = id.FindFirst(GS::UniChar('-'), firstDash + 1);
+    const GS::UniString storyPart = id.GetSubstring(
+        firstDash + 1, (secondDash == MaxUIndex ? id.GetLength() : secondDash) - firstDash - 1);
     Int32 level = 0;
-    if (!ReadLeadingInt(parts[1], level)) {
-        Logger::Warning(StoryLevelTag, "Failed to parse story level from: " + parts[1]);
+    if (!ReadLeadingInt(storyPart, level)) {
+        Logger::Warning(StoryLevelTag, "Failed to parse story level from: " + storyPart);
         return -1;
     }
     return level;
