@@ -119,6 +119,16 @@ void MeasureHeap(benchmark::State& state, Work work, Release release) {
     release();
 }
 
+// Frees the records. glibc defers merging the freed small blocks to the next large request; one
+// is made here, so that this part of releasing is not counted as reading.
+template <typename Records>
+void Release(std::unique_ptr<Records>& records) {
+    records.reset();
+    void* block = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
 void SetBytes(benchmark::State& state, std::initializer_list<const std::string*> texts) {
     std::size_t bytes = 0;
     for (const std::string* text : texts)
@@ -140,7 +150,7 @@ void ReadBuilding(benchmark::State& state) {
         read(*building);
         benchmark::DoNotOptimize(building);
         state.PauseTiming(); // releasing the records is no part of reading them
-        building.reset();
+        Release(building);
         state.ResumeTiming();
     }
     auto kept = std::make_unique<TavroBuildingData>();
@@ -191,7 +201,7 @@ void ReadSpaces(benchmark::State& state) {
         read(*data);
         benchmark::DoNotOptimize(data);
         state.PauseTiming();
-        data.reset();
+        Release(data);
         state.ResumeTiming();
     }
     auto kept = std::make_unique<TavroSpaceData>();
@@ -217,8 +227,10 @@ template <typename Records, typename Reading, typename BareParse>
 void Ratio(benchmark::State& state, Reading reading, BareParse bareParse) {
     using Clock = std::chrono::steady_clock;
     Clock::duration readingTime{}, parseTime{};
+    std::unique_ptr<Records> records;
     for (auto _ : state) {
-        auto records = std::make_unique<Records>();
+        Release(records);
+        records = std::make_unique<Records>();
         const auto t0 = Clock::now();
         reading(*records);
         const auto t1 = Clock::now();
@@ -228,6 +240,7 @@ void Ratio(benchmark::State& state, Reading reading, BareParse bareParse) {
         parseTime += t2 - t1;
         benchmark::DoNotOptimize(records);
     }
+    Release(records);
     state.counters["ratio"] = std::chrono::duration<double>(readingTime) / std::chrono::duration<double>(parseTime);
 }
 

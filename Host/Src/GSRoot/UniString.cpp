@@ -125,19 +125,20 @@ std::string EncodeUTF8Range(const char16_t* units, std::size_t count) {
 std::string EncodeUTF8(const std::u16string& units) { return EncodeUTF8Range(units.data(), units.size()); }
 
 std::u16string DecodeUTF8(const char* bytes, std::size_t count) {
+    auto s = reinterpret_cast<const unsigned char*>(bytes);
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        any |= s[i];
+    if (any < 0x80) { // all ASCII, the common case
+        std::u16string out(count, u'\0');
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = static_cast<char16_t>(s[i]);
+        return out;
+    }
     std::u16string out;
     out.reserve(count);
-    auto s = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < count) {
-        std::size_t ascii = i;
-        while (ascii < count && s[ascii] < 0x80)
-            ++ascii;
-        if (ascii > i) {
-            out.append(s + i, s + ascii); // one step for a run of ASCII
-            i = ascii;
-            continue;
-        }
         unsigned char b = s[i];
         char32_t cp = 0xFFFD;
         std::size_t extra = 0;
