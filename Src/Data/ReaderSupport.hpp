@@ -4,6 +4,8 @@
 
 #include "Core/Logger.hpp"
 
+#include <cstring>
+
 // Small helpers shared by the readers of PlanTemplateParser.
 namespace ReaderSupport {
 
@@ -14,8 +16,14 @@ inline const GS::UniString& ParserTag() {
 
 // The member's value, or null when the object has none of that name.
 inline const rapidjson::Value* Member(const rapidjson::Value& object, const char* name) {
-    auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
+    const std::size_t length = std::strlen(name);
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        const char* memberName = it->name.GetString();
+        if (it->name.GetStringLength() == length && memberName[0] == name[0] &&
+            std::memcmp(memberName, name, length) == 0)
+            return &it->value;
+    }
+    return nullptr;
 }
 
 inline const rapidjson::Value* ObjectMember(const rapidjson::Value& object, const char* name) {

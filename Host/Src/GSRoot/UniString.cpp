@@ -97,8 +97,9 @@ std::string EncodeUTF8Range(const char16_t* units, std::size_t count) {
         any |= units[i];
     if (any < 0x80) {
         std::string out(count, '\0');
+        char* o = out.data();
         for (std::size_t i = 0; i < count; ++i)
-            out[i] = static_cast<char>(units[i]);
+            o[i] = static_cast<char>(units[i]);
         return out;
     }
     std::string out;
@@ -131,8 +132,9 @@ std::u16string DecodeUTF8(const char* bytes, std::size_t count) {
         any |= s[i];
     if (any < 0x80) { // all ASCII, the common case
         std::u16string out(count, u'\0');
+        char16_t* o = out.data();
         for (std::size_t i = 0; i < count; ++i)
-            out[i] = static_cast<char16_t>(s[i]);
+            o[i] = static_cast<char16_t>(s[i]);
         return out;
     }
     std::u16string out;
