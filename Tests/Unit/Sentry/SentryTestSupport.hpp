@@ -1,0 +1,50 @@
+#pragma once
+
+#include "LoopbackHttpServer.hpp"
+#include "TempFolder.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sentry.h>
+#include <string>
+#include <vector>
+
+namespace SentryTest {
+
+// An envelope split into its three lines, each parsed.
+struct Envelope {
+    rapidjson::Document header;
+    rapidjson::Document item;
+    rapidjson::Document event;
+    std::string payload;
+};
+
+// False when the text is not a single-item envelope whose item length matches its payload.
+bool ParseEnvelope(const std::string& text, Envelope& envelope);
+
+std::string ReadFile(const std::filesystem::path& path);
+std::string UuidString(const sentry_uuid_t& uuid);
+
+// A client on a fresh database that sends to a loopback server; closed after each test.
+class SentryClientTest : public ::testing::Test {
+protected:
+    void TearDown() override { sentry_close(); }
+
+    std::filesystem::path Database() const { return temp_.Path() / "db"; }
+    static std::string DsnFor(uint16_t port) { return "http://testkey@127.0.0.1:" + std::to_string(port) + "/42"; }
+
+    int Start(const std::string& dsn);
+    int StartWithServer() { return Start(DsnFor(server_.Port())); }
+
+    // Captures a message event and returns its identifier.
+    sentry_uuid_t CaptureMessage(const char* text);
+
+    std::vector<std::filesystem::path> EnvelopesOnDisk() const;
+    std::vector<std::filesystem::path> RunFolders() const;
+
+    TavroTest::TempFolder temp_;
+    TavroTest::LoopbackHttpServer server_;
+};
+
+} // namespace SentryTest
