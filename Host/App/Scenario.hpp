@@ -1,0 +1,35 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+// A scenario: a JSON object with a "steps" array; each step names its kind under "do".
+namespace Scenario {
+
+// Thrown by a step that cannot be carried out; the message names what is wrong.
+struct StepError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using StepFn = std::function<void(const rapidjson::Value& step)>;
+
+class Runner {
+public:
+    void Register(const std::string& kind, StepFn fn) { kinds[kind] = std::move(fn); }
+    // Runs every step in order; throws StepError naming the step that failed.
+    void Run(const std::string& scenarioText);
+
+private:
+    std::map<std::string, StepFn> kinds;
+};
+
+// Field readers for steps; each throws StepError when the field is missing or of another kind.
+int IntField(const rapidjson::Value& step, const char* name);
+double NumberField(const rapidjson::Value& step, const char* name);
+std::string StringField(const rapidjson::Value& step, const char* name);
+
+} // namespace Scenario

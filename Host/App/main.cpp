@@ -1,0 +1,83 @@
+// tavro-host: loads the add-on as the host does and runs a scenario of user and host actions.
+
+#include "CoreSteps.hpp"
+#include "HostDriver.hpp"
+#include "LoadedAddOn.hpp"
+#include "Scenario.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: tavro-host [--addon FILE] SCENARIO.json\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string addOnPath = TAVRO_DEFAULT_ADDON;
+    std::string scenarioPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--addon" && i + 1 < argc)
+            addOnPath = argv[++i];
+        else if (!arg.empty() && arg[0] != '-' && scenarioPath.empty())
+            scenarioPath = arg;
+        else
+            return Usage();
+    }
+    if (scenarioPath.empty())
+        return Usage();
+
+    std::ifstream file(scenarioPath, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "tavro-host: cannot read the scenario %s\n", scenarioPath.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    HostDriver::OnReport([](const HostDriver::ReportLine& line) {
+        std::printf("%s: %s\n", line.alert ? "alert" : "report", line.text.c_str());
+    });
+
+    std::string error;
+    auto addOn = HostDriver::LoadedAddOn::Open(addOnPath, &error);
+    if (addOn == nullptr) {
+        std::fprintf(stderr, "tavro-host: cannot load the add-on %s: %s\n", addOnPath.c_str(), error.c_str());
+        return 1;
+    }
+    addOn->CheckEnvironment();
+    std::printf("addon: %s | %s\n", addOn->Name().ToCStr(0, MaxUSize, CC_UTF8).Get(),
+                addOn->Description().ToCStr(0, MaxUSize, CC_UTF8).Get());
+    GSErrCode err = addOn->RegisterInterface();
+    if (err == NoError)
+        err = addOn->Initialize();
+    if (err != NoError) {
+        std::fprintf(stderr, "tavro-host: the add-on failed to start (error %d)\n", err);
+        return 1;
+    }
+    for (const auto& menu : HostDriver::Menus())
+        for (const auto& item : menu.items)
+            std::printf("menu: %s / %s\n", menu.title.ToCStr(0, MaxUSize, CC_UTF8).Get(), item.ToCStr(0, MaxUSize, CC_UTF8).Get());
+
+    Scenario::Runner runner;
+    RegisterCoreSteps(runner);
+    int status = 0;
+    try {
+        runner.Run(text.str());
+    } catch (const Scenario::StepError& e) {
+        std::fprintf(stderr, "tavro-host: %s: %s\n", scenarioPath.c_str(), e.what());
+        status = 1;
+    }
+    addOn->FreeData();
+    addOn.reset();
+    HostDriver::OnReport(nullptr);
+    return status;
+}

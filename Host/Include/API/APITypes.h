@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Definitions.hpp"
+#include "GSGuid.hpp"
+#include "UniString.hpp"
+
+#include <cstring>
+
+using GSFlags = UInt32;
+namespace GS {
+using IntPtr = std::intptr_t;
+}
+
+// Element and other identifiers of the model; the GUID memory layout.
+struct API_Guid {
+    UInt32 data1 = 0;
+    UInt16 data2 = 0;
+    UInt16 data3 = 0;
+    UInt8 data4[8] = {};
+
+    bool operator==(const API_Guid& other) const { return std::memcmp(this, &other, sizeof(API_Guid)) == 0; }
+    bool operator!=(const API_Guid& other) const { return !(*this == other); }
+    bool operator<(const API_Guid& other) const { return std::memcmp(this, &other, sizeof(API_Guid)) < 0; }
+};
+static_assert(sizeof(API_Guid) == sizeof(GS::Guid), "API_Guid and GS::Guid share one layout");
+
+constexpr API_Guid APINULLGuid = {};
+
+inline API_Guid GSGuid2APIGuid(const GS::Guid& guid) {
+    API_Guid result;
+    result.data1 = guid.data1;
+    result.data2 = guid.data2;
+    result.data3 = guid.data3;
+    std::memcpy(result.data4, guid.data4, sizeof result.data4);
+    return result;
+}
+inline GS::Guid APIGuid2GSGuid(const API_Guid& guid) {
+    GS::Guid result;
+    result.data1 = guid.data1;
+    result.data2 = guid.data2;
+    result.data3 = guid.data3;
+    std::memcpy(result.data4, guid.data4, sizeof result.data4);
+    return result;
+}
+inline API_Guid APIGuidFromString(const char* text) { return GSGuid2APIGuid(GS::Guid(text)); }
+inline GS::UniString APIGuidToString(const API_Guid& guid) { return APIGuid2GSGuid(guid).ToUniString(); }
+
+template <>
+struct std::hash<API_Guid> {
+    std::size_t operator()(const API_Guid& g) const noexcept { return std::hash<GS::Guid>()(APIGuid2GSGuid(g)); }
+};
+
+// Model coordinates in metres.
+struct API_Coord {
+    double x = 0.0;
+    double y = 0.0;
+};
+struct API_Coord3D {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+enum API_AddonType {
+    APIAddon_DontRegister = 0,
+    APIAddon_Normal = 1,
+    APIAddon_Preload = 2,
+};
+
+struct API_AddOnInfo {
+    GS::UniString name;
+    GS::UniString description;
+};
+
+struct API_EnvirParams {
+    API_AddOnInfo addOnInfo;
+};
+
+struct API_MenuItemRef {
+    short menuResID = 0;
+    Int32 itemIndex = 0;
+};
+
+struct API_MenuParams {
+    API_MenuItemRef menuItemRef;
+};
+
+enum APIMenuCodeID {
+    MenuCode_UserDef = 0,
+};
+
+// Project events; each a single bit, so several can be registered at once.
+enum API_NotifyEventID {
+    APINotify_New = 1,
+    APINotify_NewAndReset = 2,
+    APINotify_Open = 4,
+    APINotify_PreSave = 8,
+    APINotify_Save = 16,
+    APINotify_Close = 32,
+    APINotify_Quit = 64,
+};
+
+// Messages of a modeless window's palette-control callback.
+enum API_PaletteMessageID {
+    APIPalMsg_ClosePalette = 1,
+    APIPalMsg_HidePalette_Begin = 2,
+    APIPalMsg_HidePalette_End = 3,
+    APIPalMsg_DisableItems_Begin = 4,
+    APIPalMsg_DisableItems_End = 5,
+    APIPalMsg_OpenPalette = 6,
+    APIPalMsg_IsPaletteVisible = 7,
+};
+
+enum API_ElemTypeID {
+    API_ZombieElemID = 0,
+    API_WallID,
+    API_ColumnID,
+    API_BeamID,
+    API_WindowID,
+    API_DoorID,
+    API_ObjectID,
+    API_LampID,
+    API_SlabID,
+    API_RoofID,
+    API_MeshID,
+    API_DimensionID,
+    API_TextID,
+    API_LabelID,
+    API_ZoneID,
+    API_HatchID,
+    API_LineID,
+    API_PolyLineID,
+    API_ArcID,
+    API_CircleID,
+    API_SplineID,
+    API_HotspotID,
+    API_CutPlaneID,
+    API_CameraID,
+    API_GroupID,
+    API_HotlinkID,
+    API_ShellID,
+    API_SkylightID,
+    API_MorphID,
+    API_ChangeMarkerID,
+    API_ObjectGridID,
+};
+
+// A selected or clicked element.
+struct API_Neig {
+    API_Guid guid;
+};
+
+using APIMenuCommandProc = GSErrCode(const API_MenuParams* menuParams);
+using APISelectionChangeHandlerProc = GSErrCode(const API_Neig* selElemNeig);
+using APIProjectEventHandlerProc = GSErrCode(API_NotifyEventID notifID, Int32 param);
+using APIPaletteControlCallBackProc = GSErrCode(Int32 referenceID, API_PaletteMessageID messageID, GS::IntPtr param);

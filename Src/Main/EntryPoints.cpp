@@ -1,0 +1,28 @@
+#include "Main/HostEntries.hpp"
+
+API_AddonType CheckEnvironment(API_EnvirParams* envir) {
+    GSResModule module = ACAPI_GetOwnResModule();
+    RSGetIndString_ParamAdapter(&envir->addOnInfo.name, AddOnResources::NameStringList, 1, module);
+    RSGetIndString_ParamAdapter(&envir->addOnInfo.description, AddOnResources::NameStringList, 2, module);
+    return APIAddon_Preload;
+}
+
+GSErrCode RegisterInterface() {
+    return ACAPI_MenuItem_RegisterMenu(AddOnResources::MenuStringList, 0, MenuCode_UserDef, 0);
+}
+
+GSErrCode Initialize() {
+    GSErrCode err = ACAPI_MenuItem_InstallMenuHandler(AddOnResources::MenuStringList, MenuCommandHandler);
+    // The browser palette's selection-change handler registers here.
+    for (API_NotifyEventID event : {APINotify_Quit, APINotify_New, APINotify_Open}) {
+        if (err == NoError)
+            err = ACAPI_ProjectOperation_CatchProjectEvent(event, ProjectEventHandler);
+    }
+    // The browser palette's and then the native palette's modeless-window registrations follow.
+    return err;
+}
+
+GSErrCode FreeData() {
+    // Error reporting shuts down here.
+    return NoError;
+}

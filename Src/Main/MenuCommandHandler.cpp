@@ -1,0 +1,41 @@
+#include "Main/HostEntries.hpp"
+
+#include "Core/Logger.hpp"
+#include "Core/WebAddresses.hpp"
+
+namespace {
+
+// The version gate: asked once per load, never reset.
+bool versionAsked = false;
+bool versionAllowed = true;
+
+bool IsVersionAllowed() {
+    if (!versionAsked) {
+        // versionAllowed = VersionCheck::CheckVersionAllowed();
+        versionAsked = true;
+    }
+    return versionAllowed;
+}
+
+void ToggleNativePalette() {
+    // The native palette is shown or hidden here.
+}
+
+} // namespace
+
+GSErrCode MenuCommandHandler(const API_MenuParams* menuParams) {
+    if (menuParams == nullptr || menuParams->menuItemRef.menuResID != AddOnResources::MenuStringList ||
+        menuParams->menuItemRef.itemIndex != AddOnResources::MenuItemLaunch)
+        return NoError;
+    if (!IsVersionAllowed()) {
+        GS::UniString alert("Your Tavro Archicad plugin is outdated and cannot be used. Please download the latest version from ");
+        alert.Append(GS::UniString(WebAddresses::MakerWebSite));
+        alert.Append(GS::UniString("."));
+        ACAPI_WriteReport("%s", true, alert.ToCStr().Get());
+        Logger::Error(GS::UniString("VersionCheck"),
+                      GS::UniString("Current plugin version is below minimum required version. Plugin access denied."));
+        return NoError;
+    }
+    ToggleNativePalette();
+    return NoError;
+}
