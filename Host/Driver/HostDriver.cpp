@@ -4,6 +4,8 @@
 #include "AddOn/ReportWindow.hpp"
 #include "Core/HostCalls.hpp"
 #include "Memory/MemoryLedger.hpp"
+#include "Win32/Win32State.hpp"
+#include "Win32/WinHttpLedger.hpp"
 
 namespace HostDriver {
 
@@ -11,6 +13,8 @@ void ResetHost() {
     Registrations::Reset();
     ReportWindow::Reset();
     HostCalls::Reset();
+    Win32State::Reset();
+    WinHttpLedger::Reset();
 }
 
 std::vector<ReportLine> ReportLines() {

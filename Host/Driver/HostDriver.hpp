@@ -9,7 +9,8 @@
 // What tests and the host program use to act as the host and the user.
 namespace HostDriver {
 
-// Forgets registrations, report lines, recorded calls and pending faults.
+// Forgets registrations, report lines, recorded calls, pending faults and the settings of the
+// Windows stand-in (WindowsDriver.hpp).
 void ResetHost();
 
 // The report window.

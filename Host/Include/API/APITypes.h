@@ -85,6 +85,13 @@ struct API_MenuParams {
     API_MenuItemRef menuItemRef;
 };
 
+// The host's release information.
+struct API_ServerApplicationInfo {
+    UInt16 mainVersion = 0;
+    UInt16 releaseVersion = 0;
+    Int32 buildNum = 0;
+};
+
 enum APIMenuCodeID {
     MenuCode_UserDef = 0,
 };
