@@ -6,4 +6,7 @@ namespace WebAddresses {
 // The maker's web site, named in the outdated-version alert.
 constexpr const char* MakerWebSite = "www.tavro.example";
 
+// The maker's API host, asked by the version check over HTTPS.
+constexpr const char* ApiHost = "api.tavro.example";
+
 } // namespace WebAddresses

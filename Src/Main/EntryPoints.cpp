@@ -1,5 +1,7 @@
 #include "Main/HostEntries.hpp"
 
+#include "Core/SentryLogger.hpp"
+
 API_AddonType CheckEnvironment(API_EnvirParams* envir) {
     GSResModule module = ACAPI_GetOwnResModule();
     RSGetIndString_ParamAdapter(&envir->addOnInfo.name, AddOnResources::NameStringList, 1, module);
@@ -23,6 +25,6 @@ GSErrCode Initialize() {
 }
 
 GSErrCode FreeData() {
-    // Error reporting shuts down here.
+    SentryLogger::Shutdown();
     return NoError;
 }

@@ -1,6 +1,7 @@
 #include "Main/HostEntries.hpp"
 
 #include "Core/Logger.hpp"
+#include "Core/VersionCheck.hpp"
 #include "Core/WebAddresses.hpp"
 
 namespace {
@@ -11,7 +12,7 @@ bool versionAllowed = true;
 
 bool IsVersionAllowed() {
     if (!versionAsked) {
-        // versionAllowed = VersionCheck::CheckVersionAllowed();
+        versionAllowed = VersionCheck::CheckVersionAllowed();
         versionAsked = true;
     }
     return versionAllowed;

@@ -24,26 +24,6 @@ struct Client {
     std::unique_ptr<Worker> worker;
 };
 
-struct State {
-    std::mutex mutex;
-    std::unique_ptr<Client> client;
-    Scope scope;
-};
-
-// Never destroyed, so that a call made while the process or library winds down finds it intact.
-State& GlobalState()
-{
-    static State* state = new State;
-    return *state;
-}
-
-std::unique_ptr<Client> TakeClient()
-{
-    State& state = GlobalState();
-    std::lock_guard lock(state.mutex);
-    return std::move(state.client);
-}
-
 int CloseClient(std::unique_ptr<Client> client)
 {
     if (!client) return 0;
@@ -53,10 +33,29 @@ int CloseClient(std::unique_ptr<Client> client)
     return stayed;
 }
 
-// Stops the worker before the code it runs goes away with the library.
-struct Finalizer {
-    ~Finalizer() { CloseClient(TakeClient()); }
-} finalizer;
+// Trivially destructible, so it can still be read while the statics are being destroyed.
+bool stateAlive = false;
+
+// Destroyed when the library unloads (or the process ends): a running client is closed then, so
+// that no worker thread outlives the code, and later calls find no state and do nothing.
+struct State {
+    State() { stateAlive = true; }
+    ~State()
+    {
+        stateAlive = false;
+        CloseClient(std::move(client));
+    }
+
+    std::mutex mutex;
+    std::unique_ptr<Client> client;
+    Scope scope;
+} state;
+
+std::unique_ptr<Client> TakeClient()
+{
+    std::lock_guard lock(state.mutex);
+    return std::move(state.client);
+}
 
 void AddDefaults(sentry_value_t event, const sentry_options_t& options)
 {
@@ -91,7 +90,7 @@ extern "C" {
 int sentry_init(sentry_options_t* options)
 {
     std::unique_ptr<sentry_options_t> owned(options);
-    if (!owned) return 1;
+    if (!owned || !stateAlive) return 1;
     sentry_close();
 
     auto client = std::make_unique<Client>();
@@ -108,7 +107,6 @@ int sentry_init(sentry_options_t* options)
     }
     client->options = std::move(owned);
 
-    State& state = GlobalState();
     std::lock_guard lock(state.mutex);
     state.client = std::move(client);
     return 0;
@@ -116,18 +114,29 @@ int sentry_init(sentry_options_t* options)
 
 int sentry_close(void)
 {
+    if (!stateAlive) return 0;
     const int stayed = CloseClient(TakeClient());
-    GlobalState().scope.Clear();
+    state.scope.Clear();
     return stayed;
 }
 
-void sentry_set_tag(const char* key, const char* value) { GlobalState().scope.SetTag(key, value); }
+void sentry_set_tag(const char* key, const char* value)
+{
+    if (stateAlive) state.scope.SetTag(key, value);
+}
 
-void sentry_set_user(sentry_value_t user) { GlobalState().scope.SetUser(user); }
+void sentry_set_user(sentry_value_t user)
+{
+    if (stateAlive) state.scope.SetUser(user);
+    else sentry_value_decref(user);
+}
 
 sentry_uuid_t sentry_capture_event(sentry_value_t event)
 {
-    State& state = GlobalState();
+    if (!stateAlive) {
+        sentry_value_decref(event);
+        return sentry_uuid_nil();
+    }
     std::lock_guard lock(state.mutex);
     if (!state.client || !state.client->worker || sentry_value_get_type(event) != SENTRY_VALUE_TYPE_OBJECT) {
         sentry_value_decref(event);
