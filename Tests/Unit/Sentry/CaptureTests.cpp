@@ -1,4 +1,4 @@
-#include "SentryTestSupport.hpp"
+#include "SentryClientTest.hpp"
 
 #include <fstream>
 

@@ -1,27 +1,19 @@
 #pragma once
 
 #include "LoopbackHttpServer.hpp"
+#include "SentryEnvelope.hpp"
 #include "TempFolder.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 #include <sentry.h>
 #include <string>
 #include <vector>
 
 namespace SentryTest {
 
-// An envelope split into its three lines, each parsed.
-struct Envelope {
-    rapidjson::Document header;
-    rapidjson::Document item;
-    rapidjson::Document event;
-    std::string payload;
-};
-
-// False when the text is not a single-item envelope whose item length matches its payload.
-bool ParseEnvelope(const std::string& text, Envelope& envelope);
+using Envelope = TavroTest::SentryEnvelope;
+inline bool ParseEnvelope(const std::string& text, Envelope& envelope) { return TavroTest::ParseSentryEnvelope(text, envelope); }
 
 std::string ReadFile(const std::filesystem::path& path);
 std::string UuidString(const sentry_uuid_t& uuid);
