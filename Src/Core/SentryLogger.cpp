@@ -94,9 +94,7 @@ void SentryLogger::Initialize() {
             folder ? ReportingSettings::ReadDsn(*folder) : ReportingSettings::Result{ReportingSettings::Status::NoFile, {}};
         if (settings.status != ReportingSettings::Status::Found) {
             reportingOff = true;
-            if (settings.status == ReportingSettings::Status::NoFile || settings.status == ReportingSettings::Status::NoAddress)
-                Logger::Info(LogTag, GS::UniString("Error reporting is off: no error-reporting address is set"));
-            else
+            if (settings.status == ReportingSettings::Status::Unreadable || settings.status == ReportingSettings::Status::NotJson)
                 Warn(GS::UniString::Printf("Error reporting is off: the settings file %s cannot be read",
                                            ReportingSettings::FileName));
             return;

@@ -62,8 +62,20 @@ TEST_P(NoAddressFlow, NothingStartsAndNothingIsSent)
 
     EXPECT_EQ(reportServer.RequestCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(addOn.Folder() / ".sentry-native"));
+    for (const auto& line : HostDriver::ReportLines()) EXPECT_EQ(line.text.find("SentryLogger"), std::string::npos) << line.text;
+}
+
+TEST_F(ErrorReportingFlow, ABrokenSettingsFileIsNamedAndReportingStaysOff)
+{
+    addOn.WriteFile("tavro.settings.json", "{\"errorReportingDsn\": ");
+    Refuse();
+    ASSERT_TRUE(addOn.Load());
+    Menu();
+    Menu();
+
+    EXPECT_EQ(CountLines("[WARNING] SentryLogger: Error reporting is off: the settings file tavro.settings.json cannot be read"), 1);
     EXPECT_EQ(CountLines(Started), 0);
-    EXPECT_EQ(CountLines("[INFO] SentryLogger: Error reporting is off: no error-reporting address is set"), 1);
+    EXPECT_EQ(reportServer.RequestCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, NoAddressFlow, ::testing::Values(nullptr, "{\"errorReportingDsn\": \"\"}"),
