@@ -25,12 +25,15 @@ void LimitHttpTimeouts(int milliseconds) {
 std::vector<HttpExchange> HttpExchanges() {
     std::vector<HttpExchange> exchanges;
     for (const auto& e : WinHttpLedger::Exchanges()) {
-        exchanges.push_back({e.agent, e.resolveTimeout, e.connectTimeout, e.sendTimeout, e.receiveTimeout, e.server, e.port,
-                             e.verb, e.path, (e.flags & WINHTTP_FLAG_SECURE) != 0, e.addedHeaders});
+        exchanges.push_back({e.agent, e.resolveTimeout, e.connectTimeout, e.sendTimeout, e.receiveTimeout,
+                             e.server, e.port, e.verb, e.path, (e.flags & WINHTTP_FLAG_SECURE) != 0,
+                             e.addedHeaders});
     }
     return exchanges;
 }
 
-std::size_t OpenInternetHandles() { return WinHttpLedger::OpenHandles(); }
+std::size_t OpenInternetHandles() {
+    return WinHttpLedger::OpenHandles();
+}
 
 } // namespace HostDriver

@@ -27,7 +27,8 @@ std::optional<std::string> ModulePath(HMODULE module) {
 
 std::optional<std::string> Get() {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCSTR>(&Get), &module))
         return std::nullopt;
     const std::optional<std::string> path = ModulePath(module);

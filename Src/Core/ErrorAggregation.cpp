@@ -113,7 +113,9 @@ void AggregationScope::RecordSkipped() {
         ++context->skippedCount;
 }
 
-bool IsAggregationActive() { return contextStack != nullptr && !contextStack->IsEmpty(); }
+bool IsAggregationActive() {
+    return contextStack != nullptr && !contextStack->IsEmpty();
+}
 
 void RecordError(const GS::UniString& category, const GS::UniString& message, const GS::UniString& context) {
     if (IsAggregationActive())

@@ -37,9 +37,13 @@ std::string Utf8(const GS::UniString& text) {
     return std::string(bytes.Get(), bytes.GetLength());
 }
 
-void Warn(const GS::UniString& message) { Logger::Warning(LogTag, message); }
+void Warn(const GS::UniString& message) {
+    Logger::Warning(LogTag, message);
+}
 
-void UnloadHandler() { SentryLogger::OnLibraryUnload(); }
+void UnloadHandler() {
+    SentryLogger::OnLibraryUnload();
+}
 
 // Registered once the add-on has started using reporting: exit handlers of a library run
 // when it unloads, before the destructors of the statics that were built before them.
@@ -51,13 +55,19 @@ void ArmUnloadHandler() {
     }
 }
 
-sentry_value_t Int32Value(UInt32 value) { return sentry_value_new_int32(static_cast<int32_t>(value)); }
+sentry_value_t Int32Value(UInt32 value) {
+    return sentry_value_new_int32(static_cast<int32_t>(value));
+}
 
-sentry_value_t StringValue(const GS::UniString& text) { return sentry_value_new_string(Utf8(text).c_str()); }
+sentry_value_t StringValue(const GS::UniString& text) {
+    return sentry_value_new_string(Utf8(text).c_str());
+}
 
 UInt32 TotalErrors(const ErrorAggregation::PatternTable& patterns) {
     UInt32 total = 0;
-    patterns.Enumerate([&](const GS::UniString&, const ErrorAggregation::AggregatedErrorData& data) { total += data.count; });
+    patterns.Enumerate([&](const GS::UniString&, const ErrorAggregation::AggregatedErrorData& data) {
+        total += data.count;
+    });
     return total;
 }
 
@@ -67,7 +77,8 @@ sentry_value_t BuildErrorGroup(const ErrorAggregation::AggregatedErrorData& data
     sentry_value_set_by_key(group, "count", Int32Value(data.count));
     sentry_value_t categories = sentry_value_new_object();
     for (const GS::UniString& category : data.categoryOrder)
-        sentry_value_set_by_key(categories, Utf8(category).c_str(), Int32Value(data.categoryCounts.Get(category)));
+        sentry_value_set_by_key(categories, Utf8(category).c_str(),
+                                Int32Value(data.categoryCounts.Get(category)));
     sentry_value_set_by_key(group, "categories", categories);
     sentry_value_t samples = sentry_value_new_list();
     for (const ErrorAggregation::ErrorSample& sample : data.samples) {
@@ -91,10 +102,12 @@ void SentryLogger::Initialize() {
     try {
         const std::optional<std::string> folder = AddOnFolder::Get();
         const ReportingSettings::Result settings =
-            folder ? ReportingSettings::ReadDsn(*folder) : ReportingSettings::Result{ReportingSettings::Status::NoFile, {}};
+            folder ? ReportingSettings::ReadDsn(*folder)
+                   : ReportingSettings::Result{ReportingSettings::Status::NoFile, {}};
         if (settings.status != ReportingSettings::Status::Found) {
             reportingOff = true;
-            if (settings.status == ReportingSettings::Status::Unreadable || settings.status == ReportingSettings::Status::NotJson)
+            if (settings.status == ReportingSettings::Status::Unreadable ||
+                settings.status == ReportingSettings::Status::NotJson)
                 Warn(GS::UniString::Printf("Error reporting is off: the settings file %s cannot be read",
                                            ReportingSettings::FileName));
             return;
@@ -161,7 +174,8 @@ void SentryLogger::SendError(const GS::UniString& category, const GS::UniString&
     if (!EnsureStarted())
         return;
     try {
-        sentry_value_t event = sentry_value_new_message_event(SENTRY_LEVEL_ERROR, Utf8(category).c_str(), Utf8(message).c_str());
+        sentry_value_t event =
+            sentry_value_new_message_event(SENTRY_LEVEL_ERROR, Utf8(category).c_str(), Utf8(message).c_str());
         sentry_value_t tags = sentry_value_new_object();
         sentry_value_set_by_key(tags, "category", StringValue(category));
         sentry_value_set_by_key(event, "tags", tags);
@@ -176,8 +190,9 @@ sentry_value_t SentryLogger::BuildAggregatedEvent(const ErrorAggregation::ErrorA
     const UInt32 totalErrors = TotalErrors(patterns);
     const UInt32 patternCount = patterns.GetSize();
     sentry_value_t event = sentry_value_new_event();
-    const std::string message = Utf8(context.operationName) + ": " + std::to_string(totalErrors) + " errors (" +
-                                std::to_string(patternCount) + " patterns) - " + std::to_string(context.successCount) + "/" +
+    const std::string message = Utf8(context.operationName) + ": " + std::to_string(totalErrors) +
+                                " errors (" + std::to_string(patternCount) + " patterns) - " +
+                                std::to_string(context.successCount) + "/" +
                                 std::to_string(context.totalItems) + " items succeeded";
     sentry_value_set_by_key(event, "message", sentry_value_new_string(message.c_str()));
     sentry_value_set_by_key(event, "level", sentry_value_new_string("error"));
@@ -215,9 +230,10 @@ void SentryLogger::SendAggregatedError(const ErrorAggregation::ErrorAggregationC
         return;
     try {
         sentry_capture_event(BuildAggregatedEvent(context, patterns));
-        Logger::Info(LogTag, GS::UniString::Printf("Sent aggregated Sentry event: %T (%u errors, %u patterns)",
-                                                   context.operationName.ToPrintf(), TotalErrors(patterns),
-                                                   patterns.GetSize()));
+        Logger::Info(LogTag,
+                     GS::UniString::Printf("Sent aggregated Sentry event: %T (%u errors, %u patterns)",
+                                           context.operationName.ToPrintf(), TotalErrors(patterns),
+                                           patterns.GetSize()));
     } catch (...) {
         Logger::Debug(LogTag, GS::UniString("Exception while sending aggregated error to Sentry"));
     }
@@ -252,7 +268,9 @@ GS::UniString SentryLogger::GetArchicadVersion() {
     }
 }
 
-GS::UniString SentryLogger::GetPlatform() { return GS::UniString("Windows") + GS::UniString("-Release"); }
+GS::UniString SentryLogger::GetPlatform() {
+    return GS::UniString("Windows") + GS::UniString("-Release");
+}
 
 GS::UniString SentryLogger::GetAnonymousUserId() {
     char name[MAX_COMPUTERNAME_LENGTH + 1] = {};

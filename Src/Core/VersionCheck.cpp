@@ -21,15 +21,21 @@ constexpr const char* ServicePath = "/v1/plugins/check_version_allowed";
 constexpr int TimeoutMs = 5000;
 constexpr DWORD ReadPiece = 4096;
 
-void Info(const GS::UniString& message) { Logger::Info(LogTag, message); }
-void Warn(const GS::UniString& message) { Logger::Warning(LogTag, message); }
+void Info(const GS::UniString& message) {
+    Logger::Info(LogTag, message);
+}
+void Warn(const GS::UniString& message) {
+    Logger::Warning(LogTag, message);
+}
 
 // A text from the service as it may appear in a log line.
 std::string Shown(const GS::UniString& text) {
     return VersionCheck::LoggableText(VersionCheck::ToStdString(text), VersionCheck::MaxLoggedBodyBytes);
 }
 
-GS::UniString FromStd(const std::string& text) { return GS::UniString(text.c_str(), static_cast<USize>(text.size()), CC_Default); }
+GS::UniString FromStd(const std::string& text) {
+    return GS::UniString(text.c_str(), static_cast<USize>(text.size()), CC_Default);
+}
 
 // Closes what is open, innermost first.
 struct Handles {
@@ -72,7 +78,9 @@ bool ReadBody(HINTERNET request, std::string& body) {
 
 // The decimal conversion of std::stoi: leading white space and a sign, at least one digit,
 // the rest ignored; throws with its own description otherwise.
-int ToInt(const std::string& part) { return std::stoi(part); }
+int ToInt(const std::string& part) {
+    return std::stoi(part);
+}
 
 void AppendUtf32AsWide(std::wstring& out, char32_t c) {
     if constexpr (sizeof(wchar_t) == 2) {
@@ -88,7 +96,8 @@ void AppendUtf32AsWide(std::wstring& out, char32_t c) {
 
 } // namespace
 
-bool VersionCheck::HttpGet(const GS::UniString& host, const GS::UniString& userAgent, std::string& body, UInt32& status) {
+bool VersionCheck::HttpGet(const GS::UniString& host, const GS::UniString& userAgent, std::string& body,
+                           UInt32& status) {
     Handles handles;
     try {
         const std::wstring agent = ToWideString(userAgent);
@@ -100,27 +109,32 @@ bool VersionCheck::HttpGet(const GS::UniString& host, const GS::UniString& userA
         }
         WinHttpSetTimeouts(handles.session, TimeoutMs, TimeoutMs, TimeoutMs, TimeoutMs);
 
-        handles.connection = WinHttpConnect(handles.session, ToWideString(host).c_str(), INTERNET_DEFAULT_HTTPS_PORT, 0);
+        handles.connection =
+            WinHttpConnect(handles.session, ToWideString(host).c_str(), INTERNET_DEFAULT_HTTPS_PORT, 0);
         if (handles.connection == nullptr) {
             handles.CloseAll();
             Warn(GS::UniString("WinHttpConnect failed"));
             return false;
         }
         const std::wstring path = ToWideString(GS::UniString(ServicePath));
-        handles.request = WinHttpOpenRequest(handles.connection, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                             WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE);
+        handles.request =
+            WinHttpOpenRequest(handles.connection, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                               WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE);
         if (handles.request == nullptr) {
             handles.CloseAll();
             Warn(GS::UniString("WinHttpOpenRequest failed"));
             return false;
         }
         const std::wstring header = L"User-Agent: " + agent;
-        WinHttpAddRequestHeaders(handles.request, header.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD);
+        WinHttpAddRequestHeaders(handles.request, header.c_str(), static_cast<DWORD>(-1),
+                                 WINHTTP_ADDREQ_FLAG_ADD);
 
-        if (!WinHttpSendRequest(handles.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        if (!WinHttpSendRequest(handles.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
+                                0, 0) ||
             !WinHttpReceiveResponse(handles.request, nullptr)) {
             const DWORD error = GetLastError();
-            Warn(GS::UniString::Printf("WinHTTP request/response failed with error: %d", static_cast<int>(error)));
+            Warn(GS::UniString::Printf("WinHTTP request/response failed with error: %d",
+                                       static_cast<int>(error)));
             handles.CloseAll();
             return false;
         }
@@ -136,7 +150,8 @@ bool VersionCheck::HttpGet(const GS::UniString& host, const GS::UniString& userA
         handles.CloseAll();
         if (!withinCap) {
             body.clear();
-            Warn(GS::UniString::Printf("Response body is longer than %u bytes", static_cast<unsigned>(MaxBodyBytes)));
+            Warn(GS::UniString::Printf("Response body is longer than %u bytes",
+                                       static_cast<unsigned>(MaxBodyBytes)));
             return false;
         }
         return true;
@@ -155,11 +170,13 @@ bool VersionCheck::ParseVersionResponse(const std::string& body, VersionResponse
     rapidjson::Document document;
     document.Parse(body.data(), body.size());
     if (document.HasParseError()) {
-        Warn(GS::UniString("JSON parse error at offset ") + FromStd(std::to_string(document.GetErrorOffset())) +
-             GS::UniString(": ") + GS::UniString(rapidjson::GetParseError_En(document.GetParseError())));
+        Warn(GS::UniString("JSON parse error at offset ") +
+             FromStd(std::to_string(document.GetErrorOffset())) + GS::UniString(": ") +
+             GS::UniString(rapidjson::GetParseError_En(document.GetParseError())));
         return false;
     }
-    if (!document.IsObject() || !document.HasMember("minimumVersionAllowed") || !document["minimumVersionAllowed"].IsString()) {
+    if (!document.IsObject() || !document.HasMember("minimumVersionAllowed") ||
+        !document["minimumVersionAllowed"].IsString()) {
         Warn(GS::UniString("Missing or invalid 'minimumVersionAllowed' field in response"));
         return false;
     }
@@ -179,8 +196,8 @@ bool VersionCheck::IsVersionAtLeast(const GS::UniString& version, const GS::UniS
     const GS::Array<std::string> current = SplitString(ToStdString(version), '.');
     const GS::Array<std::string> minimum = SplitString(ToStdString(reference), '.');
     if (current.GetSize() != 3 || minimum.GetSize() != 3) {
-        Warn(GS::UniString::Printf("Invalid version format: current=%s, minimum=%s - assuming valid", Shown(version).c_str(),
-                                   Shown(reference).c_str()));
+        Warn(GS::UniString::Printf("Invalid version format: current=%s, minimum=%s - assuming valid",
+                                   Shown(version).c_str(), Shown(reference).c_str()));
         return true;
     }
     try {
@@ -220,7 +237,11 @@ std::wstring VersionCheck::ToWideString(const GS::UniString& text) {
     std::wstring out;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + length > bytes.size())
             return {};
         char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
@@ -261,17 +282,20 @@ bool VersionCheck::CheckVersionAllowed() {
 
         std::string body;
         UInt32 status = 0;
-        if (!HttpGet(host, GS::UniString::Printf("Tavro-Archicad-plugin/%s", AddOnVersion::Text), body, status)) {
+        if (!HttpGet(host, GS::UniString::Printf("Tavro-Archicad-plugin/%s", AddOnVersion::Text), body,
+                     status)) {
             Warn(GS::UniString("HTTP request failed - allowing plugin to continue"));
             return true;
         }
         if (status == 426) {
-            Logger::Error(LogTag, GS::UniString::Printf("Server returned 426: Plugin version is not allowed (response: %s)",
-                                                        LoggableText(body, MaxLoggedBodyBytes).c_str()));
+            Logger::Error(LogTag, GS::UniString::Printf(
+                                      "Server returned 426: Plugin version is not allowed (response: %s)",
+                                      LoggableText(body, MaxLoggedBodyBytes).c_str()));
             return false;
         }
         if (status != 200) {
-            Warn(GS::UniString::Printf("Unexpected HTTP status %d - allowing plugin to continue", static_cast<int>(status)));
+            Warn(GS::UniString::Printf("Unexpected HTTP status %d - allowing plugin to continue",
+                                       static_cast<int>(status)));
             return true;
         }
         VersionResponse response;
@@ -279,25 +303,29 @@ bool VersionCheck::CheckVersionAllowed() {
             Warn(GS::UniString("Failed to parse response - allowing plugin to continue"));
             return true;
         }
-        Info(GS::UniString::Printf("Minimum version allowed: %s", Shown(response.minimumVersionAllowed).c_str()));
+        Info(GS::UniString::Printf("Minimum version allowed: %s",
+                                   Shown(response.minimumVersionAllowed).c_str()));
         if (!IsVersionAtLeast(version, response.minimumVersionAllowed)) {
-            Logger::Error(LogTag, GS::UniString::Printf("Plugin version %s is below minimum required version %s",
-                                                        AddOnVersion::Text, Shown(response.minimumVersionAllowed).c_str()));
+            Logger::Error(LogTag, GS::UniString::Printf(
+                                      "Plugin version %s is below minimum required version %s",
+                                      AddOnVersion::Text, Shown(response.minimumVersionAllowed).c_str()));
             return false;
         }
         if (!response.latestVersion.IsEmpty()) {
             if (IsVersionAtLeast(version, response.latestVersion))
                 Info(GS::UniString("Plugin is up to date"));
             else
-                Info(GS::UniString::Printf("New version available: %s (current: %s)", Shown(response.latestVersion).c_str(),
-                                           AddOnVersion::Text));
+                Info(GS::UniString::Printf("New version available: %s (current: %s)",
+                                           Shown(response.latestVersion).c_str(), AddOnVersion::Text));
         }
         Info(GS::UniString("Version check completed successfully"));
         return true;
     } catch (const std::exception& e) {
-        Warn(GS::UniString::Printf("Exception during version check: %s - allowing plugin to continue", e.what()));
+        Warn(GS::UniString::Printf("Exception during version check: %s - allowing plugin to continue",
+                                   e.what()));
     } catch (const GS::GSException& e) {
-        Warn(GS::UniString::Printf("Exception during version check: %T - allowing plugin to continue", e.GetMessage().ToPrintf()));
+        Warn(GS::UniString::Printf("Exception during version check: %T - allowing plugin to continue",
+                                   e.GetMessage().ToPrintf()));
     } catch (...) {
         Warn(GS::UniString("Unknown exception during version check - allowing plugin to continue"));
     }

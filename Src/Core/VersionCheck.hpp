@@ -21,7 +21,8 @@ public:
     static constexpr std::size_t MaxLoggedBodyBytes = 256;
 
     static bool CheckVersionAllowed();
-    static bool HttpGet(const GS::UniString& host, const GS::UniString& userAgent, std::string& body, UInt32& status);
+    static bool HttpGet(const GS::UniString& host, const GS::UniString& userAgent, std::string& body,
+                        UInt32& status);
     static bool ParseVersionResponse(const std::string& body, VersionResponse& response);
     static bool IsVersionAtLeast(const GS::UniString& version, const GS::UniString& reference);
     static GS::Array<std::string> SplitString(const std::string& text, char separator);

@@ -14,10 +14,11 @@ const std::string ShutDown = "[INFO] SentryLogger: Sentry SDK shut down";
 const std::string DeniedLine =
     "[ERROR] VersionCheck: Current plugin version is below minimum required version. Plugin access denied.";
 
-std::string Text(const rapidjson::Value& value) { return value.IsString() ? value.GetString() : "<not a string>"; }
+std::string Text(const rapidjson::Value& value) {
+    return value.IsString() ? value.GetString() : "<not a string>";
+}
 
-TEST_F(ErrorReportingFlow, EachErrorLineOfARefusalBecomesAnEvent)
-{
+TEST_F(ErrorReportingFlow, EachErrorLineOfARefusalBecomesAnEvent) {
     EnableReporting();
     Refuse();
     ASSERT_TRUE(addOn.Load());
@@ -30,7 +31,8 @@ TEST_F(ErrorReportingFlow, EachErrorLineOfARefusalBecomesAnEvent)
     ASSERT_TRUE(TavroTest::ParseSentryEnvelope(requests[0].body, first));
     ASSERT_TRUE(TavroTest::ParseSentryEnvelope(requests[1].body, second));
     EXPECT_EQ(requests[0].path, "/api/5/envelope/");
-    EXPECT_EQ(Text(first.event["message"]["formatted"]), "Server returned 426: Plugin version is not allowed (response: outdated)");
+    EXPECT_EQ(Text(first.event["message"]["formatted"]),
+              "Server returned 426: Plugin version is not allowed (response: outdated)");
     EXPECT_EQ(Text(second.event["message"]["formatted"]),
               "Current plugin version is below minimum required version. Plugin access denied.");
     for (const auto* envelope : {&first, &second}) {
@@ -43,16 +45,19 @@ TEST_F(ErrorReportingFlow, EachErrorLineOfARefusalBecomesAnEvent)
     // The database and the crash-handler path lie beside the loaded copy.
     EXPECT_TRUE(std::filesystem::is_directory(addOn.Folder() / ".sentry-native"));
     const std::string folder = addOn.Folder().string() + "/";
-    EXPECT_EQ(CountLines("[WARNING] SentryLogger: Crashpad handler not found: " + folder + "crashpad_handler.exe"), 1);
+    EXPECT_EQ(
+        CountLines("[WARNING] SentryLogger: Crashpad handler not found: " + folder + "crashpad_handler.exe"),
+        1);
     EXPECT_EQ(CountLines(Started), 1);
-    for (const auto& line : HostDriver::ReportLines()) EXPECT_EQ(line.text.find(DsnKey), std::string::npos) << line.text;
+    for (const auto& line : HostDriver::ReportLines())
+        EXPECT_EQ(line.text.find(DsnKey), std::string::npos) << line.text;
 }
 
 class NoAddressFlow : public VersionServiceFlow, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(NoAddressFlow, NothingStartsAndNothingIsSent)
-{
-    if (GetParam() != nullptr) addOn.WriteFile("tavro.settings.json", GetParam());
+TEST_P(NoAddressFlow, NothingStartsAndNothingIsSent) {
+    if (GetParam() != nullptr)
+        addOn.WriteFile("tavro.settings.json", GetParam());
     Refuse();
     ASSERT_TRUE(addOn.Load());
     Menu();
@@ -62,27 +67,30 @@ TEST_P(NoAddressFlow, NothingStartsAndNothingIsSent)
 
     EXPECT_EQ(reportServer.RequestCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(addOn.Folder() / ".sentry-native"));
-    for (const auto& line : HostDriver::ReportLines()) EXPECT_EQ(line.text.find("SentryLogger"), std::string::npos) << line.text;
+    for (const auto& line : HostDriver::ReportLines())
+        EXPECT_EQ(line.text.find("SentryLogger"), std::string::npos) << line.text;
 }
 
-TEST_F(ErrorReportingFlow, ABrokenSettingsFileIsNamedAndReportingStaysOff)
-{
+TEST_F(ErrorReportingFlow, ABrokenSettingsFileIsNamedAndReportingStaysOff) {
     addOn.WriteFile("tavro.settings.json", "{\"errorReportingDsn\": ");
     Refuse();
     ASSERT_TRUE(addOn.Load());
     Menu();
     Menu();
 
-    EXPECT_EQ(CountLines("[WARNING] SentryLogger: Error reporting is off: the settings file tavro.settings.json cannot be read"), 1);
+    EXPECT_EQ(CountLines("[WARNING] SentryLogger: Error reporting is off: the settings file "
+                         "tavro.settings.json cannot be read"),
+              1);
     EXPECT_EQ(CountLines(Started), 0);
     EXPECT_EQ(reportServer.RequestCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, NoAddressFlow, ::testing::Values(nullptr, "{\"errorReportingDsn\": \"\"}"),
-                         [](const auto& info) { return std::string(info.param == nullptr ? "NoFile" : "EmptyAddress"); });
+                         [](const auto& info) {
+                             return std::string(info.param == nullptr ? "NoFile" : "EmptyAddress");
+                         });
 
-TEST_F(ErrorReportingFlow, AFailedStartIsNotRetried)
-{
+TEST_F(ErrorReportingFlow, AFailedStartIsNotRetried) {
     EnableReporting();
     addOn.WriteFile(".sentry-native", "a file where the database folder belongs");
     Refuse();
@@ -96,8 +104,7 @@ TEST_F(ErrorReportingFlow, AFailedStartIsNotRetried)
     EXPECT_EQ(reportServer.RequestCount(), 0u);
 }
 
-TEST_F(ErrorReportingFlow, FreeDataShutsDownAndALaterErrorStartsReportingAgain)
-{
+TEST_F(ErrorReportingFlow, FreeDataShutsDownAndALaterErrorStartsReportingAgain) {
     EnableReporting();
     Refuse();
     ASSERT_TRUE(addOn.Load());
@@ -112,8 +119,7 @@ TEST_F(ErrorReportingFlow, FreeDataShutsDownAndALaterErrorStartsReportingAgain)
     EXPECT_EQ(CountLines(Started), 2);
 }
 
-TEST_F(ErrorReportingFlow, UnloadingStopsReportingAfterSendingWhatWasCaptured)
-{
+TEST_F(ErrorReportingFlow, UnloadingStopsReportingAfterSendingWhatWasCaptured) {
     EnableReporting();
     Refuse();
     ASSERT_TRUE(addOn.Load());

@@ -16,28 +16,25 @@ protected:
     static constexpr const char* ApiHost = "api.tavro.example";
     static constexpr const char* DsnKey = "flowkey";
 
-    void SetUp() override
-    {
+    void SetUp() override {
         HostDriver::ResetHost();
         HostDriver::MapHostName(ApiHost, versionServer.Port());
         HostDriver::SetComputerName(std::string("FLOW-PC"));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         addOn.Unload();
         HostDriver::ResetHost();
     }
 
-    void EnableReporting() const
-    {
-        addOn.WriteFile("tavro.settings.json", "{\"errorReportingDsn\": \"http://" + std::string(DsnKey) + "@127.0.0.1:" +
-                                                   std::to_string(reportServer.Port()) + "/5\"}");
+    void EnableReporting() const {
+        addOn.WriteFile("tavro.settings.json", "{\"errorReportingDsn\": \"http://" + std::string(DsnKey) +
+                                                   "@127.0.0.1:" + std::to_string(reportServer.Port()) +
+                                                   "/5\"}");
     }
     void Refuse() { versionServer.SetDefaultResponse(TavroTest::HttpResponse{426, {}, "outdated", {}}); }
     static GSErrCode Menu() { return HostDriver::RunMenuCommand(32505, 1); }
 
-    static long CountLines(const std::string& text)
-    {
+    static long CountLines(const std::string& text) {
         const auto lines = HostDriver::ReportLines();
         return std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.text == text; });
     }

@@ -24,10 +24,11 @@ struct Client {
     std::unique_ptr<Worker> worker;
 };
 
-int CloseClient(std::unique_ptr<Client> client)
-{
-    if (!client) return 0;
-    if (client->worker) client->worker->Stop(kFlushTime);
+int CloseClient(std::unique_ptr<Client> client) {
+    if (!client)
+        return 0;
+    if (client->worker)
+        client->worker->Stop(kFlushTime);
     const int stayed = client->folder.CountEnvelopes();
     client->folder.Release();
     return stayed;
@@ -40,8 +41,7 @@ bool stateAlive = false;
 // that no worker thread outlives the code, and later calls find no state and do nothing.
 struct State {
     State() { stateAlive = true; }
-    ~State()
-    {
+    ~State() {
         stateAlive = false;
         CloseClient(std::move(client));
     }
@@ -51,17 +51,17 @@ struct State {
     Scope scope;
 } state;
 
-std::unique_ptr<Client> TakeClient()
-{
+std::unique_ptr<Client> TakeClient() {
     std::lock_guard lock(state.mutex);
     return std::move(state.client);
 }
 
-void AddDefaults(sentry_value_t event, const sentry_options_t& options)
-{
+void AddDefaults(sentry_value_t event, const sentry_options_t& options) {
     SetIfAbsent(event, "platform", sentry_value_new_string("native"));
-    if (options.release) SetIfAbsent(event, "release", sentry_value_new_string(options.release->c_str()));
-    if (options.environment) SetIfAbsent(event, "environment", sentry_value_new_string(options.environment->c_str()));
+    if (options.release)
+        SetIfAbsent(event, "release", sentry_value_new_string(options.release->c_str()));
+    if (options.environment)
+        SetIfAbsent(event, "environment", sentry_value_new_string(options.environment->c_str()));
     sentry_value_t sdk = sentry_value_new_object();
     sentry_value_set_by_key(sdk, "name", sentry_value_new_string(SENTRY_SDK_NAME));
     sentry_value_set_by_key(sdk, "version", sentry_value_new_string(SENTRY_SDK_VERSION));
@@ -69,10 +69,10 @@ void AddDefaults(sentry_value_t event, const sentry_options_t& options)
 }
 
 // The event's own identifier when it has a valid one, else a new one written into it.
-sentry_uuid_t EventId(sentry_value_t event)
-{
+sentry_uuid_t EventId(sentry_value_t event) {
     sentry_uuid_t id;
-    if (ParseUuid(sentry_value_as_string(sentry_value_get_by_key(event, "event_id")), id) && !sentry_uuid_is_nil(&id))
+    if (ParseUuid(sentry_value_as_string(sentry_value_get_by_key(event, "event_id")), id) &&
+        !sentry_uuid_is_nil(&id))
         return id;
     id = NewUuid();
     sentry_value_set_by_key(event, "event_id", sentry_value_new_string(UuidText(id).c_str()));
@@ -87,23 +87,26 @@ using namespace TavroSentry;
 
 extern "C" {
 
-int sentry_init(sentry_options_t* options)
-{
+int sentry_init(sentry_options_t* options) {
     std::unique_ptr<sentry_options_t> owned(options);
-    if (!owned || !stateAlive) return 1;
+    if (!owned || !stateAlive)
+        return 1;
     sentry_close();
 
     auto client = std::make_unique<Client>();
     std::optional<Dsn> dsn;
     if (owned->dsn && !owned->dsn->empty()) {
         dsn = ParseDsn(*owned->dsn);
-        if (!dsn) return 1;
+        if (!dsn)
+            return 1;
     }
-    if (!client->folder.Open(owned->databasePath)) return 1;
+    if (!client->folder.Open(owned->databasePath))
+        return 1;
     const auto leftovers = client->folder.TakeOverLeftovers();
     if (dsn) {
         client->worker = std::make_unique<Worker>(*dsn);
-        for (const auto& envelope : leftovers) client->worker->Enqueue(envelope);
+        for (const auto& envelope : leftovers)
+            client->worker->Enqueue(envelope);
     }
     client->options = std::move(owned);
 
@@ -112,27 +115,27 @@ int sentry_init(sentry_options_t* options)
     return 0;
 }
 
-int sentry_close(void)
-{
-    if (!stateAlive) return 0;
+int sentry_close(void) {
+    if (!stateAlive)
+        return 0;
     const int stayed = CloseClient(TakeClient());
     state.scope.Clear();
     return stayed;
 }
 
-void sentry_set_tag(const char* key, const char* value)
-{
-    if (stateAlive) state.scope.SetTag(key, value);
+void sentry_set_tag(const char* key, const char* value) {
+    if (stateAlive)
+        state.scope.SetTag(key, value);
 }
 
-void sentry_set_user(sentry_value_t user)
-{
-    if (stateAlive) state.scope.SetUser(user);
-    else sentry_value_decref(user);
+void sentry_set_user(sentry_value_t user) {
+    if (stateAlive)
+        state.scope.SetUser(user);
+    else
+        sentry_value_decref(user);
 }
 
-sentry_uuid_t sentry_capture_event(sentry_value_t event)
-{
+sentry_uuid_t sentry_capture_event(sentry_value_t event) {
     if (!stateAlive) {
         sentry_value_decref(event);
         return sentry_uuid_nil();
@@ -150,7 +153,8 @@ sentry_uuid_t sentry_capture_event(sentry_value_t event)
 
     const std::string name = UuidText(id);
     const auto path = state.client->folder.Write(name, BuildEnvelope(name, payload));
-    if (!path) return sentry_uuid_nil();
+    if (!path)
+        return sentry_uuid_nil();
     state.client->worker->Enqueue(*path);
     return id;
 }

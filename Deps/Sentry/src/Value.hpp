@@ -16,7 +16,7 @@ struct Node {
     int64_t integer = 0;
     double real = 0.0;
     std::string text;
-    std::vector<sentry_value_t> items;                          // owned references
+    std::vector<sentry_value_t> items;                           // owned references
     std::vector<std::pair<std::string, sentry_value_t>> members; // owned, in insertion order
 };
 

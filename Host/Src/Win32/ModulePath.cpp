@@ -27,7 +27,8 @@ std::string PathOfModule(HMODULE module) {
     if (module == nullptr)
         return ProgramPath();
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(module), &info) == 0 || info.dli_fbase != reinterpret_cast<void*>(module))
+    if (dladdr(reinterpret_cast<void*>(module), &info) == 0 ||
+        info.dli_fbase != reinterpret_cast<void*>(module))
         return {};
     if (info.dli_fname == nullptr || info.dli_fname[0] == '\0')
         return ProgramPath();

@@ -35,6 +35,8 @@ void Reset() {
     TheState().settings = Settings();
 }
 
-std::uint32_t EnterCall(const char* name) { return static_cast<std::uint32_t>(HostCalls::Enter(name)); }
+std::uint32_t EnterCall(const char* name) {
+    return static_cast<std::uint32_t>(HostCalls::Enter(name));
+}
 
 } // namespace Win32State

@@ -10,10 +10,10 @@
 namespace Win32State {
 
 struct Settings {
-    std::optional<std::string> computerName;       // unset: the machine's host name
-    std::optional<std::string> moduleFileName;     // unset: the module's real path
-    std::map<std::string, std::uint16_t> hostMap;  // server name -> loopback port
-    int timeoutLimitMs = 0;                        // 0: the time-outs the caller set
+    std::optional<std::string> computerName;      // unset: the machine's host name
+    std::optional<std::string> moduleFileName;    // unset: the module's real path
+    std::map<std::string, std::uint16_t> hostMap; // server name -> loopback port
+    int timeoutLimitMs = 0;                       // 0: the time-outs the caller set
 };
 
 // A copy taken under the lock.

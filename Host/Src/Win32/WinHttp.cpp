@@ -1,7 +1,7 @@
+#include "winhttp.h"
 #include "WideText.hpp"
 #include "Win32State.hpp"
 #include "WinHttpLedger.hpp"
-#include "winhttp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -135,7 +135,8 @@ int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
 
 // Header lines separated by CR LF; a length of (DWORD)-1 means zero-terminated.
 void AddHeaders(Handle& request, LPCWSTR headers, DWORD length) {
-    const std::string text = WideText::ToUtf8(headers, length == static_cast<DWORD>(-1) ? WideText::ZeroTerminated : length);
+    const std::string text =
+        WideText::ToUtf8(headers, length == static_cast<DWORD>(-1) ? WideText::ZeroTerminated : length);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find("\r\n", start);
@@ -158,8 +159,11 @@ DWORD Perform(Handle* request, const std::string& body, std::uint16_t loopbackPo
 
     const std::string url = "http://127.0.0.1:" + std::to_string(loopbackPort) + request->path;
     curl_slist* headers = nullptr;
-    const bool defaultPort = request->port == INTERNET_DEFAULT_HTTPS_PORT || request->port == INTERNET_DEFAULT_HTTP_PORT;
-    headers = curl_slist_append(headers, ("Host: " + request->server + (defaultPort ? "" : ":" + std::to_string(request->port))).c_str());
+    const bool defaultPort =
+        request->port == INTERNET_DEFAULT_HTTPS_PORT || request->port == INTERNET_DEFAULT_HTTP_PORT;
+    headers = curl_slist_append(
+        headers,
+        ("Host: " + request->server + (defaultPort ? "" : ":" + std::to_string(request->port))).c_str());
     headers = curl_slist_append(headers, "Expect:");
     for (const auto& line : request->headers)
         headers = curl_slist_append(headers, line.c_str());
@@ -176,8 +180,9 @@ DWORD Perform(Handle* request, const std::string& body, std::uint16_t loopbackPo
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<long long>(
-                                                   static_cast<long long>(limits.connect) + limits.send + limits.receive, 0x7FFFFFFF)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::min<long long>(
+                         static_cast<long long>(limits.connect) + limits.send + limits.receive, 0x7FFFFFFF)));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -240,7 +245,8 @@ HINTERNET WinHttpOpen(LPCWSTR pszAgentW, DWORD, LPCWSTR, LPCWSTR, DWORD) {
     return Register(std::move(session));
 }
 
-BOOL WinHttpSetTimeouts(HINTERNET hInternet, int nResolveTimeout, int nConnectTimeout, int nSendTimeout, int nReceiveTimeout) {
+BOOL WinHttpSetTimeouts(HINTERNET hInternet, int nResolveTimeout, int nConnectTimeout, int nSendTimeout,
+                        int nReceiveTimeout) {
     if (Faulted("WinHttpSetTimeouts"))
         return FALSE;
     if (nResolveTimeout < -1 || nConnectTimeout < -1 || nSendTimeout < -1 || nReceiveTimeout < -1) {
@@ -273,8 +279,8 @@ HINTERNET WinHttpConnect(HINTERNET hSession, LPCWSTR pswzServerName, INTERNET_PO
     return Register(std::move(connection));
 }
 
-HINTERNET WinHttpOpenRequest(HINTERNET hConnect, LPCWSTR pwszVerb, LPCWSTR pwszObjectName, LPCWSTR, LPCWSTR, LPCWSTR*,
-                             DWORD dwFlags) {
+HINTERNET WinHttpOpenRequest(HINTERNET hConnect, LPCWSTR pwszVerb, LPCWSTR pwszObjectName, LPCWSTR, LPCWSTR,
+                             LPCWSTR*, DWORD dwFlags) {
     if (Faulted("WinHttpOpenRequest"))
         return nullptr;
     Handle* connection = Lookup(hConnect, Kind::Connection);
@@ -321,9 +327,17 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
 
     const Win32State::Settings settings = Win32State::Get();
     {
-        WinHttpLedger::Exchange exchange{request->agent, request->timeouts.resolve, request->timeouts.connect,
-                                         request->timeouts.send, request->timeouts.receive, request->server,
-                                         request->port, request->verb, request->path, request->flags, request->headers};
+        WinHttpLedger::Exchange exchange{request->agent,
+                                         request->timeouts.resolve,
+                                         request->timeouts.connect,
+                                         request->timeouts.send,
+                                         request->timeouts.receive,
+                                         request->server,
+                                         request->port,
+                                         request->verb,
+                                         request->path,
+                                         request->flags,
+                                         request->headers};
         std::lock_guard<std::mutex> lock(TheLedger().mutex);
         TheLedger().exchanges.push_back(std::move(exchange));
     }
@@ -333,9 +347,12 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
         return FALSE;
     }
     const int limit = settings.timeoutLimitMs;
-    const Timeouts effective{Effective(request->timeouts.resolve, limit), Effective(request->timeouts.connect, limit),
-                             Effective(request->timeouts.send, limit), Effective(request->timeouts.receive, limit)};
-    const std::string body = lpOptional != nullptr ? std::string(static_cast<const char*>(lpOptional), dwOptionalLength) : std::string();
+    const Timeouts effective{
+        Effective(request->timeouts.resolve, limit), Effective(request->timeouts.connect, limit),
+        Effective(request->timeouts.send, limit), Effective(request->timeouts.receive, limit)};
+    const std::string body = lpOptional != nullptr
+                                 ? std::string(static_cast<const char*>(lpOptional), dwOptionalLength)
+                                 : std::string();
     if (DWORD error = Perform(request, body, mapped->second, effective)) {
         SetLastError(error);
         return FALSE;
@@ -361,8 +378,8 @@ BOOL WinHttpReceiveResponse(HINTERNET hRequest, LPVOID) {
     return TRUE;
 }
 
-BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR, LPVOID lpBuffer, LPDWORD lpdwBufferLength,
-                         LPDWORD) {
+BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR, LPVOID lpBuffer,
+                         LPDWORD lpdwBufferLength, LPDWORD) {
     if (Faulted("WinHttpQueryHeaders"))
         return FALSE;
     Handle* request = Lookup(hRequest, Kind::Request);
@@ -413,11 +430,13 @@ BOOL WinHttpQueryDataAvailable(HINTERNET hRequest, LPDWORD lpdwNumberOfBytesAvai
         return FALSE;
     }
     if (lpdwNumberOfBytesAvailable != nullptr)
-        *lpdwNumberOfBytesAvailable = static_cast<DWORD>(std::min<std::size_t>(request->body.size() - request->readPos, kChunk));
+        *lpdwNumberOfBytesAvailable =
+            static_cast<DWORD>(std::min<std::size_t>(request->body.size() - request->readPos, kChunk));
     return TRUE;
 }
 
-BOOL WinHttpReadData(HINTERNET hRequest, LPVOID lpBuffer, DWORD dwNumberOfBytesToRead, LPDWORD lpdwNumberOfBytesRead) {
+BOOL WinHttpReadData(HINTERNET hRequest, LPVOID lpBuffer, DWORD dwNumberOfBytesToRead,
+                     LPDWORD lpdwNumberOfBytesRead) {
     if (lpdwNumberOfBytesRead != nullptr)
         *lpdwNumberOfBytesRead = 0;
     if (Faulted("WinHttpReadData"))
@@ -433,7 +452,8 @@ BOOL WinHttpReadData(HINTERNET hRequest, LPVOID lpBuffer, DWORD dwNumberOfBytesT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::size_t count = std::min<std::size_t>(request->body.size() - request->readPos, dwNumberOfBytesToRead);
+    const std::size_t count =
+        std::min<std::size_t>(request->body.size() - request->readPos, dwNumberOfBytesToRead);
     std::memcpy(lpBuffer, request->body.data() + request->readPos, count);
     request->readPos += count;
     if (lpdwNumberOfBytesRead != nullptr)

@@ -7,10 +7,11 @@ namespace {
 
 using ErrorAggregation::ErrorAggregationContext;
 
-GS::UniString U(const char* text) { return GS::UniString(text); }
+GS::UniString U(const char* text) {
+    return GS::UniString(text);
+}
 
-TEST(AggregationContext, MessagesDifferingInANumberShareOnePattern)
-{
+TEST(AggregationContext, MessagesDifferingInANumberShareOnePattern) {
     ErrorAggregationContext context;
     context.AddError(U("WallBuilder"), U("wall 12 failed"), U(""));
     context.AddError(U("WallBuilder"), U("wall 7 failed"), U("segment 3"));
@@ -24,10 +25,10 @@ TEST(AggregationContext, MessagesDifferingInANumberShareOnePattern)
     EXPECT_EQ(data.categoryCounts.Get(U("WallBuilder")), 2u);
 }
 
-TEST(AggregationContext, SamplesStopAtFiveWhileCountsGoOn)
-{
+TEST(AggregationContext, SamplesStopAtFiveWhileCountsGoOn) {
     ErrorAggregationContext context;
-    for (int i = 0; i < 7; ++i) context.AddError(i < 6 ? U("A") : U("B"), GS::UniString::Printf("item %d failed", i), U(""));
+    for (int i = 0; i < 7; ++i)
+        context.AddError(i < 6 ? U("A") : U("B"), GS::UniString::Printf("item %d failed", i), U(""));
 
     const auto& data = context.patterns.Get(U("item <N> failed"));
     EXPECT_EQ(data.count, 7u);
@@ -37,12 +38,12 @@ TEST(AggregationContext, SamplesStopAtFiveWhileCountsGoOn)
     EXPECT_EQ(data.categoryCounts.Get(U("B")), 1u);
 }
 
-TEST(AggregationContext, PatternsAndCategoriesKeepTheirFirstRecordedOrder)
-{
+TEST(AggregationContext, PatternsAndCategoriesKeepTheirFirstRecordedOrder) {
     const char* messages[] = {"zeta 1", "alpha 'x'", "mid {AB-12}", "zeta 2", "omega", "alpha 'y'"};
     const char* categories[] = {"Zone", "Door", "Wall", "Alpha", "Slab", "Furniture"};
     ErrorAggregationContext context;
-    for (int i = 0; i < 6; ++i) context.AddError(U(categories[i]), U(messages[i]), U(""));
+    for (int i = 0; i < 6; ++i)
+        context.AddError(U(categories[i]), U(messages[i]), U(""));
 
     ASSERT_EQ(context.patternOrder.GetSize(), 4u);
     EXPECT_EQ(context.patternOrder[0], U("zeta <N>"));
@@ -55,10 +56,11 @@ TEST(AggregationContext, PatternsAndCategoriesKeepTheirFirstRecordedOrder)
     EXPECT_EQ(zeta.categoryOrder[1], U("Alpha"));
 }
 
-TEST(AggregationContext, SampleTimeIsMillisecondsSinceTheEpochInSixtyFourBits)
-{
+TEST(AggregationContext, SampleTimeIsMillisecondsSinceTheEpochInSixtyFourBits) {
     using namespace std::chrono;
-    const auto now = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
+    const auto now = [] {
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
     const Int64 before = now();
     ErrorAggregationContext context;
     context.AddError(U("T"), U("m"), U(""));

@@ -23,17 +23,16 @@ Shared* shared = nullptr;
 
 class ReportingEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         shared = new Shared();
         std::ofstream(shared->folder.Path() / "tavro.settings.json")
-            << "{\"errorReportingDsn\": \"http://" << DsnKey << "@127.0.0.1:" << shared->server.Port() << "/7\"}";
+            << "{\"errorReportingDsn\": \"http://" << DsnKey << "@127.0.0.1:" << shared->server.Port()
+            << "/7\"}";
         HostDriver::SetModuleFileName((shared->folder.Path() / "Tavro.apx").string());
         HostDriver::SetComputerName(std::string(ComputerName));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         SentryLogger::Shutdown();
         HostDriver::SetModuleFileName(std::nullopt);
         delete shared;
@@ -43,14 +42,12 @@ public:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new ReportingEnvironment());
 
-bool IsMarker(const TavroTest::SentryEnvelope& envelope)
-{
+bool IsMarker(const TavroTest::SentryEnvelope& envelope) {
     const auto& event = envelope.event;
     return event.HasMember("logger") && event["logger"] == "TestMarker";
 }
 
-bool IsMarker(const TavroTest::SentryEnvelope& envelope, const std::string& text)
-{
+bool IsMarker(const TavroTest::SentryEnvelope& envelope, const std::string& text) {
     const auto& event = envelope.event;
     return IsMarker(envelope) && event.HasMember("message") && event["message"].IsObject() &&
            event["message"]["formatted"] == text.c_str();
@@ -58,24 +55,24 @@ bool IsMarker(const TavroTest::SentryEnvelope& envelope, const std::string& text
 
 } // namespace
 
-TavroTest::LoopbackHttpServer& Server() { return shared->server; }
+TavroTest::LoopbackHttpServer& Server() {
+    return shared->server;
+}
 
-void ReportingTest::SetUp()
-{
+void ReportingTest::SetUp() {
     std::vector<std::shared_ptr<TavroTest::SentryEnvelope>> earlier;
     firstRequest = AwaitMarker(0, earlier);
     firstLine = HostDriver::ReportLines().size();
 }
 
-std::vector<std::shared_ptr<TavroTest::SentryEnvelope>> ReportingTest::EventsSinceStart()
-{
+std::vector<std::shared_ptr<TavroTest::SentryEnvelope>> ReportingTest::EventsSinceStart() {
     std::vector<std::shared_ptr<TavroTest::SentryEnvelope>> events;
     AwaitMarker(firstRequest, events);
     return events;
 }
 
-std::size_t ReportingTest::AwaitMarker(std::size_t from, std::vector<std::shared_ptr<TavroTest::SentryEnvelope>>& events)
-{
+std::size_t ReportingTest::AwaitMarker(std::size_t from,
+                                       std::vector<std::shared_ptr<TavroTest::SentryEnvelope>>& events) {
     static int markers = 0;
     const std::string marker = "marker " + std::to_string(++markers);
     Logger::Error(GS::UniString("TestMarker"), GS::UniString(marker.c_str()));
@@ -89,8 +86,10 @@ std::size_t ReportingTest::AwaitMarker(std::size_t from, std::vector<std::shared
                 ADD_FAILURE() << "not an envelope: " << requests[i].body;
                 return requests.size();
             }
-            if (IsMarker(*envelope, marker)) return i + 1;
-            if (!IsMarker(*envelope)) events.push_back(envelope);
+            if (IsMarker(*envelope, marker))
+                return i + 1;
+            if (!IsMarker(*envelope))
+                events.push_back(envelope);
         }
         Server().WaitForRequests(requests.size() + 1, std::chrono::milliseconds(100));
     }
@@ -98,11 +97,11 @@ std::size_t ReportingTest::AwaitMarker(std::size_t from, std::vector<std::shared
     return Server().RequestCount();
 }
 
-std::vector<std::string> ReportingTest::LinesSinceStart() const
-{
+std::vector<std::string> ReportingTest::LinesSinceStart() const {
     std::vector<std::string> lines;
     const auto all = HostDriver::ReportLines();
-    for (std::size_t i = firstLine; i < all.size(); ++i) lines.push_back(all[i].text);
+    for (std::size_t i = firstLine; i < all.size(); ++i)
+        lines.push_back(all[i].text);
     return lines;
 }
 

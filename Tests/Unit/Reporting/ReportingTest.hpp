@@ -33,7 +33,8 @@ protected:
 private:
     // Logs a marker error, waits for it and returns the index after it; the events from `from`
     // up to it go into events.
-    std::size_t AwaitMarker(std::size_t from, std::vector<std::shared_ptr<TavroTest::SentryEnvelope>>& events);
+    std::size_t AwaitMarker(std::size_t from,
+                            std::vector<std::shared_ptr<TavroTest::SentryEnvelope>>& events);
 
     std::size_t firstRequest = 0;
     std::size_t firstLine = 0;

@@ -15,20 +15,23 @@ namespace {
 
 using ScopeReportTest = ReportingTest;
 
-GS::UniString U(const char* text) { return GS::UniString(text); }
+GS::UniString U(const char* text) {
+    return GS::UniString(text);
+}
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-std::string Text(const rapidjson::Value& value) { return value.IsString() ? value.GetString() : "<not a string>"; }
+std::string Text(const rapidjson::Value& value) {
+    return value.IsString() ? value.GetString() : "<not a string>";
+}
 
-TEST_F(ScopeReportTest, AClosingScopeSendsOneAggregatedEvent)
-{
+TEST_F(ScopeReportTest, AClosingScopeSendsOneAggregatedEvent) {
     {
         AggregationScope scope(U("Wall Creation"), 10);
-        for (int i = 0; i < 7; ++i) scope.RecordSuccess();
+        for (int i = 0; i < 7; ++i)
+            scope.RecordSuccess();
         for (int i = 0; i < 3; ++i) {
             Logger::Error(U("WallBuilder"), GS::UniString::Printf("Failed to create wall %d", i + 1));
             scope.RecordFailure();
@@ -67,11 +70,11 @@ TEST_F(ScopeReportTest, AClosingScopeSendsOneAggregatedEvent)
 
     const auto lines = LinesSinceStart();
     EXPECT_TRUE(Contains(lines, "[ERROR] WallBuilder: Failed to create wall 1"));
-    EXPECT_TRUE(Contains(lines, "[INFO] SentryLogger: Sent aggregated Sentry event: Wall Creation (3 errors, 1 patterns)"));
+    EXPECT_TRUE(Contains(
+        lines, "[INFO] SentryLogger: Sent aggregated Sentry event: Wall Creation (3 errors, 1 patterns)"));
 }
 
-TEST_F(ScopeReportTest, ScopesBelongToTheirThread)
-{
+TEST_F(ScopeReportTest, ScopesBelongToTheirThread) {
     {
         AggregationScope scope(U("Zone Import"), 2);
         Logger::Error(U("ZoneBuilder"), U("zone 4 failed"));
@@ -96,8 +99,7 @@ TEST_F(ScopeReportTest, ScopesBelongToTheirThread)
     EXPECT_EQ(Text(groups[0]["pattern"]), "zone <N> failed");
 }
 
-TEST_F(ScopeReportTest, ContextReachesTheSampleOnlyInsideAScope)
-{
+TEST_F(ScopeReportTest, ContextReachesTheSampleOnlyInsideAScope) {
     {
         AggregationScope scope(U("Furniture Creation"), 1);
         Logger::ErrorWithContext(U("FurnitureBuilder"), U("chair failed"), U("template 'T1'"));
@@ -113,8 +115,7 @@ TEST_F(ScopeReportTest, ContextReachesTheSampleOnlyInsideAScope)
     EXPECT_EQ(events[1]->payload.find("T2"), std::string::npos);
 }
 
-TEST_F(ScopeReportTest, NestedScopesReportInnerFirstAndKeepTheirErrorsApart)
-{
+TEST_F(ScopeReportTest, NestedScopesReportInnerFirstAndKeepTheirErrorsApart) {
     {
         AggregationScope outer(U("Outer"), 2);
         Logger::Error(U("A"), U("outer error"));
@@ -131,8 +132,7 @@ TEST_F(ScopeReportTest, NestedScopesReportInnerFirstAndKeepTheirErrorsApart)
     EXPECT_EQ(Text(events[1]->event["extra"]["error_groups"][0]["pattern"]), "outer error");
 }
 
-TEST_F(ScopeReportTest, AnOuterScopeClosedFirstWarnsAndSendsNothing)
-{
+TEST_F(ScopeReportTest, AnOuterScopeClosedFirstWarnsAndSendsNothing) {
     std::optional<AggregationScope> outer, inner;
     outer.emplace(U("Outer"), 1);
     Logger::Error(U("A"), U("outer error"));
@@ -146,11 +146,11 @@ TEST_F(ScopeReportTest, AnOuterScopeClosedFirstWarnsAndSendsNothing)
     const auto events = EventsSinceStart();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(Text(events[0]->event["message"]), "Inner: 2 errors (1 patterns) - 0/1 items succeeded");
-    EXPECT_TRUE(Contains(LinesSinceStart(), "[WARNING] ErrorAggregation: Destructor: context not at top of stack"));
+    EXPECT_TRUE(
+        Contains(LinesSinceStart(), "[WARNING] ErrorAggregation: Destructor: context not at top of stack"));
 }
 
-TEST_F(ScopeReportTest, AScopeWithFailuresButNoErrorLineSendsNothing)
-{
+TEST_F(ScopeReportTest, AScopeWithFailuresButNoErrorLineSendsNothing) {
     {
         AggregationScope scope(U("Wall Creation"), 3);
         scope.RecordFailure();
@@ -159,8 +159,7 @@ TEST_F(ScopeReportTest, AScopeWithFailuresButNoErrorLineSendsNothing)
     EXPECT_TRUE(EventsSinceStart().empty());
 }
 
-TEST_F(ScopeReportTest, AnErrorOutsideAScopeIsOneEventWithItsTagsAndUser)
-{
+TEST_F(ScopeReportTest, AnErrorOutsideAScopeIsOneEventWithItsTagsAndUser) {
     Logger::Error(U("LayerManager"), U("Layer 'Walls' could not be created: -2130313112"));
 
     const auto events = EventsSinceStart();
@@ -177,7 +176,8 @@ TEST_F(ScopeReportTest, AnErrorOutsideAScopeIsOneEventWithItsTagsAndUser)
     EXPECT_EQ(Text(event["release"]), "tavro-archicad-plugin@1.0.10");
     EXPECT_EQ(Text(event["environment"]), "production");
 
-    for (const auto& line : HostDriver::ReportLines()) EXPECT_EQ(line.text.find(DsnKey), std::string::npos) << line.text;
+    for (const auto& line : HostDriver::ReportLines())
+        EXPECT_EQ(line.text.find(DsnKey), std::string::npos) << line.text;
 }
 
 } // namespace

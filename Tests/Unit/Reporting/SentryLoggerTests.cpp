@@ -8,7 +8,9 @@
 
 namespace {
 
-GS::UniString U(const char* text) { return GS::UniString(text); }
+GS::UniString U(const char* text) {
+    return GS::UniString(text);
+}
 
 struct UserIdCase {
     const char* name;
@@ -16,15 +18,16 @@ struct UserIdCase {
     const char* userId;
 };
 
-void PrintTo(const UserIdCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const UserIdCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AnonymousUserIdTest : public ::testing::TestWithParam<UserIdCase> {
 protected:
     void TearDown() override { HostDriver::SetComputerName(std::string("TAVRO-TEST")); }
 };
 
-TEST_P(AnonymousUserIdTest, HashesTheComputerName)
-{
+TEST_P(AnonymousUserIdTest, HashesTheComputerName) {
     if (GetParam().computerName)
         HostDriver::SetComputerName(*GetParam().computerName);
     else
@@ -32,24 +35,23 @@ TEST_P(AnonymousUserIdTest, HashesTheComputerName)
     EXPECT_EQ(SentryLogger::GetAnonymousUserId().ToCStr().Get(), std::string(GetParam().userId));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AnonymousUserIdTest,
-                         ::testing::Values(UserIdCase{"OneLetter", std::string("A"), "user-0002b5e6"},
-                                           UserIdCase{"Empty", std::string(""), "user-00001505"},
-                                           UserIdCase{"HighCharacterCountsNegative", std::string("\xE9"), "user-0002b58e"},
-                                           UserIdCase{"FifteenCharacters", std::string("ABCDEFGHIJKLMNO"), "user-8eb4349d"},
-                                           UserIdCase{"TooLongForTheBuffer", std::string("ABCDEFGHIJKLMNOP"), "user-unknown"},
-                                           UserIdCase{"Unreadable", std::nullopt, "user-unknown"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, AnonymousUserIdTest,
+    ::testing::Values(UserIdCase{"OneLetter", std::string("A"), "user-0002b5e6"},
+                      UserIdCase{"Empty", std::string(""), "user-00001505"},
+                      UserIdCase{"HighCharacterCountsNegative", std::string("\xE9"), "user-0002b58e"},
+                      UserIdCase{"FifteenCharacters", std::string("ABCDEFGHIJKLMNO"), "user-8eb4349d"},
+                      UserIdCase{"TooLongForTheBuffer", std::string("ABCDEFGHIJKLMNOP"), "user-unknown"},
+                      UserIdCase{"Unreadable", std::nullopt, "user-unknown"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SentryLoggerContext, UnknownReleaseWhenTheHostCannotTellIt)
-{
+TEST(SentryLoggerContext, UnknownReleaseWhenTheHostCannotTellIt) {
     EXPECT_EQ(SentryLogger::GetArchicadVersion(), U("29"));
     HostDriver::FailNthCall("ACAPI_GetReleaseNumber", 1, APIERR_GENERAL);
     EXPECT_EQ(SentryLogger::GetArchicadVersion(), U("Unknown"));
 }
 
-TEST(SentryLoggerEvent, AggregatedEventListsGroupsInFirstRecordedOrder)
-{
+TEST(SentryLoggerEvent, AggregatedEventListsGroupsInFirstRecordedOrder) {
     ErrorAggregation::ErrorAggregationContext context;
     context.operationName = U("Zone Import");
     context.totalItems = 4;
@@ -67,7 +69,8 @@ TEST(SentryLoggerEvent, AggregatedEventListsGroupsInFirstRecordedOrder)
     EXPECT_EQ(sentry_value_as_int32(sentry_value_get_by_key(tags, "skipped_count")), 1);
     EXPECT_EQ(sentry_value_as_int32(sentry_value_get_by_key(tags, "unique_error_patterns")), 2);
 
-    const sentry_value_t groups = sentry_value_get_by_key(sentry_value_get_by_key(event, "extra"), "error_groups");
+    const sentry_value_t groups =
+        sentry_value_get_by_key(sentry_value_get_by_key(event, "extra"), "error_groups");
     ASSERT_EQ(sentry_value_get_length(groups), 2u);
     const sentry_value_t first = sentry_value_get_by_index(groups, 0);
     EXPECT_STREQ(sentry_value_as_string(sentry_value_get_by_key(first, "pattern")), "zone <name> failed");
@@ -81,8 +84,9 @@ TEST(SentryLoggerEvent, AggregatedEventListsGroupsInFirstRecordedOrder)
     EXPECT_EQ(sentry_value_get_type(sentry_value_get_by_key(sample, "timestamp")), SENTRY_VALUE_TYPE_INT64);
     EXPECT_EQ(sentry_value_as_int64(sentry_value_get_by_key(sample, "timestamp")),
               context.patterns.Get(U("zone <name> failed")).samples[2].timestamp);
-    EXPECT_STREQ(sentry_value_as_string(sentry_value_get_by_key(sentry_value_get_by_index(groups, 1), "pattern")),
-                 "space <N> missing");
+    EXPECT_STREQ(
+        sentry_value_as_string(sentry_value_get_by_key(sentry_value_get_by_index(groups, 1), "pattern")),
+        "space <N> missing");
     sentry_value_decref(event);
 }
 

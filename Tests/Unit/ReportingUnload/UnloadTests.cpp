@@ -12,14 +12,12 @@
 // Alone in its program: once the unload has begun, reporting stays off for the process.
 namespace {
 
-long CountLines(const std::string& text)
-{
+long CountLines(const std::string& text) {
     const auto lines = HostDriver::ReportLines();
     return std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.text == text; });
 }
 
-TEST(ReportingUnload, AnErrorLoggedWhileUnloadingDoesNotStartReportingAgain)
-{
+TEST(ReportingUnload, AnErrorLoggedWhileUnloadingDoesNotStartReportingAgain) {
     TavroTest::LoopbackHttpServer server;
     TavroTest::TempFolder folder;
     std::ofstream(folder.Path() / "tavro.settings.json")

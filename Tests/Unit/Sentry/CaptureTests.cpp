@@ -10,10 +10,10 @@ using CaptureTest = SentryClientTest;
 
 constexpr std::chrono::seconds kWait{10};
 
-TEST_F(CaptureTest, EnvelopeHasHeaderItemLengthInBytesAndTheEvent)
-{
+TEST_F(CaptureTest, EnvelopeHasHeaderItemLengthInBytesAndTheEvent) {
     ASSERT_EQ(StartWithServer(), 0);
-    const sentry_uuid_t id = CaptureMessage("Wand \xC3\xBC" "ber 3 W\xC3\xA4nde"); // multi-byte text
+    const sentry_uuid_t id = CaptureMessage("Wand \xC3\xBC"
+                                            "ber 3 W\xC3\xA4nde"); // multi-byte text
     ASSERT_FALSE(sentry_uuid_is_nil(&id));
     ASSERT_TRUE(server_.WaitForRequests(1, kWait));
 
@@ -22,14 +22,14 @@ TEST_F(CaptureTest, EnvelopeHasHeaderItemLengthInBytesAndTheEvent)
     EXPECT_EQ(envelope.header["event_id"].GetString(), UuidString(id));
     EXPECT_STREQ(envelope.item["type"].GetString(), "event");
     EXPECT_EQ(envelope.event["event_id"].GetString(), UuidString(id));
-    EXPECT_STREQ(envelope.event["message"]["formatted"].GetString(), "Wand \xC3\xBC" "ber 3 W\xC3\xA4nde");
+    EXPECT_STREQ(envelope.event["message"]["formatted"].GetString(), "Wand \xC3\xBC"
+                                                                     "ber 3 W\xC3\xA4nde");
     EXPECT_STREQ(envelope.event["release"].GetString(), "app@1.2.3");
     EXPECT_STREQ(envelope.event["environment"].GetString(), "test");
     EXPECT_FALSE(envelope.header.HasMember("dsn")); // the key stays out of the files on disk
 }
 
-TEST_F(CaptureTest, ScopeTagsAndUserAreMergedWithoutReplacingTheEventsOwn)
-{
+TEST_F(CaptureTest, ScopeTagsAndUserAreMergedWithoutReplacingTheEventsOwn) {
     ASSERT_EQ(StartWithServer(), 0);
     sentry_set_tag("plugin.version", "1.0.10");
     sentry_set_tag("category", "from-scope");
@@ -58,8 +58,7 @@ TEST_F(CaptureTest, ScopeTagsAndUserAreMergedWithoutReplacingTheEventsOwn)
     EXPECT_STREQ(second.event["user"]["id"].GetString(), "user-scope");
 }
 
-TEST_F(CaptureTest, EventIdOfTheEventIsKeptAndNonObjectsAreNotQueued)
-{
+TEST_F(CaptureTest, EventIdOfTheEventIsKeptAndNonObjectsAreNotQueued) {
     ASSERT_EQ(StartWithServer(), 0);
     sentry_value_t event = sentry_value_new_event();
     const std::string given = sentry_value_as_string(sentry_value_get_by_key(event, "event_id"));
@@ -70,8 +69,7 @@ TEST_F(CaptureTest, EventIdOfTheEventIsKeptAndNonObjectsAreNotQueued)
     EXPECT_TRUE(sentry_uuid_is_nil(&none));
 }
 
-TEST_F(CaptureTest, WithoutDsnNothingIsQueuedOrWritten)
-{
+TEST_F(CaptureTest, WithoutDsnNothingIsQueuedOrWritten) {
     ASSERT_EQ(Start(""), 0);
     const sentry_uuid_t id = CaptureMessage("dropped");
     EXPECT_TRUE(sentry_uuid_is_nil(&id));
@@ -79,8 +77,7 @@ TEST_F(CaptureTest, WithoutDsnNothingIsQueuedOrWritten)
     EXPECT_EQ(sentry_close(), 0);
 }
 
-TEST_F(CaptureTest, DatabasePathThatIsAFileFailsTheStart)
-{
+TEST_F(CaptureTest, DatabasePathThatIsAFileFailsTheStart) {
     std::filesystem::create_directories(Database().parent_path());
     { std::ofstream(Database()) << "x"; }
     EXPECT_NE(StartWithServer(), 0);

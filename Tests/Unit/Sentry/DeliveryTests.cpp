@@ -15,8 +15,7 @@ using DeliveryTest = SentryClientTest;
 
 constexpr std::chrono::seconds kWait{10};
 
-TEST_F(DeliveryTest, PostsToTheEnvelopeEndpointWithTheAuthHeader)
-{
+TEST_F(DeliveryTest, PostsToTheEnvelopeEndpointWithTheAuthHeader) {
     ASSERT_EQ(StartWithServer(), 0);
     CaptureMessage("sent");
     ASSERT_TRUE(server_.WaitForRequests(1, kWait));
@@ -35,12 +34,13 @@ struct AnswerCase {
     int stayed; // envelopes on disk after close
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DeliveryAnswerTest : public SentryClientTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(DeliveryAnswerTest, TheAnswerDecidesWhetherTheEnvelopeStays)
-{
+TEST_P(DeliveryAnswerTest, TheAnswerDecidesWhetherTheEnvelopeStays) {
     server_.SetDefaultResponse(HttpResponse{GetParam().status, {}, {}, {}});
     ASSERT_EQ(StartWithServer(), 0);
     CaptureMessage("one");
@@ -64,12 +64,13 @@ struct RateLimitCase {
     bool retriedInThisRun;
 };
 
-void PrintTo(const RateLimitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RateLimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RateLimitTest : public SentryClientTest, public ::testing::WithParamInterface<RateLimitCase> {};
 
-TEST_P(RateLimitTest, A429HoldsBackSendingForTheAskedTime)
-{
+TEST_P(RateLimitTest, A429HoldsBackSendingForTheAskedTime) {
     server_.Enqueue(HttpResponse{429, GetParam().headers, {}, {}});
     ASSERT_EQ(StartWithServer(), 0);
     CaptureMessage("limited");
@@ -87,18 +88,19 @@ TEST_P(RateLimitTest, A429HoldsBackSendingForTheAskedTime)
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, RateLimitTest,
-    ::testing::Values(RateLimitCase{"RetryAfterSeconds", {{"Retry-After", "60"}}, false},
-                      RateLimitCase{"RateLimitForErrors", {{"X-Sentry-Rate-Limits", "60:error;transaction:organization"}}, false},
-                      RateLimitCase{"RateLimitForAllCategories", {{"X-Sentry-Rate-Limits", "60::organization"}}, false},
-                      RateLimitCase{"NoHeadersMeansAMinute", {}, false},
-                      RateLimitCase{"ShortRetryAfter", {{"Retry-After", "1"}}, true},
-                      RateLimitCase{"RateLimitForOtherCategoryUsesRetryAfter",
-                                    {{"X-Sentry-Rate-Limits", "60:transaction:organization"}, {"Retry-After", "1"}},
-                                    true}),
+    ::testing::Values(
+        RateLimitCase{"RetryAfterSeconds", {{"Retry-After", "60"}}, false},
+        RateLimitCase{
+            "RateLimitForErrors", {{"X-Sentry-Rate-Limits", "60:error;transaction:organization"}}, false},
+        RateLimitCase{"RateLimitForAllCategories", {{"X-Sentry-Rate-Limits", "60::organization"}}, false},
+        RateLimitCase{"NoHeadersMeansAMinute", {}, false},
+        RateLimitCase{"ShortRetryAfter", {{"Retry-After", "1"}}, true},
+        RateLimitCase{"RateLimitForOtherCategoryUsesRetryAfter",
+                      {{"X-Sentry-Rate-Limits", "60:transaction:organization"}, {"Retry-After", "1"}},
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DeliveryTest, EnvelopesLeftByAnEarlierRunAreSentOnTheNextStart)
-{
+TEST_F(DeliveryTest, EnvelopesLeftByAnEarlierRunAreSentOnTheNextStart) {
     ASSERT_EQ(Start(DsnFor(TavroTest::UnusedLoopbackPort())), 0);
     const sentry_uuid_t id = CaptureMessage("left behind");
     EXPECT_EQ(sentry_close(), 1);
@@ -113,11 +115,11 @@ TEST_F(DeliveryTest, EnvelopesLeftByAnEarlierRunAreSentOnTheNextStart)
     EXPECT_TRUE(RunFolders().empty());
 }
 
-TEST_F(DeliveryTest, ARunFolderLockedByAnotherClientIsLeftAlone)
-{
+TEST_F(DeliveryTest, ARunFolderLockedByAnotherClientIsLeftAlone) {
     const auto other = Database() / "0f0f0f0f-0000-4000-8000-000000000000.run";
     std::filesystem::create_directories(other);
-    std::ofstream(other / "0f0f0f0f-0000-4000-8000-000000000001.envelope") << "{}\n{\"type\":\"event\",\"length\":2}\n{}\n";
+    std::ofstream(other / "0f0f0f0f-0000-4000-8000-000000000001.envelope")
+        << "{}\n{\"type\":\"event\",\"length\":2}\n{}\n";
     const int lock = ::open((other.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
 
@@ -130,8 +132,7 @@ TEST_F(DeliveryTest, ARunFolderLockedByAnotherClientIsLeftAlone)
     ::close(lock);
 }
 
-TEST_F(DeliveryTest, CloseGivesUpOnASlowServerAndKeepsTheEnvelope)
-{
+TEST_F(DeliveryTest, CloseGivesUpOnASlowServerAndKeepsTheEnvelope) {
     server_.SetDefaultResponse(HttpResponse{200, {}, {}, std::chrono::milliseconds(30000)});
     ASSERT_EQ(StartWithServer(), 0);
     CaptureMessage("slow");

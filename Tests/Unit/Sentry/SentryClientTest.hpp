@@ -13,7 +13,9 @@
 namespace SentryTest {
 
 using Envelope = TavroTest::SentryEnvelope;
-inline bool ParseEnvelope(const std::string& text, Envelope& envelope) { return TavroTest::ParseSentryEnvelope(text, envelope); }
+inline bool ParseEnvelope(const std::string& text, Envelope& envelope) {
+    return TavroTest::ParseSentryEnvelope(text, envelope);
+}
 
 std::string ReadFile(const std::filesystem::path& path);
 std::string UuidString(const sentry_uuid_t& uuid);
@@ -24,7 +26,9 @@ protected:
     void TearDown() override { sentry_close(); }
 
     std::filesystem::path Database() const { return temp_.Path() / "db"; }
-    static std::string DsnFor(uint16_t port) { return "http://testkey@127.0.0.1:" + std::to_string(port) + "/42"; }
+    static std::string DsnFor(uint16_t port) {
+        return "http://testkey@127.0.0.1:" + std::to_string(port) + "/42";
+    }
 
     int Start(const std::string& dsn);
     int StartWithServer() { return Start(DsnFor(server_.Port())); }

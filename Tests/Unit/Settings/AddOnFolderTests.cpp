@@ -14,15 +14,16 @@ struct FolderCase {
     std::optional<std::string> folder;
 };
 
-void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AddOnFolderTest : public ::testing::TestWithParam<FolderCase> {
 protected:
     void TearDown() override { HostDriver::ResetHost(); }
 };
 
-TEST_P(AddOnFolderTest, IsTheModuleFolderWithItsSeparator)
-{
+TEST_P(AddOnFolderTest, IsTheModuleFolderWithItsSeparator) {
     HostDriver::SetModuleFileName(GetParam().modulePath);
     EXPECT_EQ(AddOnFolder::Get(), GetParam().folder);
 }
@@ -41,15 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"BeyondTheLongestPathIsNotCut", OverlongFolder + "Tavro.apx", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AddOnFolderTest, IsTheFolderOfTheModuleThatHoldsTheCode)
-{
+TEST_F(AddOnFolderTest, IsTheFolderOfTheModuleThatHoldsTheCode) {
     // Linked into this test program, the add-on's code lies in the program file.
     const std::string program = std::filesystem::canonical("/proc/self/exe").string();
     EXPECT_EQ(AddOnFolder::Get(), program.substr(0, program.rfind('/') + 1));
 }
 
-TEST_F(AddOnFolderTest, NoneWhenTheModuleCannotBeFound)
-{
+TEST_F(AddOnFolderTest, NoneWhenTheModuleCannotBeFound) {
     for (const char* call : {"GetModuleHandleExA", "GetModuleFileNameA"}) {
         HostDriver::FailNthCall(call, 1, static_cast<GSErrCode>(ERROR_MOD_NOT_FOUND));
         EXPECT_EQ(AddOnFolder::Get(), std::nullopt) << call;

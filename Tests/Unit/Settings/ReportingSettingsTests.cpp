@@ -15,14 +15,16 @@ struct SettingsCase {
     std::string dsn;
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SettingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReportingSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(ReportingSettingsTest, ReadsTheAddressBesideTheAddOn)
-{
+TEST_P(ReportingSettingsTest, ReadsTheAddressBesideTheAddOn) {
     TavroTest::TempFolder folder;
-    if (GetParam().file) std::ofstream(folder.Path() / ReportingSettings::FileName) << *GetParam().file;
+    if (GetParam().file)
+        std::ofstream(folder.Path() / ReportingSettings::FileName) << *GetParam().file;
 
     const auto result = ReportingSettings::ReadDsn(folder.Path().string() + "/");
     EXPECT_EQ(result.status, GetParam().status);
@@ -31,15 +33,17 @@ TEST_P(ReportingSettingsTest, ReadsTheAddressBesideTheAddOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReportingSettingsTest,
-    ::testing::Values(SettingsCase{"NoFile", std::nullopt, Status::NoFile, ""},
-                      SettingsCase{"Address", std::string("{\"errorReportingDsn\": \"https://k@reports.example/3\"}"),
-                                   Status::Found, "https://k@reports.example/3"},
-                      SettingsCase{"EmptyAddress", std::string("{\"errorReportingDsn\": \"\"}"), Status::NoAddress, ""},
-                      SettingsCase{"NoMember", std::string("{\"other\": 1}"), Status::NoAddress, ""},
-                      SettingsCase{"AddressNotText", std::string("{\"errorReportingDsn\": 7}"), Status::NoAddress, ""},
-                      SettingsCase{"NotJson", std::string("errorReportingDsn=x"), Status::NotJson, ""},
-                      SettingsCase{"NotAnObject", std::string("[\"https://k@reports.example/3\"]"), Status::NotJson, ""},
-                      SettingsCase{"TooLarge", "{\"errorReportingDsn\": \"x\"}" + std::string(70000, ' '), Status::Unreadable, ""}),
+    ::testing::Values(
+        SettingsCase{"NoFile", std::nullopt, Status::NoFile, ""},
+        SettingsCase{"Address", std::string("{\"errorReportingDsn\": \"https://k@reports.example/3\"}"),
+                     Status::Found, "https://k@reports.example/3"},
+        SettingsCase{"EmptyAddress", std::string("{\"errorReportingDsn\": \"\"}"), Status::NoAddress, ""},
+        SettingsCase{"NoMember", std::string("{\"other\": 1}"), Status::NoAddress, ""},
+        SettingsCase{"AddressNotText", std::string("{\"errorReportingDsn\": 7}"), Status::NoAddress, ""},
+        SettingsCase{"NotJson", std::string("errorReportingDsn=x"), Status::NotJson, ""},
+        SettingsCase{"NotAnObject", std::string("[\"https://k@reports.example/3\"]"), Status::NotJson, ""},
+        SettingsCase{"TooLarge", "{\"errorReportingDsn\": \"x\"}" + std::string(70000, ' '),
+                     Status::Unreadable, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
