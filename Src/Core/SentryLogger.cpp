@@ -17,7 +17,7 @@ namespace {
 
 const GS::UniString LogTag("SentryLogger");
 
-constexpr const char* Release = "tavro-archicad-plugin@1.0.10";
+constexpr const char* ReleasePrefix = "tavro-archicad-plugin@";
 constexpr const char* Environment = "production";
 constexpr const char* DatabaseFolder = ".sentry-native";
 constexpr const char* CrashHandler = "crashpad_handler.exe";
@@ -120,7 +120,7 @@ void SentryLogger::Initialize() {
             return;
         }
         sentry_options_set_dsn(options, settings.dsn.c_str());
-        sentry_options_set_release(options, Release);
+        sentry_options_set_release(options, (std::string(ReleasePrefix) + AddOnVersion::Text).c_str());
         sentry_options_set_environment(options, Environment);
         if (folder) {
             sentry_options_set_database_path(options, (*folder + DatabaseFolder).c_str());
