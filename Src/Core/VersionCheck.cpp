@@ -53,15 +53,14 @@ struct Handles {
     }
 };
 
-// Appends the body piece by piece; false when it grows beyond the cap.
+// Reads the body piece by piece, at most one byte beyond the cap; false when it is longer
+// than the cap.
 bool ReadBody(HINTERNET request, std::string& body) {
     body.clear();
     while (true) {
         DWORD available = 0;
         if (!WinHttpQueryDataAvailable(request, &available) || available == 0)
             return true;
-        if (body.size() >= VersionCheck::MaxBodyBytes + 1)
-            return false;
         const DWORD room = static_cast<DWORD>(VersionCheck::MaxBodyBytes + 1 - body.size());
         const DWORD wanted = std::min({available, ReadPiece, room});
         const std::size_t start = body.size();
