@@ -3,7 +3,10 @@
 #include "AddOn/Registrations.hpp"
 #include "AddOn/ReportWindow.hpp"
 #include "Core/HostCalls.hpp"
+#include "DG/BrowserPages.hpp"
 #include "Memory/MemoryLedger.hpp"
+#include "ModelDriver.hpp"
+#include "Windows/WindowsCalls.hpp"
 
 namespace HostDriver {
 
@@ -11,6 +14,9 @@ void ResetHost() {
     Registrations::Reset();
     ReportWindow::Reset();
     HostCalls::Reset();
+    ResetModel();
+    BrowserPages::Reset();
+    WindowsCalls::Reset();
 }
 
 std::vector<ReportLine> ReportLines() {

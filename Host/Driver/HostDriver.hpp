@@ -9,7 +9,9 @@
 // What tests and the host program use to act as the host and the user.
 namespace HostDriver {
 
-// Forgets registrations, report lines, recorded calls and pending faults.
+// Forgets registrations, report lines, recorded calls and pending faults, and starts a new model
+// (ResetModel), forgets the browser events and the page factory and the shell and sleep records.
+// Palettes the add-on still holds stay.
 void ResetHost();
 
 // The report window.
