@@ -1,4 +1,5 @@
 #include "AddOnInterface.h"
+#include "ResourceTable.h"
 
 extern "C" __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs(Int32 format, GSPtr exports) {
     if (format != AddOnInterfaceFormat || exports == nullptr)
@@ -8,7 +9,7 @@ extern "C" __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs
     table->registerInterface = RegisterInterface;
     table->initialize = Initialize;
     table->freeData = FreeData;
-    table->resources = nullptr;
+    table->resources = &TavroAddOnResourceTable;
     return NoError;
 }
 

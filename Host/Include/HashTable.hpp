@@ -141,7 +141,7 @@ private:
     void Insert(Pair&& pair) {
         if (size + 1 > buckets.size() * 2)
             Rehash(buckets.size() * 4);
-        BucketOf(pair.key).push_back(std::move(pair));
+        PlaceInBucket(std::move(pair));
         ++size;
     }
     void Rehash(std::size_t count) {
@@ -149,7 +149,15 @@ private:
         old.swap(buckets);
         for (auto& bucket : old)
             for (auto& p : bucket)
-                buckets[IndexOf(p.key)].push_back(std::move(p));
+                PlaceInBucket(std::move(p));
+    }
+
+    // Within a bucket pairs are ordered by hash, so the order does not depend on insertion.
+    void PlaceInBucket(Pair&& pair) {
+        auto& bucket = BucketOf(pair.key);
+        std::size_t h = Hasher()(pair.key);
+        auto at = std::find_if(bucket.begin(), bucket.end(), [&](const Pair& p) { return Hasher()(p.key) > h; });
+        bucket.insert(at, std::move(pair));
     }
 
     std::vector<std::vector<Pair>> buckets;

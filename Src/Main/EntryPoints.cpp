@@ -5,17 +5,17 @@
 
 API_AddonType CheckEnvironment(API_EnvirParams* envir) {
     GSResModule module = ACAPI_GetOwnResModule();
-    RSGetIndString_ParamAdapter(&envir->addOnInfo.name, AddOnResources::NameStringList, 1, module);
-    RSGetIndString_ParamAdapter(&envir->addOnInfo.description, AddOnResources::NameStringList, 2, module);
+    RSGetIndString_ParamAdapter(&envir->addOnInfo.name, ID_ADDON_INFO, ID_ADDON_INFO_NAME, module);
+    RSGetIndString_ParamAdapter(&envir->addOnInfo.description, ID_ADDON_INFO, ID_ADDON_INFO_DESCRIPTION, module);
     return APIAddon_Preload;
 }
 
 GSErrCode RegisterInterface() {
-    return ACAPI_MenuItem_RegisterMenu(AddOnResources::MenuStringList, 0, MenuCode_UserDef, 0);
+    return ACAPI_MenuItem_RegisterMenu(ID_ADDON_MENU, 0, MenuCode_UserDef, 0);
 }
 
 GSErrCode Initialize() {
-    GSErrCode err = ACAPI_MenuItem_InstallMenuHandler(AddOnResources::MenuStringList, MenuCommandHandler);
+    GSErrCode err = ACAPI_MenuItem_InstallMenuHandler(ID_ADDON_MENU, MenuCommandHandler);
     if (err == NoError)
         err = ACAPI_Notification_CatchSelectionChange(BrowserPalette::SelectionChangeHandler);
     for (API_NotifyEventID event : {APINotify_Quit, APINotify_New, APINotify_Open}) {

@@ -37,8 +37,8 @@ void ToggleNativePalette() {
 } // namespace
 
 GSErrCode MenuCommandHandler(const API_MenuParams* menuParams) {
-    if (menuParams == nullptr || menuParams->menuItemRef.menuResID != AddOnResources::MenuStringList ||
-        menuParams->menuItemRef.itemIndex != AddOnResources::MenuItemLaunch)
+    if (menuParams == nullptr || menuParams->menuItemRef.menuResID != ID_ADDON_MENU ||
+        menuParams->menuItemRef.itemIndex != ID_ADDON_MENU_LAUNCH_ITEM)
         return NoError;
     if (!IsVersionAllowed()) {
         GS::UniString alert("Your Tavro Archicad plugin is outdated and cannot be used. Please download the latest version from ");

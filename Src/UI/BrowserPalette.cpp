@@ -4,10 +4,9 @@
 #include "Core/ConfigManager.hpp"
 #include "UI/PaletteRegistration.hpp"
 
-namespace {
+#include "ResourceIds.h"
 
-constexpr short kDialogId = 32500;
-constexpr short kBrowserItem = 1;
+namespace {
 
 const char* const kSelectionChangedScript = "TAVRO.archicad.onSelectionChanged ()";
 
@@ -19,8 +18,8 @@ void ReportScriptFailure(const GS::UniString& message) {
 } // namespace
 
 BrowserPalette::BrowserPalette(Int32 environment)
-    : DG::Palette(ACAPI_GetOwnResModule(), kDialogId, ACAPI_GetOwnResModule(), paletteGuid),
-      browser(*this, kBrowserItem),
+    : DG::Palette(ACAPI_GetOwnResModule(), ID_BROWSER_PALETTE, ACAPI_GetOwnResModule(), paletteGuid),
+      browser(*this, ID_BROWSER_PALETTE_BROWSER),
       environment(environment) {
     Attach(*this);
     BeginEventProcessing();

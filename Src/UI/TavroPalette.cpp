@@ -8,6 +8,8 @@
 #include "UI/PaletteRegistration.hpp"
 #include "ZoneBoundary/ZoneBoundaryUtils.hpp"
 
+#include "ResourceIds.h"
+
 #include "Windows.h"
 
 #include <cmath>
@@ -18,8 +20,6 @@ namespace {
 // Plain texts: the palette's destructor may run while the library is unloaded.
 const char* const kTag = "TavroPalette";
 
-constexpr short kDialogId = 32505;
-enum : short { GeneratePlanItem = 1, DownloadItem = 2, UploadItem = 3, StatusItem = 4, VersionItem = 5 };
 
 constexpr int kTriggerAttempts = 10;
 constexpr DWORD kTriggerWaitMs = 200;
@@ -29,12 +29,12 @@ GS::UniString Number(int value) { return GS::UniString::Printf(GS::UniString("%d
 } // namespace
 
 TavroPalette::TavroPalette()
-    : DG::Palette(ACAPI_GetOwnResModule(), kDialogId, ACAPI_GetOwnResModule(), paletteGuid),
-      generatePlanButton(*this, GeneratePlanItem),
-      downloadButton(*this, DownloadItem),
-      uploadButton(*this, UploadItem),
-      statusText(*this, StatusItem),
-      versionText(*this, VersionItem) {
+    : DG::Palette(ACAPI_GetOwnResModule(), ID_TAVRO_PALETTE, ACAPI_GetOwnResModule(), paletteGuid),
+      generatePlanButton(*this, ID_TAVRO_PALETTE_GENERATE_PLAN_BUTTON),
+      downloadButton(*this, ID_TAVRO_PALETTE_DOWNLOAD_BUTTON),
+      uploadButton(*this, ID_TAVRO_PALETTE_UPLOAD_BUTTON),
+      statusText(*this, ID_TAVRO_PALETTE_STATUS_TEXT),
+      versionText(*this, ID_TAVRO_PALETTE_VERSION_TEXT) {
     Logger::Debug(kTag, "Constructor called");
     versionText.SetText(GS::UniString("v") + AddOnVersion::Text + " (Beta)");
     generatePlanButton.Attach(*this);

@@ -10,4 +10,7 @@ inline std::string FixturePath(const std::string& name) { return std::string(TAV
 // The built add-on module, for tests that load it as the host does.
 inline std::string AddOnPath() { return TAVRO_APX_PATH; }
 
+// The host program.
+inline std::string HostProgramPath() { return TAVRO_HOST_PROGRAM; }
+
 } // namespace TavroTest

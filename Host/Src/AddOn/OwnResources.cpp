@@ -1,6 +1,7 @@
 #include "OwnResources.hpp"
 
 #include "Core/HostCalls.hpp"
+#include "Resources/ResourceTableLookup.hpp"
 #include "RS.hpp"
 
 #include "ACAPinc.h"
@@ -25,9 +26,11 @@ bool RSGetIndString(GS::UniString* text, GSResID resID, Int32 index, GSResModule
     HostCalls::Enter("RSGetIndString");
     if (text == nullptr || resModule == InvalidResModule || OwnResources::Get() == nullptr)
         return false;
-    (void)resID;
-    (void)index;
-    return false;
+    auto item = ResourceTableLookup::FindStringListItem(static_cast<const TavroResourceTable*>(OwnResources::Get()), resID, index);
+    if (!item)
+        return false;
+    *text = GS::UniString(item->c_str(), CC_UTF8);
+    return true;
 }
 
 bool RSGetIndString_ParamAdapter(GS::UniString* text, GSResID resID, Int32 index, GSResModule resModule) {

@@ -121,20 +121,16 @@ std::u16string DecodeUTF8(const char* bytes, std::size_t count) {
         }
         std::size_t consumed = 1;
         if (extra > 0) {
-            bool ok = i + extra < count;
-            if (ok) {
-                for (std::size_t k = 1; k <= extra; ++k) {
-                    if ((s[i + k] & 0xC0) != 0x80) {
-                        ok = false;
-                        break;
-                    }
-                    cp = (cp << 6) | (s[i + k] & 0x3F);
-                }
+            std::size_t seen = 0; // continuation bytes present
+            while (seen < extra && i + 1 + seen < count && (s[i + 1 + seen] & 0xC0) == 0x80) {
+                cp = (cp << 6) | (s[i + 1 + seen] & 0x3F);
+                ++seen;
             }
-            if (ok && cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+            if (seen == extra && cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
                 consumed = extra + 1;
             } else {
-                cp = 0xFFFD;
+                cp = 0xFFFD; // one replacement for the broken sequence
+                consumed = 1 + seen;
             }
         }
         if (cp >= 0x10000) {
