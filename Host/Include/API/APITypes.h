@@ -90,7 +90,7 @@ enum APIMenuCodeID {
 };
 
 // Project events; each a single bit, so several can be registered at once.
-enum API_NotifyEventID {
+enum API_NotifyEventID : Int32 {
     APINotify_New = 1,
     APINotify_NewAndReset = 2,
     APINotify_Open = 4,
@@ -101,7 +101,7 @@ enum API_NotifyEventID {
 };
 
 // Messages of a modeless window's palette-control callback.
-enum API_PaletteMessageID {
+enum API_PaletteMessageID : Int32 {
     APIPalMsg_ClosePalette = 1,
     APIPalMsg_HidePalette_Begin = 2,
     APIPalMsg_HidePalette_End = 3,
