@@ -34,7 +34,8 @@ void Click(const rapidjson::Value& step) {
     case HostDriver::ClickOutcome::Hidden:
     case HostDriver::ClickOutcome::NotProcessingEvents:
     case HostDriver::ClickOutcome::Disabled:
-        std::printf("click %s/%d: ignored, %s\n", window.c_str(), item, HostDriver::ClickOutcomeName(outcome));
+        std::printf("click %s/%d: ignored, %s\n", window.c_str(), item,
+                    HostDriver::ClickOutcomeName(outcome));
         return;
     default:
         throw Scenario::StepError(std::string("cannot click ") + window + "/" + std::to_string(item) + ": " +

@@ -52,7 +52,9 @@ void Write(Writer& writer, const GS::Ref<JS::Base>& value) {
     writer.Null();
 }
 
-GS::UniString Text(const rapidjson::Value& v) { return GS::UniString(v.GetString(), v.GetStringLength(), CC_UTF8); }
+GS::UniString Text(const rapidjson::Value& v) {
+    return GS::UniString(v.GetString(), v.GetStringLength(), CC_UTF8);
+}
 
 GS::Ref<JS::Base> Read(const rapidjson::Value& v) {
     if (v.IsString())

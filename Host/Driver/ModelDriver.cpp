@@ -22,15 +22,20 @@ API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid, short floorInd) {
     return Model::TheProject().elements.Add(element) ? element.head.guid : APINULLGuid;
 }
 
-bool RemoveElement(const API_Guid& guid) { return Model::TheProject().RemoveElement(guid); }
-std::size_t ElementCount() { return Model::TheProject().elements.Size(); }
+bool RemoveElement(const API_Guid& guid) {
+    return Model::TheProject().RemoveElement(guid);
+}
+std::size_t ElementCount() {
+    return Model::TheProject().elements.Size();
+}
 
 bool ElementTypeByName(const std::string& name, API_ElemTypeID* type) {
     static const std::map<std::string, API_ElemTypeID> kTypes = {
-        {"wall", API_WallID},   {"column", API_ColumnID}, {"beam", API_BeamID},   {"window", API_WindowID},
-        {"door", API_DoorID},   {"object", API_ObjectID}, {"slab", API_SlabID},   {"roof", API_RoofID},
-        {"mesh", API_MeshID},   {"zone", API_ZoneID},     {"line", API_LineID},   {"polyline", API_PolyLineID},
-        {"morph", API_MorphID}, {"label", API_LabelID},   {"hotlink", API_HotlinkID},
+        {"wall", API_WallID},     {"column", API_ColumnID}, {"beam", API_BeamID},
+        {"window", API_WindowID}, {"door", API_DoorID},     {"object", API_ObjectID},
+        {"slab", API_SlabID},     {"roof", API_RoofID},     {"mesh", API_MeshID},
+        {"zone", API_ZoneID},     {"line", API_LineID},     {"polyline", API_PolyLineID},
+        {"morph", API_MorphID},   {"label", API_LabelID},   {"hotlink", API_HotlinkID},
     };
     auto it = kTypes.find(name);
     if (it == kTypes.end())
@@ -48,7 +53,9 @@ bool SetSelection(const std::vector<API_Guid>& elements) {
     return true;
 }
 
-std::vector<API_Guid> Selection() { return Model::TheProject().selection.elements; }
+std::vector<API_Guid> Selection() {
+    return Model::TheProject().selection.elements;
+}
 
 void SetMarquee(const std::vector<API_Coord>& outline) {
     Model::TheProject().selection.hasMarquee = true;
@@ -60,12 +67,24 @@ void ClearMarquee() {
     Model::TheProject().selection.marquee.clear();
 }
 
-void SetWorkingUnits(const API_WorkingUnitPrefs& prefs) { Model::TheProject().workingUnits = prefs; }
-void SetRelease(const API_ServerApplicationInfo& info) { ReleaseInfo::Current() = info; }
+void SetWorkingUnits(const API_WorkingUnitPrefs& prefs) {
+    Model::TheProject().workingUnits = prefs;
+}
+void SetRelease(const API_ServerApplicationInfo& info) {
+    ReleaseInfo::Current() = info;
+}
 
-void QueuePoint(const API_Coord3D& point) { PointInput::Queue({false, point}); }
-void QueuePointCancel() { PointInput::Queue({true, {}}); }
-std::size_t PendingPointAnswers() { return PointInput::Pending(); }
-std::vector<std::string> PointPrompts() { return PointInput::Prompts(); }
+void QueuePoint(const API_Coord3D& point) {
+    PointInput::Queue({false, point});
+}
+void QueuePointCancel() {
+    PointInput::Queue({true, {}});
+}
+std::size_t PendingPointAnswers() {
+    return PointInput::Pending();
+}
+std::vector<std::string> PointPrompts() {
+    return PointInput::Prompts();
+}
 
 } // namespace HostDriver

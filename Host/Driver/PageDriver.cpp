@@ -20,15 +20,22 @@ bool EmptyPage::Run(const GS::UniString& script, GS::UniString* message) {
     }
     if (message != nullptr) {
         *message = name.empty() ? GS::UniString("SyntaxError: Unexpected token")
-                                : GS::UniString("ReferenceError: ") + GS::UniString(name) + GS::UniString(" is not defined");
+                                : GS::UniString("ReferenceError: ") + GS::UniString(name) +
+                                      GS::UniString(" is not defined");
     }
     return false;
 }
 
-void SetPageFactory(PageFactory factory) { BrowserPages::SetFactory(std::move(factory)); }
+void SetPageFactory(PageFactory factory) {
+    BrowserPages::SetFactory(std::move(factory));
+}
 
-std::vector<BrowserEvent> BrowserEvents() { return BrowserPages::Events(); }
-void OnBrowserEvent(std::function<void(const BrowserEvent&)> listener) { BrowserPages::SetListener(std::move(listener)); }
+std::vector<BrowserEvent> BrowserEvents() {
+    return BrowserPages::Events();
+}
+void OnBrowserEvent(std::function<void(const BrowserEvent&)> listener) {
+    BrowserPages::SetListener(std::move(listener));
+}
 
 namespace {
 
@@ -51,7 +58,9 @@ GS::Ref<JS::Object> FindObject(DG::BrowserState* browser, const std::string& obj
 
 } // namespace
 
-bool HasBrowser() { return NewestBrowser() != nullptr; }
+bool HasBrowser() {
+    return NewestBrowser() != nullptr;
+}
 
 GS::UniString BrowserURL() {
     DG::BrowserState* browser = NewestBrowser();
@@ -68,7 +77,8 @@ std::vector<std::string> PageObjectFunctions(const std::string& objectName) {
     return names;
 }
 
-PageCallResult CallPageFunction(const std::string& objectName, const std::string& functionName, GS::Ref<JS::Base> argument) {
+PageCallResult CallPageFunction(const std::string& objectName, const std::string& functionName,
+                                GS::Ref<JS::Base> argument) {
     PageCallResult result;
     DG::BrowserState* browser = NewestBrowser();
     if (browser == nullptr) {

@@ -14,7 +14,9 @@ DG::PanelState* Newest(const GS::Guid& guid) {
     return nullptr;
 }
 
-bool ReceivesEvents(const DG::PanelState* panel) { return panel != nullptr && panel->visible && panel->processingEvents; }
+bool ReceivesEvents(const DG::PanelState* panel) {
+    return panel != nullptr && panel->visible && panel->processingEvents;
+}
 
 } // namespace
 
@@ -30,7 +32,8 @@ PaletteInfo Palette(const GS::Guid& guid) {
     info.width = panel->width;
     info.height = panel->height;
     for (const auto& item : panel->items)
-        info.items.push_back({item.id, item.kind, item.text, item.left, item.top, item.width, item.height, item.enabled});
+        info.items.push_back(
+            {item.id, item.kind, item.text, item.left, item.top, item.width, item.height, item.enabled});
     return info;
 }
 

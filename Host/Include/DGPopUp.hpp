@@ -6,7 +6,8 @@ namespace DG {
 
 class PopUpChangeEvent {
 public:
-    PopUpChangeEvent(Item* source, short previousSelection) : source(source), previousSelection(previousSelection) {}
+    PopUpChangeEvent(Item* source, short previousSelection)
+        : source(source), previousSelection(previousSelection) {}
     Item* GetSource() const { return source; }
     short GetPreviousSelection() const { return previousSelection; }
 

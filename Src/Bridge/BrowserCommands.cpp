@@ -18,8 +18,8 @@ constexpr USize kMaxUrlLength = 2048;
 
 // Control characters and blanks have no place in an address handed to the shell.
 bool IsControlOrBlank(GS::UniChar c) {
-    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool IsAcceptedUrl(const GS::UniString& url) {
@@ -41,7 +41,8 @@ GS::Ref<JS::Base> BrowserCommands::LaunchBrowser(GS::Ref<JS::Base> argument) {
     Logger::Debug(kTag, GS::UniString("Attempting to launch URL: ") + url);
     if (!IsAcceptedUrl(url)) {
         Logger::Warning(kTag, GS::UniString("Invalid URL rejected: ") + url);
-        return JSCommandWrapper::CreateErrorResponse(GS::UniString("Invalid URL: Must start with http:// or https://"));
+        return JSCommandWrapper::CreateErrorResponse(
+            GS::UniString("Invalid URL: Must start with http:// or https://"));
     }
     if (!OpenInDefaultBrowser(url))
         return JSCommandWrapper::CreateErrorResponse(
@@ -56,7 +57,8 @@ bool BrowserCommands::OpenInDefaultBrowser(const GS::UniString& url) {
     auto code = reinterpret_cast<INT_PTR>(result);
     if (code > 32)
         return true;
-    Logger::Warning(kTag, GS::UniString::Printf(GS::UniString("ShellExecuteW failed with code: %d"), static_cast<int>(code)));
+    Logger::Warning(kTag, GS::UniString::Printf(GS::UniString("ShellExecuteW failed with code: %d"),
+                                                static_cast<int>(code)));
     return false;
 }
 

@@ -46,7 +46,8 @@ void JSCommandRegistry::RegisterAllCommands(DG::Browser& browser) {
     for (const Command& command : kCommands) {
         JSCommandHandler handler = command.handler;
         bool dropArgument = command.argument == Argument::Drop;
-        acapi->AddItem(new JS::Function(GS::UniString(command.name), [handler, dropArgument](GS::Ref<JS::Base> argument) {
+        acapi->AddItem(new JS::Function(GS::UniString(command.name), [handler, dropArgument](
+                                                                         GS::Ref<JS::Base> argument) {
             return JSCommandWrapper::ExecuteSafely(handler, dropArgument ? GS::Ref<JS::Base>() : argument);
         }));
     }

@@ -2,7 +2,9 @@
 
 #include "Core/WebAddresses.hpp"
 
-GS::UniString ConfigManager::GetProductionUrl() { return GS::UniString(WebAddresses::ProductionApp); }
+GS::UniString ConfigManager::GetProductionUrl() {
+    return GS::UniString(WebAddresses::ProductionApp);
+}
 
 GS::UniString ConfigManager::JoinUrl(const GS::UniString& base, const GS::UniString& page) {
     GS::UniString address(base);

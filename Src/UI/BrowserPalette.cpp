@@ -19,8 +19,7 @@ void ReportScriptFailure(const GS::UniString& message) {
 
 BrowserPalette::BrowserPalette(Int32 environment)
     : DG::Palette(ACAPI_GetOwnResModule(), ID_BROWSER_PALETTE, ACAPI_GetOwnResModule(), paletteGuid),
-      browser(*this, ID_BROWSER_PALETTE_BROWSER),
-      environment(environment) {
+      browser(*this, ID_BROWSER_PALETTE_BROWSER), environment(environment) {
     Attach(*this);
     BeginEventProcessing();
 }
@@ -47,7 +46,9 @@ void BrowserPalette::DestroyInstance() {
     palette.Clear();
 }
 
-bool BrowserPalette::HasInstance() { return instance != nullptr; }
+bool BrowserPalette::HasInstance() {
+    return instance != nullptr;
+}
 
 BrowserPalette& BrowserPalette::GetInstance() {
     if (instance == nullptr)
@@ -101,11 +102,19 @@ GSErrCode BrowserPalette::RegisterPaletteControlCallBack() {
     return PaletteRegistration::Register(paletteGuid, PaletteControlCallBack);
 }
 
-void BrowserPalette::Show() { DG::ModelessBase::Show(DG_TOP); }
-void BrowserPalette::Hide() { DG::ModelessBase::Hide(); }
-bool BrowserPalette::IsVisible() const { return DG::ModelessBase::IsVisible(); }
+void BrowserPalette::Show() {
+    DG::ModelessBase::Show(DG_TOP);
+}
+void BrowserPalette::Hide() {
+    DG::ModelessBase::Hide();
+}
+bool BrowserPalette::IsVisible() const {
+    return DG::ModelessBase::IsVisible();
+}
 
-void BrowserPalette::LoadURL(const GS::UniString& url) { browser.LoadURL(url); }
+void BrowserPalette::LoadURL(const GS::UniString& url) {
+    browser.LoadURL(url);
+}
 
 void BrowserPalette::ExecuteJS(const GS::UniString& script) {
     try {
@@ -117,7 +126,9 @@ void BrowserPalette::ExecuteJS(const GS::UniString& script) {
     }
 }
 
-void BrowserPalette::SetPaletteTitle(const GS::UniString& text) { SetTitle(GS::UniString("Tavro - ") + text); }
+void BrowserPalette::SetPaletteTitle(const GS::UniString& text) {
+    SetTitle(GS::UniString("Tavro - ") + text);
+}
 
 void BrowserPalette::InitBrowserControl() {
     GS::UniString address = ConfigManager::GetProductionUrl();

@@ -22,7 +22,8 @@ public:
     static BrowserPalette& GetInstance();
 
     static GSErrCode SelectionChangeHandler(const API_Neig* selElemNeig);
-    static GSErrCode PaletteControlCallBack(Int32 referenceID, API_PaletteMessageID messageID, GS::IntPtr param);
+    static GSErrCode PaletteControlCallBack(Int32 referenceID, API_PaletteMessageID messageID,
+                                            GS::IntPtr param);
     static GSErrCode RegisterPaletteControlCallBack();
     static const GS::Guid& PaletteGuid() { return paletteGuid; }
 

@@ -20,11 +20,12 @@ namespace {
 // Plain texts: the palette's destructor may run while the library is unloaded.
 const char* const kTag = "TavroPalette";
 
-
 constexpr int kTriggerAttempts = 10;
 constexpr DWORD kTriggerWaitMs = 200;
 
-GS::UniString Number(int value) { return GS::UniString::Printf(GS::UniString("%d"), value); }
+GS::UniString Number(int value) {
+    return GS::UniString::Printf(GS::UniString("%d"), value);
+}
 
 } // namespace
 
@@ -32,8 +33,7 @@ TavroPalette::TavroPalette()
     : DG::Palette(ACAPI_GetOwnResModule(), ID_TAVRO_PALETTE, ACAPI_GetOwnResModule(), paletteGuid),
       generatePlanButton(*this, ID_TAVRO_PALETTE_GENERATE_PLAN_BUTTON),
       downloadButton(*this, ID_TAVRO_PALETTE_DOWNLOAD_BUTTON),
-      uploadButton(*this, ID_TAVRO_PALETTE_UPLOAD_BUTTON),
-      statusText(*this, ID_TAVRO_PALETTE_STATUS_TEXT),
+      uploadButton(*this, ID_TAVRO_PALETTE_UPLOAD_BUTTON), statusText(*this, ID_TAVRO_PALETTE_STATUS_TEXT),
       versionText(*this, ID_TAVRO_PALETTE_VERSION_TEXT) {
     Logger::Debug(kTag, "Constructor called");
     versionText.SetText(GS::UniString("v") + AddOnVersion::Text + " (Beta)");
@@ -69,7 +69,9 @@ void TavroPalette::DestroyInstance() {
     palette.Clear();
 }
 
-bool TavroPalette::HasInstance() { return instance != nullptr; }
+bool TavroPalette::HasInstance() {
+    return instance != nullptr;
+}
 
 TavroPalette& TavroPalette::GetInstance() {
     if (instance == nullptr)
@@ -151,7 +153,8 @@ void TavroPalette::OpenBrowserWithPointClick(Int32 environment, const GS::UniStr
     ClearStoredZoneData();
 
     API_GetPointType pointInfo = {};
-    std::strncpy(pointInfo.prompt, "Click inside a room to find enclosing walls", sizeof pointInfo.prompt - 1);
+    std::strncpy(pointInfo.prompt, "Click inside a room to find enclosing walls",
+                 sizeof pointInfo.prompt - 1);
     GSErrCode err = ACAPI_UserInput_GetPoint(&pointInfo, nullptr, nullptr);
     if (err == APIERR_CANCEL) {
         Logger::Info(kTag, "User cancelled point selection");
@@ -164,7 +167,8 @@ void TavroPalette::OpenBrowserWithPointClick(Int32 environment, const GS::UniStr
         return;
     }
     const API_Coord3D& clicked = pointInfo.pos;
-    Logger::Debug(kTag, GS::UniString::Printf(GS::UniString("User clicked at (%.2f, %.2f, %.2f)"), clicked.x, clicked.y, clicked.z));
+    Logger::Debug(kTag, GS::UniString::Printf(GS::UniString("User clicked at (%.2f, %.2f, %.2f)"), clicked.x,
+                                              clicked.y, clicked.z));
     if (!std::isfinite(clicked.x) || !std::isfinite(clicked.y)) {
         SetStatus(GS::UniString("Error: Invalid point coordinates"));
         Logger::Error(kTag, "Invalid point coordinates (NaN or infinity)");
@@ -198,7 +202,8 @@ void TavroPalette::OpenBrowserWithPointClick(Int32 environment, const GS::UniStr
         if (!BrowserPalette::GetInstance().IsVisible())
             BrowserPalette::GetInstance().Show();
     } catch (const GS::GSException& e) {
-        GS::UniString text = GS::UniString("Error: Could not open ") + name + " browser (" + e.GetMessage() + ")";
+        GS::UniString text =
+            GS::UniString("Error: Could not open ") + name + " browser (" + e.GetMessage() + ")";
         SetStatus(text);
         Logger::Error(kTag, text);
         ClearStoredZoneData();
@@ -222,16 +227,19 @@ void TavroPalette::OpenBrowserWithPointClick(Int32 environment, const GS::UniStr
         } catch (...) {
         }
         if (triggered) {
-            Logger::Info(kTag, GS::UniString("Triggered onSelectionChanged in ") + name + " browser on attempt " + Number(attempt));
+            Logger::Info(kTag, GS::UniString("Triggered onSelectionChanged in ") + name +
+                                   " browser on attempt " + Number(attempt));
             return;
         }
         if (attempt < kTriggerAttempts) {
-            Logger::Debug(kTag, GS::UniString("JavaScript execution attempt ") + Number(attempt) + " failed, retrying...");
+            Logger::Debug(kTag, GS::UniString("JavaScript execution attempt ") + Number(attempt) +
+                                    " failed, retrying...");
             Sleep(kTriggerWaitMs);
         }
     }
     SetStatus(GS::UniString("Error: Failed to trigger browser callback after 10 attempts"));
-    Logger::Error(kTag, GS::UniString("Failed to trigger onSelectionChanged in ") + name + " browser after 10 attempts");
+    Logger::Error(kTag, GS::UniString("Failed to trigger onSelectionChanged in ") + name +
+                            " browser after 10 attempts");
     ClearStoredZoneData();
 }
 
@@ -250,7 +258,8 @@ void TavroPalette::OnDownloadButtonClicked() {
     statusText.SetText(GS::UniString());
     Logger::Info(kTag, "Opening download page");
     try {
-        GS::UniString address = ConfigManager::JoinUrl(ConfigManager::GetProductionUrl(), GS::UniString("download"));
+        GS::UniString address =
+            ConfigManager::JoinUrl(ConfigManager::GetProductionUrl(), GS::UniString("download"));
         Logger::Info(kTag, GS::UniString("Opening production download page: ") + address);
         ShowInBrowser(address, GS::UniString("Download"));
     } catch (...) {

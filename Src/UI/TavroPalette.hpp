@@ -24,7 +24,8 @@ public:
     static GS::UniString GetStoredZoneData();
     static void ClearStoredZoneData();
 
-    static GSErrCode PaletteControlCallBack(Int32 referenceID, API_PaletteMessageID messageID, GS::IntPtr param);
+    static GSErrCode PaletteControlCallBack(Int32 referenceID, API_PaletteMessageID messageID,
+                                            GS::IntPtr param);
     static GSErrCode RegisterPaletteControlCallBack();
     static const GS::Guid& PaletteGuid() { return paletteGuid; }
 

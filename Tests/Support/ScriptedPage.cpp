@@ -29,7 +29,11 @@ std::vector<std::string> EventTexts(HostDriver::BrowserEvent::Kind kind) {
 
 } // namespace
 
-std::vector<std::string> ScriptsRun() { return EventTexts(HostDriver::BrowserEvent::Run); }
-std::vector<std::string> AddressesLoaded() { return EventTexts(HostDriver::BrowserEvent::Load); }
+std::vector<std::string> ScriptsRun() {
+    return EventTexts(HostDriver::BrowserEvent::Run);
+}
+std::vector<std::string> AddressesLoaded() {
+    return EventTexts(HostDriver::BrowserEvent::Load);
+}
 
 } // namespace TavroTest

@@ -22,7 +22,9 @@ API_ServerApplicationInfo& Current() {
     return *info;
 }
 
-void Reset() { Current() = Default(); }
+void Reset() {
+    Current() = Default();
+}
 
 } // namespace ReleaseInfo
 

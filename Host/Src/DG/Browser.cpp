@@ -16,7 +16,9 @@ BrowserState& BrowserOf(const Item& item) {
     return *state->browser;
 }
 
-std::string UTF8(const GS::UniString& text) { return text.ToCStr(0, MaxUSize, CC_UTF8).Get(); }
+std::string UTF8(const GS::UniString& text) {
+    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
 
 } // namespace
 
@@ -28,7 +30,9 @@ void Browser::LoadURL(const GS::UniString& url) {
     browser.page->Load(url);
 }
 
-GS::UniString Browser::GetURL() const { return BrowserOf(*this).url; }
+GS::UniString Browser::GetURL() const {
+    return BrowserOf(*this).url;
+}
 
 void Browser::ExecuteJS(const GS::UniString& script) {
     EnterCall("DG::Browser::ExecuteJS");

@@ -14,7 +14,9 @@ void ModelessBase::Hide() {
     PanelAccess::State(*this).visible = false;
 }
 
-bool ModelessBase::IsVisible() const { return PanelAccess::State(*this).visible; }
+bool ModelessBase::IsVisible() const {
+    return PanelAccess::State(*this).visible;
+}
 
 void ModelessBase::BeginEventProcessing() {
     EnterCall("DG::ModelessBase::BeginEventProcessing");
@@ -26,7 +28,8 @@ void ModelessBase::EndEventProcessing() {
     PanelAccess::State(*this).processingEvents = false;
 }
 
-Palette::Palette(GSResModule resModule, short resId, GSResModule, const GS::Guid& guid) : ModelessBase(resModule, resId, guid) {
+Palette::Palette(GSResModule resModule, short resId, GSResModule, const GS::Guid& guid)
+    : ModelessBase(resModule, resId, guid) {
     EnterCall("DG::Palette");
 }
 

@@ -10,7 +10,8 @@ namespace DialogResources {
 bool Find(GSResModule module, GSResID resId, DialogResource* dialog) {
     if (dialog == nullptr || module == InvalidResModule || OwnResources::Get() == nullptr)
         return false;
-    auto found = ResourceTableLookup::FindDialog(static_cast<const TavroResourceTable*>(OwnResources::Get()), resId);
+    auto found =
+        ResourceTableLookup::FindDialog(static_cast<const TavroResourceTable*>(OwnResources::Get()), resId);
     if (!found)
         return false;
     dialog->title = GS::UniString(found->title.c_str(), CC_UTF8);
@@ -19,8 +20,9 @@ bool Find(GSResModule module, GSResID resId, DialogResource* dialog) {
     dialog->growable = std::find(found->flags.begin(), found->flags.end(), "grow") != found->flags.end();
     dialog->items.clear();
     for (const auto& item : found->items)
-        dialog->items.push_back({item.kind, static_cast<short>(item.left), static_cast<short>(item.top), static_cast<short>(item.width),
-                                 static_cast<short>(item.height), GS::UniString(item.text.c_str(), CC_UTF8)});
+        dialog->items.push_back({item.kind, static_cast<short>(item.left), static_cast<short>(item.top),
+                                 static_cast<short>(item.width), static_cast<short>(item.height),
+                                 GS::UniString(item.text.c_str(), CC_UTF8)});
     return true;
 }
 

@@ -15,7 +15,8 @@ ItemState& StateOf(const Panel* panel, short id) {
         throw GS::NullPointerException(GS::UniString("The item's panel no longer exists."));
     ItemState* item = PanelAccess::State(*panel).FindItem(id);
     if (item == nullptr)
-        throw GS::IllegalArgumentException(GS::UniString::Printf(GS::UniString("Dialog item %d not found."), int(id)));
+        throw GS::IllegalArgumentException(
+            GS::UniString::Printf(GS::UniString("Dialog item %d not found."), int(id)));
     return *item;
 }
 
@@ -26,8 +27,8 @@ Item::Item(const Panel& panel, short item) : Item(panel, item, nullptr) {}
 Item::Item(const Panel& panel, short item, const char* kind) : panel(const_cast<Panel*>(&panel)), id(item) {
     ItemState& state = StateOf(this->panel, id);
     if (kind != nullptr && state.kind != kind)
-        throw GS::IllegalArgumentException(GS::UniString::Printf(GS::UniString("Dialog item %d is a %s, not a %s."), int(id),
-                                                                 state.kind.c_str(), kind));
+        throw GS::IllegalArgumentException(GS::UniString::Printf(
+            GS::UniString("Dialog item %d is a %s, not a %s."), int(id), state.kind.c_str(), kind));
     state.objects.push_back(this);
 }
 
@@ -35,21 +36,32 @@ Item::~Item() {
     if (panel == nullptr)
         return;
     if (ItemState* state = PanelAccess::State(*panel).FindItem(id))
-        state->objects.erase(std::remove(state->objects.begin(), state->objects.end(), this), state->objects.end());
+        state->objects.erase(std::remove(state->objects.begin(), state->objects.end(), this),
+                             state->objects.end());
 }
 
-void Item::Enable() { SetStatus(true); }
-void Item::Disable() { SetStatus(false); }
+void Item::Enable() {
+    SetStatus(true);
+}
+void Item::Disable() {
+    SetStatus(false);
+}
 
 void Item::SetStatus(bool enable) {
     EnterCall("DG::Item::SetStatus");
     StateOf(panel, id).enabled = enable;
 }
 
-bool Item::IsEnabled() const { return StateOf(panel, id).enabled; }
+bool Item::IsEnabled() const {
+    return StateOf(panel, id).enabled;
+}
 
-void Item::Move(short hDisp, short vDisp) { MoveAndResize(hDisp, vDisp, 0, 0); }
-void Item::Resize(short hGrow, short vGrow) { MoveAndResize(0, 0, hGrow, vGrow); }
+void Item::Move(short hDisp, short vDisp) {
+    MoveAndResize(hDisp, vDisp, 0, 0);
+}
+void Item::Resize(short hGrow, short vGrow) {
+    MoveAndResize(0, 0, hGrow, vGrow);
+}
 
 void Item::MoveAndResize(short hDisp, short vDisp, short hGrow, short vGrow) {
     EnterCall("DG::Item::MoveAndResize");
@@ -60,10 +72,16 @@ void Item::MoveAndResize(short hDisp, short vDisp, short hGrow, short vGrow) {
     state.height = static_cast<short>(std::max(0, state.height + vGrow));
 }
 
-short Item::GetWidth() const { return StateOf(panel, id).width; }
-short Item::GetHeight() const { return StateOf(panel, id).height; }
+short Item::GetWidth() const {
+    return StateOf(panel, id).width;
+}
+short Item::GetHeight() const {
+    return StateOf(panel, id).height;
+}
 
-GS::UniString Item::GetItemText() const { return StateOf(panel, id).text; }
+GS::UniString Item::GetItemText() const {
+    return StateOf(panel, id).text;
+}
 
 void Item::SetItemText(const GS::UniString& text) {
     EnterCall("DG::Item::SetText");

@@ -33,7 +33,8 @@ void PanelObserver::PanelResized(const PanelResizeEvent&) {}
 Panel::Panel(GSResModule resModule, short resId, const GS::Guid& guid) {
     DialogResources::DialogResource dialog;
     if (!DialogResources::Find(resModule, resId, &dialog))
-        throw GS::GSException(GS::UniString::Printf(GS::UniString("Dialog resource %d not found."), int(resId)));
+        throw GS::GSException(
+            GS::UniString::Printf(GS::UniString("Dialog resource %d not found."), int(resId)));
     state = new PanelState();
     state->panel = this;
     state->guid = guid;
@@ -83,10 +84,18 @@ void Panel::SetTitle(const GS::UniString& title) {
     state->title = title;
 }
 
-GS::UniString Panel::GetTitle() const { return state->title; }
-short Panel::GetWidth() const { return state->width; }
-short Panel::GetHeight() const { return state->height; }
-short Panel::GetItemCount() const { return static_cast<short>(state->items.size()); }
+GS::UniString Panel::GetTitle() const {
+    return state->title;
+}
+short Panel::GetWidth() const {
+    return state->width;
+}
+short Panel::GetHeight() const {
+    return state->height;
+}
+short Panel::GetItemCount() const {
+    return static_cast<short>(state->items.size());
+}
 
 void Panel::DisableItems() {
     EnterCall("DG::Panel::DisableItems");

@@ -59,7 +59,9 @@ struct PanelAccess {
 
 struct ItemAccess {
     static void Orphan(Item& item) { item.panel = nullptr; }
-    static const std::vector<ButtonItemObserver*>& Observers(const ButtonItem& item) { return item.observers; }
+    static const std::vector<ButtonItemObserver*>& Observers(const ButtonItem& item) {
+        return item.observers;
+    }
 };
 
 // Enters a dialog-library call of the stand-in; throws GS::GSException when a fault is injected.

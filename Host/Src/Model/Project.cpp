@@ -23,6 +23,8 @@ Project& TheProject() {
     return *project;
 }
 
-void ResetProject() { TheProject() = Project(); }
+void ResetProject() {
+    TheProject() = Project();
+}
 
 } // namespace Model

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Neig>* selNeigs, bool, bool, API_SelRelativePosID) {
+GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Neig>* selNeigs, bool, bool,
+                              API_SelRelativePosID) {
     if (selNeigs != nullptr)
         selNeigs->Clear();
     if (selectionInfo != nullptr)

@@ -22,10 +22,18 @@ State& TheState() {
 
 } // namespace
 
-void Queue(const Answer& answer) { TheState().answers.push_back(answer); }
-std::size_t Pending() { return TheState().answers.size(); }
-std::vector<std::string> Prompts() { return TheState().prompts; }
-void Reset() { TheState() = State(); }
+void Queue(const Answer& answer) {
+    TheState().answers.push_back(answer);
+}
+std::size_t Pending() {
+    return TheState().answers.size();
+}
+std::vector<std::string> Prompts() {
+    return TheState().prompts;
+}
+void Reset() {
+    TheState() = State();
+}
 
 Answer Next(const char* prompt) {
     State& s = TheState();

@@ -88,10 +88,12 @@ void Reset() {
 
 } // namespace WindowsCalls
 
-HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory, INT nShowCmd) {
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,
+                        LPCWSTR lpDirectory, INT nShowCmd) {
     HostCalls::Enter("ShellExecuteW");
-    WindowsCalls::RecordShellLaunch({WindowsCalls::Units(lpOperation), WindowsCalls::Units(lpFile), WindowsCalls::Units(lpParameters),
-                                     WindowsCalls::Units(lpDirectory), nShowCmd, hwnd != nullptr});
+    WindowsCalls::RecordShellLaunch({WindowsCalls::Units(lpOperation), WindowsCalls::Units(lpFile),
+                                     WindowsCalls::Units(lpParameters), WindowsCalls::Units(lpDirectory),
+                                     nShowCmd, hwnd != nullptr});
     return reinterpret_cast<HINSTANCE>(WindowsCalls::ShellResult());
 }
 

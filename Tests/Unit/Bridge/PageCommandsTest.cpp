@@ -19,15 +19,22 @@ using ::testing::IsEmpty;
 
 using PageCommandsTest = TavroTest::LinkedAddOnTest;
 
-std::string Json(const GS::Ref<JS::Base>& value) { return HostDriver::JSValueToJson(value); }
-GS::Ref<JS::Base> Text(const std::string& text) { return GS::Ref<JS::Base>(new JS::Value(GS::UniString(text.c_str(), CC_UTF8))); }
-std::string Quoted(const API_Guid& guid) { return "\"" + std::string(APIGuidToString(guid).ToCStr().Get()) + "\""; }
+std::string Json(const GS::Ref<JS::Base>& value) {
+    return HostDriver::JSValueToJson(value);
+}
+GS::Ref<JS::Base> Text(const std::string& text) {
+    return GS::Ref<JS::Base>(new JS::Value(GS::UniString(text.c_str(), CC_UTF8)));
+}
+std::string Quoted(const API_Guid& guid) {
+    return "\"" + std::string(APIGuidToString(guid).ToCStr().Get()) + "\"";
+}
 
 TEST_F(PageCommandsTest, TheRegistryAddsTheBuiltMethodsInTheirFixedOrder) {
     JSCommands::BrowserCommands::CloseBrowserPalette(GS::Ref<JS::Base>()); // nothing to close yet
     BrowserPalette::CreateInstance(BrowserPalette::StartPage);
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser", "closeBrowserPalette"));
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
+                            "closeBrowserPalette"));
 
     // getSelection ignores what the page passes; the others pass it on.
     HostDriver::SetSelection({HostDriver::AddElement(API_WallID)});
@@ -58,7 +65,9 @@ TEST_F(PageCommandsTest, GetSelectionListsTheSelectedZonesInSelectionOrder) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(HostDriver::SetSelection(c.selection)) << c.name;
-        EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())), Json(Text(c.expected))) << c.name;
+        EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())),
+                  Json(Text(c.expected)))
+            << c.name;
     }
 }
 
@@ -70,7 +79,8 @@ TEST_F(PageCommandsTest, GetSelectionLeavesOutWhatItCannotReadAndFreesTheMarquee
     std::size_t blocks = HostDriver::LiveMemoryBlocks();
 
     HostDriver::FailNthCall("ACAPI_Element_GetHeader", 1, APIERR_BADID);
-    EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())), Json(Text("[" + Quoted(zone2) + "]")));
+    EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())),
+              Json(Text("[" + Quoted(zone2) + "]")));
     HostDriver::FailNthCall("ACAPI_Selection_Get", 1, APIERR_GENERAL);
     EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())), "\"[]\"");
 
@@ -90,10 +100,18 @@ TEST_F(PageCommandsTest, GetWorkingUnitsNamesEachLengthUnit) {
         int metric;
     };
     const Case cases[] = {
-        {-1, "unknown", 0},    {0, "millimeter", 1},      {1, "centimeter", 1},
-        {2, "meter", 1},       {3, "decimeter", 1},       {4, "decimal inch", 0},
-        {5, "fractional inch", 0}, {6, "decimal foot", 0}, {7, "feet & fractional inch", 0},
-        {8, "feet & decimal inch", 0}, {9, "unknown", 0}, {-2147483647 - 1, "unknown", 0},
+        {-1, "unknown", 0},
+        {0, "millimeter", 1},
+        {1, "centimeter", 1},
+        {2, "meter", 1},
+        {3, "decimeter", 1},
+        {4, "decimal inch", 0},
+        {5, "fractional inch", 0},
+        {6, "decimal foot", 0},
+        {7, "feet & fractional inch", 0},
+        {8, "feet & decimal inch", 0},
+        {9, "unknown", 0},
+        {-2147483647 - 1, "unknown", 0},
     };
     for (const auto& c : cases) {
         API_WorkingUnitPrefs prefs;
@@ -101,9 +119,11 @@ TEST_F(PageCommandsTest, GetWorkingUnitsNamesEachLengthUnit) {
         prefs.lengthDecimals = -2;
         prefs.roundInch = 32767;
         HostDriver::SetWorkingUnits(prefs);
-        std::string expected = std::string("{\"isMetric\":") + std::to_string(c.metric) + ",\"lengthUnit\":\"" + c.name +
-                               "\",\"lengthUnitCode\":" + std::to_string(c.code) + ",\"lengthDecimals\":-2,\"roundInch\":32767}";
-        EXPECT_EQ(Json(JSCommands::PreferencesCommands::GetWorkingUnits(GS::Ref<JS::Base>())), expected) << c.code;
+        std::string expected =
+            std::string("{\"isMetric\":") + std::to_string(c.metric) + ",\"lengthUnit\":\"" + c.name +
+            "\",\"lengthUnitCode\":" + std::to_string(c.code) + ",\"lengthDecimals\":-2,\"roundInch\":32767}";
+        EXPECT_EQ(Json(JSCommands::PreferencesCommands::GetWorkingUnits(GS::Ref<JS::Base>())), expected)
+            << c.code;
     }
 }
 
@@ -111,13 +131,17 @@ TEST_F(PageCommandsTest, GetWorkingUnitsAnswersTheErrorObjectWhenThePreferencesC
     HostDriver::FailNthCall("ACAPI_ProjectSetting_GetPreferences", 1, APIERR_GENERAL);
     EXPECT_EQ(Json(JSCommands::PreferencesCommands::GetWorkingUnits(GS::Ref<JS::Base>())),
               R"({"success":0,"error":"Failed to retrieve working unit preferences"})");
-    EXPECT_THAT(ReportTexts(), ElementsAre("[ERROR] PreferencesCommands: Failed to get working unit preferences. Error code: -2130313215",
-                                           "[ERROR] API: Failed to retrieve working unit preferences"));
+    EXPECT_THAT(
+        ReportTexts(),
+        ElementsAre(
+            "[ERROR] PreferencesCommands: Failed to get working unit preferences. Error code: -2130313215",
+            "[ERROR] API: Failed to retrieve working unit preferences"));
 }
 
 TEST_F(PageCommandsTest, LaunchBrowserOpensOnlyPlainHttpAddresses) {
     const std::string accepted = R"("{\"success\":true,\"message\":\"Browser launched\"}")";
-    const std::string refused = R"("{\"success\":false,\"error\":\"Invalid URL: Must start with http:// or https://\"}")";
+    const std::string refused =
+        R"("{\"success\":false,\"error\":\"Invalid URL: Must start with http:// or https://\"}")";
     const std::string longest = "https://app.tavro.example/" + std::string(2048 - 26, 'a');
     struct Case {
         std::string url;
@@ -156,7 +180,10 @@ TEST_F(PageCommandsTest, LaunchBrowserOpensOnlyPlainHttpAddresses) {
             EXPECT_EQ(launches[0].showCommand, 1);
             EXPECT_FALSE(launches[0].hasOwner);
         } else {
-            EXPECT_EQ(ReportTexts().at(0), "[WARNING] BrowserCommands: Invalid URL rejected: " + std::string(GS::UniString(c.url.c_str(), CC_UTF8).ToCStr().Get())) << c.url;
+            EXPECT_EQ(ReportTexts().at(0),
+                      "[WARNING] BrowserCommands: Invalid URL rejected: " +
+                          std::string(GS::UniString(c.url.c_str(), CC_UTF8).ToCStr().Get()))
+                << c.url;
         }
     }
     EXPECT_EQ(Json(JSCommands::BrowserCommands::LaunchBrowser(GS::Ref<JS::Base>())), refused);
@@ -167,14 +194,19 @@ TEST_F(PageCommandsTest, LaunchBrowserReportsAShellThatCannotOpenTheAddress) {
     for (auto [result, opens] : cases) {
         HostDriver::ResetHost();
         HostDriver::SetShellExecuteResult(result);
-        std::string answer = Json(JSCommands::BrowserCommands::LaunchBrowser(Text("https://app.tavro.example/")));
+        std::string answer =
+            Json(JSCommands::BrowserCommands::LaunchBrowser(Text("https://app.tavro.example/")));
         if (opens) {
             EXPECT_EQ(answer, R"("{\"success\":true,\"message\":\"Browser launched\"}")");
             continue;
         }
-        EXPECT_EQ(answer, R"("{\"success\":false,\"error\":\"Failed to launch browser. Please check your system's default browser settings.\"}")");
-        EXPECT_THAT(ReportTexts(), ElementsAre("[WARNING] BrowserCommands: ShellExecuteW failed with code: " + std::to_string(result),
-                                               "[ERROR] API: Failed to launch browser. Please check your system's default browser settings."));
+        EXPECT_EQ(
+            answer,
+            R"("{\"success\":false,\"error\":\"Failed to launch browser. Please check your system's default browser settings.\"}")");
+        EXPECT_THAT(ReportTexts(), ElementsAre("[WARNING] BrowserCommands: ShellExecuteW failed with code: " +
+                                                   std::to_string(result),
+                                               "[ERROR] API: Failed to launch browser. Please check your "
+                                               "system's default browser settings."));
     }
 }
 

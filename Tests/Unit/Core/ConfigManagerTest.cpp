@@ -17,7 +17,9 @@ TEST(ConfigManager, JoiningPutsExactlyOneSlashBeforeThePage) {
         {"https://app.tavro.example/base/", "https://app.tavro.example/base/generate-plan"},
     };
     for (auto [base, expected] : cases)
-        EXPECT_EQ(ConfigManager::JoinUrl(GS::UniString(base), GS::UniString("generate-plan")), GS::UniString(expected)) << base;
+        EXPECT_EQ(ConfigManager::JoinUrl(GS::UniString(base), GS::UniString("generate-plan")),
+                  GS::UniString(expected))
+            << base;
 }
 
 } // namespace

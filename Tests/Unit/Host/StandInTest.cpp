@@ -10,7 +10,14 @@ using ::testing::ElementsAre;
 
 TEST(JSValueJson, PageValuesSurviveTheRoundTrip) {
     const char* const cases[] = {
-        R"("text \u00e9")", "12", "-3", "1.5", "true", "null", R"([1,"a",[]])", R"({"a":[{}],"b":{"c":false}})",
+        R"("text \u00e9")",
+        "12",
+        "-3",
+        "1.5",
+        "true",
+        "null",
+        R"([1,"a",[]])",
+        R"({"a":[{}],"b":{"c":false}})",
     };
     for (const char* json : cases) {
         std::string error;

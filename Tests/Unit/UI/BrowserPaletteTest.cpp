@@ -20,19 +20,23 @@ TEST_F(BrowserPaletteTest, DownloadOpensTheBrowserOnTheBaseAddressThenLoadsItsPa
     page->failure = "ReferenceError: TAVRO is not defined";
     Menu();
     Click(2);
-    EXPECT_THAT(TavroTest::AddressesLoaded(), ElementsAre("https://app.tavro.example/", "https://app.tavro.example/download"));
-    EXPECT_THAT(TavroTest::ScriptsRun(), ElementsAre("loadPluginVersion()", "TAVRO.archicad.onSelectionChanged ()"));
+    EXPECT_THAT(TavroTest::AddressesLoaded(),
+                ElementsAre("https://app.tavro.example/", "https://app.tavro.example/download"));
+    EXPECT_THAT(TavroTest::ScriptsRun(),
+                ElementsAre("loadPluginVersion()", "TAVRO.archicad.onSelectionChanged ()"));
     auto browser = Browser();
     EXPECT_TRUE(browser.visible);
     EXPECT_EQ(browser.title, GS::UniString("Tavro - Download"));
     EXPECT_EQ(browser.width, 450);
     EXPECT_EQ(browser.height, 180);
     // Each failing start-up script leaves one report line and nothing else.
-    EXPECT_THAT(ScriptFailureLines(ReportTexts()), ElementsAre("Failed to execute JavaScript: ReferenceError: TAVRO is not defined",
-                                                               "Failed to execute JavaScript: ReferenceError: TAVRO is not defined"));
+    EXPECT_THAT(ScriptFailureLines(ReportTexts()),
+                ElementsAre("Failed to execute JavaScript: ReferenceError: TAVRO is not defined",
+                            "Failed to execute JavaScript: ReferenceError: TAVRO is not defined"));
     EXPECT_EQ(Status(), GS::UniString());
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser", "closeBrowserPalette"));
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
+                            "closeBrowserPalette"));
 }
 
 TEST_F(BrowserPaletteTest, DownloadAndUploadReuseTheBrowserPalette) {
@@ -63,7 +67,8 @@ TEST_F(BrowserPaletteTest, AFailedPageLoadShowsTheButtonsStatus) {
     };
     Menu();
     for (const auto& c : cases) {
-        HostDriver::FailNthCall("DG::Browser::LoadURL", HostDriver::Palette(BrowserPaletteGuid()).exists ? 1 : 2, APIERR_GENERAL);
+        HostDriver::FailNthCall("DG::Browser::LoadURL",
+                                HostDriver::Palette(BrowserPaletteGuid()).exists ? 1 : 2, APIERR_GENERAL);
         Click(c.button);
         EXPECT_EQ(Status(), GS::UniString(c.status));
         EXPECT_EQ(ReportTexts().back(), c.line);
@@ -89,7 +94,8 @@ TEST_F(BrowserPaletteTest, APageMessageIsWrittenAsLiteralText) {
     Menu();
     Click(2);
     EXPECT_THAT(ScriptFailureLines(ReportTexts()),
-                ElementsAre("Failed to execute JavaScript: 100% %s %d loaded", "Failed to execute JavaScript: 100% %s %d loaded"));
+                ElementsAre("Failed to execute JavaScript: 100% %s %d loaded",
+                            "Failed to execute JavaScript: 100% %s %d loaded"));
     for (const auto& line : HostDriver::ReportLines())
         EXPECT_FALSE(line.alert);
 }

@@ -11,7 +11,9 @@ std::vector<API_Coord> points;
 
 } // namespace
 
-void Queue(const Answer& answer) { answers.push_back(answer); }
+void Queue(const Answer& answer) {
+    answers.push_back(answer);
+}
 
 void QueueRoom(const char* zoneJson) {
     Answer answer;
@@ -20,7 +22,9 @@ void QueueRoom(const char* zoneJson) {
     Queue(answer);
 }
 
-std::vector<API_Coord> Points() { return points; }
+std::vector<API_Coord> Points() {
+    return points;
+}
 
 void Reset() {
     answers.clear();

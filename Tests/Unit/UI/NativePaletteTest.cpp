@@ -102,8 +102,8 @@ TEST_F(NativePaletteTest, PaletteMessagesActOnThePaletteThatExists) {
         TavroTest::SendPaletteMessage(guid, c.message);
 
         auto palette = HostDriver::Palette(guid);
-        std::string where = std::string(c.native ? "native" : "browser") + " from " + std::to_string(c.start) + ", message " +
-                            std::to_string(c.message);
+        std::string where = std::string(c.native ? "native" : "browser") + " from " +
+                            std::to_string(c.start) + ", message " + std::to_string(c.message);
         EXPECT_EQ(palette.exists, c.exists) << where;
         EXPECT_EQ(palette.visible, c.visible) << where;
         for (const auto& item : palette.items)
@@ -145,9 +145,12 @@ TEST_F(NativePaletteTest, GeneratePlanStoresTheRoomAndOpensThePlanPageOnIt) {
     EXPECT_TRUE(browser.visible);
     EXPECT_EQ(browser.title, GS::UniString("Tavro - Generate Plan"));
     EXPECT_EQ(HostDriver::BrowserURL(), GS::UniString("https://app.tavro.example/generate-plan"));
-    EXPECT_THAT(TavroTest::ScriptsRun(), ElementsAre("loadPluginVersion()", "TAVRO.archicad.onSelectionChanged ()",
-                                                     "TAVRO.archicad.onSelectionChanged()"));
-    EXPECT_THAT(ReportTexts(), Contains("[INFO] TavroPalette: Triggered onSelectionChanged in production browser on attempt 1"));
+    EXPECT_THAT(TavroTest::ScriptsRun(),
+                ElementsAre("loadPluginVersion()", "TAVRO.archicad.onSelectionChanged ()",
+                            "TAVRO.archicad.onSelectionChanged()"));
+    EXPECT_THAT(
+        ReportTexts(),
+        Contains("[INFO] TavroPalette: Triggered onSelectionChanged in production browser on attempt 1"));
     EXPECT_THAT(HostDriver::SleepCalls(), IsEmpty());
     EXPECT_EQ(Status(), GS::UniString());
 
@@ -184,7 +187,9 @@ TEST_F(NativePaletteTest, ASecondGeneratePlanReplacesTheBrowserPalette) {
     EXPECT_EQ(HostDriver::LivePaletteCount(BrowserPaletteGuid()), 1);
     EXPECT_EQ(HostDriver::BrowserURL(), GS::UniString("https://app.tavro.example/generate-plan"));
     EXPECT_EQ(Browser().title, GS::UniString("Tavro - Generate Plan"));
-    EXPECT_THAT(ReportTexts(), Contains("[INFO] TavroPalette: Browser exists - destroying to force fresh load with new zone data"));
+    EXPECT_THAT(
+        ReportTexts(),
+        Contains("[INFO] TavroPalette: Browser exists - destroying to force fresh load with new zone data"));
     EXPECT_EQ(HostDriver::PageObjectFunctions("ACAPI").size(), 5u);
     EXPECT_EQ(PageText("getSelection"), R"({"second":true})");
 }
@@ -201,28 +206,33 @@ TEST_F(NativePaletteTest, GeneratePlanFailuresShowTheirStatusAndStoreNothing) {
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"cancel", [] { HostDriver::QueuePointCancel(); }, "", "[INFO] TavroPalette: User cancelled point selection", 0},
-        {"point input error",
-         [] { HostDriver::FailNthCall("ACAPI_UserInput_GetPoint", 1, APIERR_GENERAL); },
+        {"cancel", [] { HostDriver::QueuePointCancel(); }, "",
+         "[INFO] TavroPalette: User cancelled point selection", 0},
+        {"point input error", [] { HostDriver::FailNthCall("ACAPI_UserInput_GetPoint", 1, APIERR_GENERAL); },
          "Error: Failed to get point (code: -2130313215)",
-         "[ERROR] TavroPalette: Error: Failed to get point (code: -2130313215)",
-         0},
+         "[ERROR] TavroPalette: Error: Failed to get point (code: -2130313215)", 0},
         {"NaN x",
-         [nan] { HostDriver::QueuePoint({nan, 1.0, 0.0}); },
+         [nan] {
+             HostDriver::QueuePoint({nan, 1.0, 0.0});
+         },
          "Error: Invalid point coordinates",
-         "[ERROR] TavroPalette: Invalid point coordinates (NaN or infinity)",
-         0},
+         "[ERROR] TavroPalette: Invalid point coordinates (NaN or infinity)", 0},
         {"infinite y",
-         [] { HostDriver::QueuePoint({1.0, INFINITY, 0.0}); },
+         [] {
+             HostDriver::QueuePoint({1.0, INFINITY, 0.0});
+         },
          "Error: Invalid point coordinates",
-         "[ERROR] TavroPalette: Invalid point coordinates (NaN or infinity)",
-         0},
+         "[ERROR] TavroPalette: Invalid point coordinates (NaN or infinity)", 0},
         {"NaN z is not looked at",
-         [nan] { HostDriver::QueuePoint({1.0, 1.0, nan}); },
-         "Error: No room here",
-         "[ERROR] TavroPalette: No room here",
-         1},
-        {"no room", [] { HostDriver::QueuePoint({1.0, 1.0, 0.0}); }, "Error: No room here", "[ERROR] TavroPalette: No room here", 1},
+         [nan] {
+             HostDriver::QueuePoint({1.0, 1.0, nan});
+         },
+         "Error: No room here", "[ERROR] TavroPalette: No room here", 1},
+        {"no room",
+         [] {
+             HostDriver::QueuePoint({1.0, 1.0, 0.0});
+         },
+         "Error: No room here", "[ERROR] TavroPalette: No room here", 1},
     };
     Menu();
     Click(2); // an open browser palette on the download page
@@ -250,7 +260,9 @@ TEST_F(NativePaletteTest, ABrowserPaletteThatCannotBeMadeClearsTheNewRoom) {
     FakeZoneBoundary::QueueRoom(kRoom);
     HostDriver::FailNthCall("DG::Palette", 1, APIERR_MEMFULL);
     GeneratePlanAt(1.5, 2.0);
-    EXPECT_EQ(Status(), GS::UniString("Error: Could not open production browser (DG::Palette failed (error -2130313214))"));
+    EXPECT_EQ(
+        Status(),
+        GS::UniString("Error: Could not open production browser (DG::Palette failed (error -2130313214))"));
     EXPECT_FALSE(Browser().exists);
     EXPECT_FALSE(HostDriver::HasBrowser());
     Click(2);
@@ -273,7 +285,8 @@ TEST_F(NativePaletteTest, ProjectEventsClearTheRoomAndQuitEndsBothPalettes) {
         API_NotifyEventID event;
         bool palettesStay;
     };
-    for (const Case& c : {Case{APINotify_New, true}, Case{APINotify_Open, true}, Case{APINotify_Quit, false}}) {
+    for (const Case& c :
+         {Case{APINotify_New, true}, Case{APINotify_Open, true}, Case{APINotify_Quit, false}}) {
         if (!Native().exists)
             Menu();
         FakeZoneBoundary::QueueRoom(kRoom);

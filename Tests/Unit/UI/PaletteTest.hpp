@@ -26,7 +26,8 @@ protected:
 
     static void Menu() { ASSERT_EQ(HostDriver::RunMenuCommand(32505, 1), NoError); }
     static void Click(short item) {
-        ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), item), HostDriver::ClickOutcome::Delivered) << "item " << item;
+        ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), item), HostDriver::ClickOutcome::Delivered)
+            << "item " << item;
     }
     static void GeneratePlanAt(double x, double y) {
         HostDriver::QueuePoint({x, y, 0.0});
