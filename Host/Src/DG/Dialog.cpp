@@ -1,5 +1,6 @@
 #include "DGDialog.hpp"
 
+#include "Core/HostCalls.hpp"
 #include "PanelState.hpp"
 
 namespace DG {
@@ -24,7 +25,7 @@ void ModelessBase::BeginEventProcessing() {
 }
 
 void ModelessBase::EndEventProcessing() {
-    EnterCall("DG::ModelessBase::EndEventProcessing");
+    HostCalls::Enter("DG::ModelessBase::EndEventProcessing"); // recorded; never fails, destructors call it
     PanelAccess::State(*this).processingEvents = false;
 }
 
