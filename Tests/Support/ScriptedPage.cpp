@@ -5,8 +5,6 @@ namespace TavroTest {
 bool ScriptedPage::Run(const GS::UniString& script, GS::UniString* message) {
     std::string text = script.ToCStr(0, MaxUSize, CC_UTF8).Get();
     scripts.push_back(text);
-    if (onRun)
-        onRun(text);
     if (failure.empty())
         return true;
     *message = GS::UniString(failure.c_str(), CC_UTF8);

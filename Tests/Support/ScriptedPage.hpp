@@ -2,22 +2,20 @@
 
 #include "PageDriver.hpp"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace TavroTest {
 
-// A page that runs every script (or fails each with a fixed message), remembers the scripts and
-// the addresses, and can act on each script, for example by calling ACAPI back.
+// A page that runs every script (or fails each with a fixed message) and remembers the scripts and
+// the addresses.
 class ScriptedPage : public HostDriver::Page {
 public:
     void Load(const GS::UniString& url) override { urls.push_back(url.ToCStr(0, MaxUSize, CC_UTF8).Get()); }
     bool Run(const GS::UniString& script, GS::UniString* message) override;
 
     std::string failure;                           // non-empty: every script fails with this message
-    std::function<void(const std::string&)> onRun; // called with every script before it ends
     std::vector<std::string> scripts;
     std::vector<std::string> urls;
 };

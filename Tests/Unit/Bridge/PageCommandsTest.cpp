@@ -18,6 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using PageCommandsTest = TavroTest::LinkedAddOnTest;
+using LaunchBrowserTest = TavroTest::HostTest; // needs no started add-on
 
 std::string Json(const GS::Ref<JS::Base>& value) {
     return HostDriver::JSValueToJson(value);
@@ -138,7 +139,7 @@ TEST_F(PageCommandsTest, GetWorkingUnitsAnswersTheErrorObjectWhenThePreferencesC
             "[ERROR] API: Failed to retrieve working unit preferences"));
 }
 
-TEST_F(PageCommandsTest, LaunchBrowserOpensOnlyPlainHttpAddresses) {
+TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
     const std::string accepted = R"("{\"success\":true,\"message\":\"Browser launched\"}")";
     const std::string refused =
         R"("{\"success\":false,\"error\":\"Invalid URL: Must start with http:// or https://\"}")";
@@ -189,7 +190,7 @@ TEST_F(PageCommandsTest, LaunchBrowserOpensOnlyPlainHttpAddresses) {
     EXPECT_EQ(Json(JSCommands::BrowserCommands::LaunchBrowser(GS::Ref<JS::Base>())), refused);
 }
 
-TEST_F(PageCommandsTest, LaunchBrowserReportsAShellThatCannotOpenTheAddress) {
+TEST_F(LaunchBrowserTest, ReportsAShellThatCannotOpenTheAddress) {
     const std::pair<INT_PTR, bool> cases[] = {{33, true}, {32, false}, {2, false}, {0, false}};
     for (auto [result, opens] : cases) {
         HostDriver::ResetHost();
