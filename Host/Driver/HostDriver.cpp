@@ -3,9 +3,12 @@
 #include "AddOn/Registrations.hpp"
 #include "AddOn/ReportWindow.hpp"
 #include "Core/HostCalls.hpp"
+#include "DG/BrowserPages.hpp"
 #include "Memory/MemoryLedger.hpp"
-#include "Win32/Win32State.hpp"
-#include "Win32/WinHttpLedger.hpp"
+#include "ModelDriver.hpp"
+#include "Windows/WindowsCalls.hpp"
+#include "Windows/WindowsSettings.hpp"
+#include "Windows/WinHttpLedger.hpp"
 
 namespace HostDriver {
 
@@ -13,7 +16,10 @@ void ResetHost() {
     Registrations::Reset();
     ReportWindow::Reset();
     HostCalls::Reset();
-    Win32State::Reset();
+    ResetModel();
+    BrowserPages::Reset();
+    WindowsCalls::Reset();
+    WindowsSettings::Reset();
     WinHttpLedger::Reset();
 }
 

@@ -1,14 +1,33 @@
 #pragma once
 
+#include "minwindef.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Controls of the Windows stand-in: computer name, module path, name resolution and the
-// WinHTTP ledger. Failures are injected with HostDriver::FailNthCall and a Win32 error code
-// under the function's name (for example "GetComputerNameA", "WinHttpConnect").
+// The Windows functions as the add-on meets them: the shell, the thread's sleep, the computer
+// name, the module path, name resolution and the WinHTTP ledger. Failures of the functions are
+// injected with HostDriver::FailNthCall and a Windows error code under the function's name (for
+// example "GetComputerNameA", "WinHttpConnect").
 namespace HostDriver {
+
+struct ShellLaunch {
+    std::string operation; // UTF-8
+    std::string file;
+    std::string parameters;
+    std::string directory;
+    INT showCommand = 0;
+    bool hasOwner = false;
+};
+// What ShellExecuteW answers from now on (42, success, by default; 32 or less is a failure).
+void SetShellExecuteResult(INT_PTR result);
+std::vector<ShellLaunch> ShellLaunches();
+
+// Whether Sleep really waits (it does not by default); every call is recorded either way.
+void SetSleepWaits(bool waits);
+std::vector<DWORD> SleepCalls();
 
 // Unset: the machine's host name.
 void SetComputerName(std::optional<std::string> name);

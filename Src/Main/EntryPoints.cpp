@@ -1,6 +1,8 @@
 #include "Main/HostEntries.hpp"
 
 #include "Core/SentryLogger.hpp"
+#include "UI/BrowserPalette.hpp"
+#include "UI/TavroPalette.hpp"
 
 API_AddonType CheckEnvironment(API_EnvirParams* envir) {
     GSResModule module = ACAPI_GetOwnResModule();
@@ -15,12 +17,16 @@ GSErrCode RegisterInterface() {
 
 GSErrCode Initialize() {
     GSErrCode err = ACAPI_MenuItem_InstallMenuHandler(ID_ADDON_MENU, MenuCommandHandler);
-    // The browser palette's selection-change handler registers here.
+    if (err == NoError)
+        err = ACAPI_Notification_CatchSelectionChange(BrowserPalette::SelectionChangeHandler);
     for (API_NotifyEventID event : {APINotify_Quit, APINotify_New, APINotify_Open}) {
         if (err == NoError)
             err = ACAPI_ProjectOperation_CatchProjectEvent(event, ProjectEventHandler);
     }
-    // The browser palette's and then the native palette's modeless-window registrations follow.
+    if (err == NoError)
+        err = BrowserPalette::RegisterPaletteControlCallBack();
+    if (err == NoError)
+        err = TavroPalette::RegisterPaletteControlCallBack();
     return err;
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Logger.hpp"
 #include "Core/VersionCheck.hpp"
 #include "Core/WebAddresses.hpp"
+#include "UI/TavroPalette.hpp"
 
 namespace {
 
@@ -19,7 +20,19 @@ bool IsVersionAllowed() {
 }
 
 void ToggleNativePalette() {
-    // The native palette is shown or hidden here.
+    try {
+        if (!TavroPalette::HasInstance()) {
+            TavroPalette::CreateInstance();
+            TavroPalette::GetInstance().ShowPalette();
+        } else if (TavroPalette::GetInstance().IsVisible()) {
+            TavroPalette::GetInstance().HidePalette();
+        } else {
+            TavroPalette::GetInstance().ShowPalette();
+        }
+    } catch (...) {
+        // The host gets no exception back from a menu command.
+        Logger::Error(GS::UniString("MenuCommandHandler"), GS::UniString("Exception while showing the Tavro palette"));
+    }
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 #include "Main/HostEntries.hpp"
 
+#include "UI/BrowserPalette.hpp"
+#include "UI/TavroPalette.hpp"
+
 namespace {
 
 void DestroyPalettes() {
-    // TavroPalette::DestroyInstance, then BrowserPalette::DestroyInstance.
+    TavroPalette::DestroyInstance();
+    BrowserPalette::DestroyInstance();
 }
 
 // The caches that belong to a project, in their reset order.
 void ResetProjectCaches() {
     // LayerManager, MaterialManager, PropertySetter, DoorLibraryManager, FurnitureLibraryManager,
-    // PlanImportCommands, BIMImportSettings, TavroPalette's stored room.
+    // PlanImportCommands and BIMImportSettings reset here, in this order, before the stored room.
+    TavroPalette::ClearStoredZoneData();
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "Win32State.hpp"
+#include "WindowsSettings.hpp"
 #include "Windows.h"
 
 #include <sys/stat.h>
 
 DWORD GetFileAttributesA(LPCSTR lpFileName) {
-    if (DWORD fault = Win32State::EnterCall("GetFileAttributesA")) {
+    if (DWORD fault = WindowsSettings::EnterCall("GetFileAttributesA")) {
         SetLastError(fault);
         return INVALID_FILE_ATTRIBUTES;
     }

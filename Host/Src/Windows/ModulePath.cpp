@@ -1,4 +1,4 @@
-#include "Win32State.hpp"
+#include "WindowsSettings.hpp"
 #include "Windows.h"
 
 #include <climits>
@@ -40,7 +40,7 @@ std::string PathOfModule(HMODULE module) {
 BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
     if (phModule != nullptr)
         *phModule = nullptr;
-    if (DWORD fault = Win32State::EnterCall("GetModuleHandleExA")) {
+    if (DWORD fault = WindowsSettings::EnterCall("GetModuleHandleExA")) {
         SetLastError(fault);
         return FALSE;
     }
@@ -59,11 +59,11 @@ BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
 }
 
 DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
-    if (DWORD fault = Win32State::EnterCall("GetModuleFileNameA")) {
+    if (DWORD fault = WindowsSettings::EnterCall("GetModuleFileNameA")) {
         SetLastError(fault);
         return 0;
     }
-    const std::string path = Win32State::Get().moduleFileName.value_or(PathOfModule(hModule));
+    const std::string path = WindowsSettings::Get().moduleFileName.value_or(PathOfModule(hModule));
     if (path.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;

@@ -1,10 +1,10 @@
-#include "Win32State.hpp"
+#include "WindowsSettings.hpp"
 
 #include "Core/HostCalls.hpp"
 
 #include <mutex>
 
-namespace Win32State {
+namespace WindowsSettings {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::uint32_t EnterCall(const char* name) {
     return static_cast<std::uint32_t>(HostCalls::Enter(name));
 }
 
-} // namespace Win32State
+} // namespace WindowsSettings

@@ -1,4 +1,4 @@
-#include "Win32State.hpp"
+#include "WindowsSettings.hpp"
 #include "Windows.h"
 
 #include <cstring>
@@ -16,7 +16,7 @@ std::string MachineName() {
 } // namespace
 
 BOOL GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize) {
-    if (DWORD fault = Win32State::EnterCall("GetComputerNameA")) {
+    if (DWORD fault = WindowsSettings::EnterCall("GetComputerNameA")) {
         SetLastError(fault);
         return FALSE;
     }
@@ -24,7 +24,7 @@ BOOL GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string name = Win32State::Get().computerName.value_or(MachineName());
+    const std::string name = WindowsSettings::Get().computerName.value_or(MachineName());
     if (lpBuffer == nullptr || *nSize < name.size() + 1) {
         *nSize = static_cast<DWORD>(name.size() + 1);
         SetLastError(ERROR_BUFFER_OVERFLOW);

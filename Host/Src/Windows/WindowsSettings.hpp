@@ -7,7 +7,7 @@
 #include <string>
 
 // Settings of the Windows stand-in that the driver controls.
-namespace Win32State {
+namespace WindowsSettings {
 
 struct Settings {
     std::optional<std::string> computerName;      // unset: the machine's host name
@@ -21,7 +21,7 @@ Settings Get();
 void Update(const std::function<void(Settings&)>& change);
 void Reset();
 
-// Records the call; returns the injected Win32 error code for it, or 0.
+// Records the call; returns the injected Windows error code for it, or 0.
 std::uint32_t EnterCall(const char* name);
 
-} // namespace Win32State
+} // namespace WindowsSettings

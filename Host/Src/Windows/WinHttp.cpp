@@ -1,6 +1,6 @@
 #include "winhttp.h"
 #include "WideText.hpp"
-#include "Win32State.hpp"
+#include "WindowsSettings.hpp"
 #include "WinHttpLedger.hpp"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ Handle* Lookup(HINTERNET h, Kind kind) {
 }
 
 bool Faulted(const char* name) {
-    if (DWORD fault = Win32State::EnterCall(name)) {
+    if (DWORD fault = WindowsSettings::EnterCall(name)) {
         SetLastError(fault);
         return true;
     }
@@ -325,7 +325,7 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
         AddHeaders(*request, lpszHeaders, dwHeadersLength);
     request->sent = true;
 
-    const Win32State::Settings settings = Win32State::Get();
+    const WindowsSettings::Settings settings = WindowsSettings::Get();
     {
         WinHttpLedger::Exchange exchange{request->agent,
                                          request->timeouts.resolve,
