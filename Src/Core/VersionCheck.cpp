@@ -81,14 +81,13 @@ int ToInt(const std::string& part) {
     return std::stoi(part);
 }
 
-void AppendUtf32AsWide(std::wstring& out, char32_t c) {
-    if constexpr (sizeof(wchar_t) == 2) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (c >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-            return;
-        }
+// Wide texts of the host's platform are UTF-16: one code unit per wide character.
+void AppendAsUtf16(std::wstring& out, char32_t c) {
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out += static_cast<wchar_t>(0xD800 + (c >> 10));
+        out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+        return;
     }
     out += static_cast<wchar_t>(c);
 }
@@ -253,7 +252,7 @@ std::wstring VersionCheck::ToWideString(const GS::UniString& text) {
         static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
         if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             return {};
-        AppendUtf32AsWide(out, c);
+        AppendAsUtf16(out, c);
         i += static_cast<std::size_t>(length);
     }
     return out;

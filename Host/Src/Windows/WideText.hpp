@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-// Wide texts of the Windows names (UTF-32 wchar_t here).
+// Wide texts of the Windows names: one UTF-16 code unit per wide character.
 namespace WideText {
 
 constexpr std::size_t ZeroTerminated = static_cast<std::size_t>(-1);
