@@ -1,9 +1,10 @@
 #include "DataTestSupport.hpp"
 
-#include "Bridge/JSCommandWrapper.hpp"
 #include "Data/BIMImportSettings.hpp"
+#include "UI/BrowserPalette.hpp"
 
-#include "LoadedAddOn.hpp"
+#include "LinkedAddOnTest.hpp"
+#include "PageDriver.hpp"
 
 #include <cmath>
 #include <limits>
@@ -14,24 +15,39 @@ using namespace DataTest;
 using ::testing::ElementsAre;
 using Settings = JSCommands::BIMImportSettings;
 
-class BIMImportSettings : public ReaderTest {
+// The page of a browser palette storing and reading the settings through its ACAPI object.
+class BIMImportSettings : public TavroTest::LinkedAddOnTest {
 protected:
     void SetUp() override {
+        LinkedAddOnTest::SetUp();
         Settings::InvalidateSettings();
-        ReaderTest::SetUp();
+        OpenPage();
     }
 
-    // The page calling setBIMImportSettings / getBIMImportSettings.
-    static std::string Set(GS::Ref<JS::Base> argument) {
-        return Text(JSCommandWrapper::ExecuteSafely(Settings::SetBIMImportSettings, std::move(argument)));
+    void OpenPage() {
+        BrowserPalette::CreateInstance(BrowserPalette::StartPage);
+        reportMark = ReportTexts().size();
     }
-    static std::string Set(const GS::UniString& text) { return Set(GS::Ref<JS::Base>(new JS::Value(text))); }
-    static std::string Get() { return Text(JSCommandWrapper::ExecuteSafely(Settings::GetBIMImportSettings, nullptr)); }
+    // Report lines since the page was opened or the last call of Lines.
+    std::vector<std::string> Lines() {
+        std::vector<std::string> all = ReportTexts();
+        std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(reportMark), all.end());
+        reportMark = all.size();
+        return lines;
+    }
 
-    static std::string Text(const GS::Ref<JS::Base>& reply) {
-        auto value = GS::DynamicCast<JS::Value>(reply);
+    static std::string Call(const char* method, GS::Ref<JS::Base> argument = GS::Ref<JS::Base>()) {
+        HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, std::move(argument));
+        if (!result.called)
+            return "<not called: " + result.error + ">";
+        auto value = GS::DynamicCast<JS::Value>(result.value);
         return value == nullptr ? "<no string>" : Utf8(value->GetString());
     }
+    static std::string Set(GS::Ref<JS::Base> argument) { return Call("setBIMImportSettings", std::move(argument)); }
+    static std::string Set(const GS::UniString& text) { return Set(GS::Ref<JS::Base>(new JS::Value(text))); }
+    static std::string Get() { return Call("getBIMImportSettings"); }
+
+    // Index * 10 + 1 for a composite, 0 without a mapping.
     static UInt32 Wall(const char* scope, double width) {
         UInt32 index = 0;
         bool composite = false;
@@ -44,6 +60,7 @@ protected:
     static bool Slab(UInt32& index, bool& composite) { return Settings::GetSlabMapping(index, composite); }
 
     static constexpr const char* kSaved = "{\"success\":true,\"message\":\"BIM import settings saved\"}";
+    std::size_t reportMark = 0;
 };
 
 TEST_F(BIMImportSettings, StoresTheFixtureSettingsAndReadsThemBack) {
@@ -51,7 +68,7 @@ TEST_F(BIMImportSettings, StoresTheFixtureSettingsAndReadsThemBack) {
     const GS::UniString text = ReadFixture("bim_settings.json");
     EXPECT_EQ(Set(text), kSaved);
     EXPECT_EQ(Get(), Utf8(text));
-    EXPECT_THAT(ReportTexts(),
+    EXPECT_THAT(Lines(),
                 ElementsAre("[INFO] BIMImportSettings: Stored 3 wall mappings, slab mapped: yes, 2 door mappings"));
 
     EXPECT_EQ(Wall("facade", 300.0), 31u); // index 3, composite
@@ -93,9 +110,8 @@ TEST_F(BIMImportSettings, EntriesCountOnlyWithAMappingIndex) {
          "Stored 0 wall mappings, slab mapped: yes, 2 door mappings"},
     };
     for (const auto& c : cases) {
-        HostDriver::ResetHost();
         EXPECT_EQ(Set(U(c.json)), kSaved);
-        EXPECT_THAT(ReportTexts(), ElementsAre(std::string("[INFO] BIMImportSettings: ") + c.log)) << c.json;
+        EXPECT_THAT(Lines(), ElementsAre(std::string("[INFO] BIMImportSettings: ") + c.log)) << c.json;
     }
     // The last two texts, read back through the lookups.
     Set(U(cases[1].json));
@@ -122,7 +138,7 @@ TEST_F(BIMImportSettings, WidthsThatAreNoNumberFindNothing) {
 
 TEST_F(BIMImportSettings, RejectedTextsKeepTheSettingsInForce) {
     ASSERT_EQ(Set(U(R"({"doors":{"swing":{"libInd":3}}})")), kSaved);
-    HostDriver::ResetHost();
+    Lines();
     auto array = new JS::Array();
     array->AddItem(new JS::Value(GS::UniString("{}")));
     const std::pair<GS::Ref<JS::Base>, const char*> cases[] = {
@@ -135,7 +151,7 @@ TEST_F(BIMImportSettings, RejectedTextsKeepTheSettingsInForce) {
     };
     for (const auto& [argument, message] : cases) {
         EXPECT_EQ(Set(argument), std::string("{\"success\":false,\"error\":\"") + message + "\"}");
-        EXPECT_EQ(ReportTexts().back(), std::string("[ERROR] API: ") + message);
+        EXPECT_EQ(Lines().back(), std::string("[ERROR] API: ") + message);
     }
     EXPECT_EQ(Door("swing"), 3u);
     EXPECT_EQ(Get(), "{\"doors\":{\"swing\":{\"libInd\":3}}}");
@@ -155,22 +171,19 @@ TEST_F(BIMImportSettings, NewSettingsReplaceTheOldOnesWhole) {
 }
 
 TEST_F(BIMImportSettings, AProjectEventEmptiesThem) {
-    std::string error;
-    auto addOn = HostDriver::LoadedAddOn::Linked(GetExportedFuncAddrs, &error);
-    ASSERT_NE(addOn, nullptr) << error;
     for (API_NotifyEventID event : {APINotify_New, APINotify_Open, APINotify_Quit}) {
         Set(ReadFixture("bim_settings.json"));
-        HostDriver::ResetHost();
-        ASSERT_EQ(addOn->RegisterInterface(), NoError);
-        ASSERT_EQ(addOn->Initialize(), NoError);
+        Lines();
         EXPECT_TRUE(HostDriver::FireProjectEvent(event));
+        EXPECT_THAT(Lines(), ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
+        if (!HostDriver::HasBrowser()) // event 64 ends the palettes
+            OpenPage();
         EXPECT_EQ(Get(), "{}") << event;
         EXPECT_EQ(Wall("facade", 300.0), 0u);
         EXPECT_EQ(Door("door900"), 0u);
         UInt32 index = 0;
         bool composite = false;
         EXPECT_FALSE(Slab(index, composite));
-        EXPECT_THAT(ReportTexts(), ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
     }
 }
 
