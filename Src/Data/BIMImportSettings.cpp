@@ -140,7 +140,8 @@ GS::Ref<JS::Base> BIMImportSettings::GetBIMImportSettings(GS::Ref<JS::Base> /*ar
     return GS::Ref<JS::Base>(new JS::Value(text.IsEmpty() ? GS::UniString("{}") : text));
 }
 
-bool BIMImportSettings::GetWallMapping(const GS::UniString& scope, double widthMm, UInt32& index, bool& isComposite) {
+bool BIMImportSettings::GetWallMapping(const GS::UniString& scope, double widthMm, UInt32& index,
+                                       bool& isComposite) {
     const double rounded = std::round(widthMm);
     if (!std::isfinite(rounded) || rounded < std::numeric_limits<Int32>::min() ||
         rounded > std::numeric_limits<Int32>::max())

@@ -7,7 +7,8 @@ using namespace ReaderSupport;
 
 namespace {
 
-bool ReadDocument(const GS::UniString& text, const char* what, rapidjson::Document& doc, GS::UniString& error) {
+bool ReadDocument(const GS::UniString& text, const char* what, rapidjson::Document& doc,
+                  GS::UniString& error) {
     JsonParseError parseError;
     if (JsonText::Parse(text, doc, parseError))
         return true;
@@ -26,18 +27,20 @@ bool ReadListText(const GS::UniString& text, const char* what, GS::Array<Record>
         return false;
     const rapidjson::Value* items = JsonText::ListItems(doc);
     if (items == nullptr) {
-        error = GS::UniString::Printf("%s JSON must be an array or an object with a 'value' array property", what);
+        error = GS::UniString::Printf("%s JSON must be an array or an object with a 'value' array property",
+                                      what);
         return false;
     }
     AppendEach(items, out, read);
     return true;
 }
 
-void ReadPlacement(const rapidjson::Value& object, WallGuides& wallGuides, GS::Array<BoundsWallGuideSegment>& segments,
-                   TavroTransform& globalTransform) {
+void ReadPlacement(const rapidjson::Value& object, WallGuides& wallGuides,
+                   GS::Array<BoundsWallGuideSegment>& segments, TavroTransform& globalTransform) {
     if (const rapidjson::Value* guides = Member(object, "wallGuides"))
         PlanTemplateParser::ParseWallGuides(*guides, wallGuides);
-    AppendEach(ArrayMember(object, "boundsWallGuideSegments"), segments, PlanTemplateParser::ParseBoundsWallGuideSegment);
+    AppendEach(ArrayMember(object, "boundsWallGuideSegments"), segments,
+               PlanTemplateParser::ParseBoundsWallGuideSegment);
     if (const rapidjson::Value* transform = Member(object, "globalTransform"))
         PlanTemplateParser::ParseTransform(*transform, globalTransform);
 }
@@ -45,9 +48,10 @@ void ReadPlacement(const rapidjson::Value& object, WallGuides& wallGuides, GS::A
 } // namespace
 
 bool PlanTemplateParser::ParseBuildingData(const GS::UniString& storiesText, const GS::UniString& unitsText,
-                                           const GS::UniString& transitionsText, const GS::UniString& furnitureText,
-                                           const GS::UniString& furnitureTemplatesText, TavroBuildingData& building,
-                                           GS::UniString& error) {
+                                           const GS::UniString& transitionsText,
+                                           const GS::UniString& furnitureText,
+                                           const GS::UniString& furnitureTemplatesText,
+                                           TavroBuildingData& building, GS::UniString& error) {
     if (!ReadListText(storiesText, "Stories", building.stories, error, ParseStory))
         return false;
     if (!unitsText.IsEmpty() && !ReadListText(unitsText, "Units", building.units, error, ParseUnit))
@@ -58,16 +62,18 @@ bool PlanTemplateParser::ParseBuildingData(const GS::UniString& storiesText, con
     if (!furnitureText.IsEmpty()) {
         GS::UniString furnitureError;
         if (ParseFurnitureInstances(furnitureText, building.furnitureObjects, furnitureError))
-            Logger::Info(ParserTag(), GS::UniString::Printf("Parsed %d furniture instances",
-                                                            static_cast<int>(building.furnitureObjects.GetSize())));
+            Logger::Info(ParserTag(),
+                         GS::UniString::Printf("Parsed %d furniture instances",
+                                               static_cast<int>(building.furnitureObjects.GetSize())));
         else
             Warn("Failed to parse furniture instances: " + furnitureError);
     }
     if (!furnitureTemplatesText.IsEmpty()) {
         GS::UniString templatesError;
         if (ParseFurnitureTemplates(furnitureTemplatesText, building.furnitureTemplates, templatesError))
-            Logger::Info(ParserTag(), GS::UniString::Printf("Parsed %d furniture templates",
-                                                            static_cast<int>(building.furnitureTemplates.GetSize())));
+            Logger::Info(ParserTag(),
+                         GS::UniString::Printf("Parsed %d furniture templates",
+                                               static_cast<int>(building.furnitureTemplates.GetSize())));
         else
             Warn("Failed to parse furniture templates: " + templatesError);
     }
@@ -103,8 +109,8 @@ bool PlanTemplateParser::ParseUnit(const rapidjson::Value& value, TavroUnit& uni
     return true;
 }
 
-bool PlanTemplateParser::ParseFurnitureInstances(const GS::UniString& text, GS::Array<FurnitureObject>& objects,
-                                                 GS::UniString& error) {
+bool PlanTemplateParser::ParseFurnitureInstances(const GS::UniString& text,
+                                                 GS::Array<FurnitureObject>& objects, GS::UniString& error) {
     if (text.IsEmpty())
         return true;
     return ReadListText(text, "Furniture instances", objects, error,
@@ -113,7 +119,8 @@ bool PlanTemplateParser::ParseFurnitureInstances(const GS::UniString& text, GS::
                         });
 }
 
-bool PlanTemplateParser::ParseFurnitureTemplates(const GS::UniString& text, GS::Array<FurnitureTemplate>& templates,
+bool PlanTemplateParser::ParseFurnitureTemplates(const GS::UniString& text,
+                                                 GS::Array<FurnitureTemplate>& templates,
                                                  GS::UniString& error) {
     if (text.IsEmpty())
         return true;

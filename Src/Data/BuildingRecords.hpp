@@ -7,7 +7,7 @@ struct TavroStory {
     GS::UniString buildingId;
     Int32 level = 0;
     double height = 3000.0;
-    double heightOffset = 0.0; // the story's elevation (mm)
+    double heightOffset = 0.0;  // the story's elevation (mm)
     TavroPolygon polygon;       // outline, for slabs
     TavroPolygon centerPolygon; // facade wall centre lines
     GS::Array<TavroMesh> meshes;

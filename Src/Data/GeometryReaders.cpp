@@ -39,7 +39,8 @@ private:
     UIndex dropped = 0;
 };
 
-void ReadVertices(const rapidjson::Value& array, GS::Array<TavroPoint3D>& vertices, VertexRenumbering& renumbering) {
+void ReadVertices(const rapidjson::Value& array, GS::Array<TavroPoint3D>& vertices,
+                  VertexRenumbering& renumbering) {
     vertices.SetCapacity(vertices.GetSize() + array.Size());
     UIndex index = 0;
     for (const auto& item : array.GetArray()) {
@@ -80,7 +81,8 @@ bool PlanTemplateParser::ParsePoint3D(const rapidjson::Value& value, TavroPoint3
         return false;
     }
     if (value.Size() < 3) {
-        Warn(GS::UniString::Printf("Point3D parsing failed: array has %u elements, expected at least 3", value.Size()));
+        Warn(GS::UniString::Printf("Point3D parsing failed: array has %u elements, expected at least 3",
+                                   value.Size()));
         return false;
     }
     for (rapidjson::SizeType i = 0; i < 3; ++i) {
@@ -213,7 +215,8 @@ bool PlanTemplateParser::ParseWallGuideGeometry(const rapidjson::Value& value, W
     return true;
 }
 
-bool PlanTemplateParser::ParseBoundsWallGuideSegment(const rapidjson::Value& value, BoundsWallGuideSegment& segment) {
+bool PlanTemplateParser::ParseBoundsWallGuideSegment(const rapidjson::Value& value,
+                                                     BoundsWallGuideSegment& segment) {
     if (!value.IsObject())
         return false;
     GetStringField(value, "source", segment.source, false);
@@ -258,7 +261,8 @@ bool PlanTemplateParser::ParseWallGuides(const rapidjson::Value& value, WallGuid
             if (wallGuides.guides.Add(key, WallGuide()))
                 guide = wallGuides.guides.GetPtr(key);
             const rapidjson::Value& entry = member.value;
-            if (const rapidjson::Value* source = Member(entry, "source"); source != nullptr && source->IsString())
+            if (const rapidjson::Value* source = Member(entry, "source");
+                source != nullptr && source->IsString())
                 guide->source = JsonText::ToUniString(*source);
             if (const rapidjson::Value* geometry = ObjectMember(entry, "geometry")) {
                 if (GetStringField(*geometry, "type", guide->geometry.type, true))

@@ -39,7 +39,8 @@ struct TavroMesh {
 
 // A 4x4 matrix stored row by row; the translation (mm) is at 3, 7 and 11.
 struct TavroTransform {
-    std::array<double, 16> m = {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
+    std::array<double, 16> m = {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
+                                0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
 };
 
 struct WallGuideGeometry {

@@ -3,10 +3,11 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-
 namespace {
 
-bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsJsonBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Forwards the reader's events to the document and stops when the nesting gets too deep.
 class DepthLimitedHandler {
@@ -20,8 +21,12 @@ public:
     bool Int64(int64_t i) { return doc.Int64(i); }
     bool Uint64(uint64_t u) { return doc.Uint64(u); }
     bool Double(double d) { return doc.Double(d); }
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) { return doc.RawNumber(str, length, copy); }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) { return doc.String(str, length, copy); }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
+        return doc.RawNumber(str, length, copy);
+    }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) {
+        return doc.String(str, length, copy);
+    }
     bool Key(const char* str, rapidjson::SizeType length, bool copy) { return doc.Key(str, length, copy); }
     bool StartObject() { return Enter() && doc.StartObject(); }
     bool EndObject(rapidjson::SizeType memberCount) {
@@ -92,7 +97,8 @@ bool JsonText::Parse(const char* utf8, rapidjson::Document& doc, JsonParseError&
         return false;
     }
     if (result.IsError()) {
-        error = {GS::UniString(rapidjson::GetParseError_En(result.Code())), static_cast<UInt32>(result.Offset())};
+        error = {GS::UniString(rapidjson::GetParseError_En(result.Code())),
+                 static_cast<UInt32>(result.Offset())};
         return false;
     }
     return true;

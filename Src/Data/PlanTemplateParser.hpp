@@ -16,7 +16,8 @@ public:
     static bool GetBoolField(const rapidjson::Value& object, const char* name, bool& out, bool required);
     static bool GetNumberField(const rapidjson::Value& object, const char* name, double& out, bool required);
     static bool GetIntField(const rapidjson::Value& object, const char* name, Int32& out, bool required);
-    static bool GetStringField(const rapidjson::Value& object, const char* name, GS::UniString& out, bool required);
+    static bool GetStringField(const rapidjson::Value& object, const char* name, GS::UniString& out,
+                               bool required);
 
     // Geometry.
     static bool ParsePoint3D(const rapidjson::Value& value, TavroPoint3D& point);

@@ -14,7 +14,8 @@ bool IsRequiredString(const rapidjson::Value& object, const char* name) {
 
 } // namespace
 
-bool PlanTemplateParser::ParsePlanTemplate(const GS::UniString& text, PlanTemplate& plan, GS::UniString& error) {
+bool PlanTemplateParser::ParsePlanTemplate(const GS::UniString& text, PlanTemplate& plan,
+                                           GS::UniString& error) {
     rapidjson::Document doc;
     JsonParseError parseError;
     if (!JsonText::Parse(text, doc, parseError)) {
@@ -37,7 +38,8 @@ bool PlanTemplateParser::ParsePlanTemplate(const GS::UniString& text, PlanTempla
     }
     static const char* const identity[][3] = {
         {"type", "Missing required field 'type' in planTemplate", "Field 'type' must be a string"},
-        {"planType", "Missing required field 'planType' in planTemplate", "Field 'planType' must be a string"},
+        {"planType", "Missing required field 'planType' in planTemplate",
+         "Field 'planType' must be a string"},
         {"id", "Missing required field 'id' in planTemplate", "Field 'id' must be a string"},
     };
     for (const auto& field : identity) {
@@ -80,20 +82,23 @@ bool PlanTemplateParser::ParsePlanTemplateBody(const rapidjson::Value& value, Pl
         return true;
     });
     AppendEach(ArrayMember(value, "spaceTypes"), plan.spaceTypes, ParseSpaceType);
-    AppendEach(ArrayMember(value, "programs"), plan.programs, [](const rapidjson::Value& item, Program& program) {
-        return item.IsObject() && GetStringField(item, "id", program.id, true) &&
-               GetStringField(item, "color", program.color, true) &&
-               GetStringField(item, "displayName", program.displayName, true);
-    });
-    AppendEach(ArrayMember(value, "dividers"), plan.dividers, [](const rapidjson::Value& item, Divider& divider) {
-        if (!item.IsObject() || !GetStringField(item, "type", divider.type, true) ||
-            !GetStringField(item, "id", divider.id, true) || !GetStringField(item, "scope", divider.scope, true))
-            return false;
-        if (const rapidjson::Value* segment = Member(item, "segment"))
-            ParseLineSegment(*segment, divider.segment);
-        GetIntField(item, "edgeIndex", divider.edgeIndex, false);
-        return true;
-    });
+    AppendEach(ArrayMember(value, "programs"), plan.programs,
+               [](const rapidjson::Value& item, Program& program) {
+                   return item.IsObject() && GetStringField(item, "id", program.id, true) &&
+                          GetStringField(item, "color", program.color, true) &&
+                          GetStringField(item, "displayName", program.displayName, true);
+               });
+    AppendEach(ArrayMember(value, "dividers"), plan.dividers,
+               [](const rapidjson::Value& item, Divider& divider) {
+                   if (!item.IsObject() || !GetStringField(item, "type", divider.type, true) ||
+                       !GetStringField(item, "id", divider.id, true) ||
+                       !GetStringField(item, "scope", divider.scope, true))
+                       return false;
+                   if (const rapidjson::Value* segment = Member(item, "segment"))
+                       ParseLineSegment(*segment, divider.segment);
+                   GetIntField(item, "edgeIndex", divider.edgeIndex, false);
+                   return true;
+               });
     AppendEach(ArrayMember(value, "planObjects"), plan.planObjects,
                [](const rapidjson::Value& item, FurnitureObject& object) {
                    return ParseFurnitureObject(item, object) && IsFurniture(object.objectType);
@@ -200,7 +205,8 @@ bool PlanTemplateParser::ParseFurnitureObject(const rapidjson::Value& value, Fur
     return true;
 }
 
-bool PlanTemplateParser::ParseFurnitureTemplate(const rapidjson::Value& value, FurnitureTemplate& furnitureTemplate) {
+bool PlanTemplateParser::ParseFurnitureTemplate(const rapidjson::Value& value,
+                                                FurnitureTemplate& furnitureTemplate) {
     if (!value.IsObject() || !GetStringField(value, "id", furnitureTemplate.id, true) ||
         !GetStringField(value, "name", furnitureTemplate.name, true))
         return false;

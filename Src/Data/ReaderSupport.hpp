@@ -62,11 +62,12 @@ inline bool IsFurniture(const GS::UniString& objectType) {
     return objectType == furniture;
 }
 
-inline void Warn(const GS::UniString& message) { Logger::Warning(ParserTag(), message); }
+inline void Warn(const GS::UniString& message) {
+    Logger::Warning(ParserTag(), message);
+}
 
 // A DEBUG line, built only when the logger writes DEBUG lines.
-template <typename MakeMessage>
-void Debug(const GS::UniString& tag, MakeMessage makeMessage) {
+template <typename MakeMessage> void Debug(const GS::UniString& tag, MakeMessage makeMessage) {
     if constexpr (Logger::MinimumLevel <= LogLevel::DEBUG)
         Logger::Debug(tag, makeMessage());
 }

@@ -64,7 +64,8 @@ bool ReadLeadingInt(const GS::UniString& text, Int32& number) {
 } // namespace
 
 bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const GS::UniString& projectText,
-                                         const GS::UniString& unitsText, TavroSpaceData& data, GS::UniString& error) {
+                                         const GS::UniString& unitsText, TavroSpaceData& data,
+                                         GS::UniString& error) {
     JsonParseError parseError;
     if (projectText.IsEmpty() || projectText == "{}") {
         Logger::Info(SpacesDataTag, "No project.json provided - skipping space types (unit zones only)");
@@ -75,7 +76,8 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
             return false;
         }
         // A root that is no object has no "spaceTypes" either.
-        const rapidjson::Value* spaceTypes = project.IsObject() ? ArrayMember(project, "spaceTypes") : nullptr;
+        const rapidjson::Value* spaceTypes =
+            project.IsObject() ? ArrayMember(project, "spaceTypes") : nullptr;
         if (spaceTypes != nullptr)
             AppendEach(spaceTypes, data.spaceTypes, ParseSpaceType);
         else
@@ -100,7 +102,8 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
             if (ParseSpace(item, space))
                 data.spaces.Push(std::move(space));
             else
-                Logger::Warning(SpacesDataTag, GS::UniString::Printf("Failed to parse space at index %u", index));
+                Logger::Warning(SpacesDataTag,
+                                GS::UniString::Printf("Failed to parse space at index %u", index));
             ++index;
         }
         if (data.spaces.IsEmpty())
@@ -116,7 +119,8 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     }
     const rapidjson::Value* items = JsonText::ListItems(units);
     if (items == nullptr) {
-        Logger::Warning(SpacesDataTag, "units.json must be an array or an object with a 'value' array property");
+        Logger::Warning(SpacesDataTag,
+                        "units.json must be an array or an object with a 'value' array property");
         return true;
     }
     UIndex index = 0;
@@ -134,7 +138,8 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     if (taken == 0)
         Logger::Info(SpacesDataTag, "No valid units found in units.json");
     else
-        Logger::Info(SpacesDataTag, GS::UniString::Printf("Parsed %u units from units.json for zone import", taken));
+        Logger::Info(SpacesDataTag,
+                     GS::UniString::Printf("Parsed %u units from units.json for zone import", taken));
     return true;
 }
 
@@ -207,11 +212,13 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
     }
     const rapidjson::Value* polygon = ObjectMember(value, "polygon");
     if (polygon == nullptr) {
-        Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Unit %T missing 'polygon' field", id.ToPrintf()));
+        Logger::Warning(UnitAsSpaceTag,
+                        GS::UniString::Printf("Unit %T missing 'polygon' field", id.ToPrintf()));
         return false;
     }
     if (!ParsePolygon(*polygon, space.polygon)) {
-        Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Failed to parse polygon for unit %T", id.ToPrintf()));
+        Logger::Warning(UnitAsSpaceTag,
+                        GS::UniString::Printf("Failed to parse polygon for unit %T", id.ToPrintf()));
         return false;
     }
     if (space.polygon.polylines.IsEmpty() || space.polygon.polylines[0].points.IsEmpty()) {
@@ -235,8 +242,9 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
             storyText = JoinWithDash(parts, 2);
         space.storyLevel = ExtractStoryLevelFromSpaceId(id);
         Debug(UnitAsSpaceTag, [&] {
-            return GS::UniString::Printf("Extracted from id='%T' -> storyId='%T', storyLevel=%d", id.ToPrintf(),
-                                         storyText.ToPrintf(), static_cast<int>(space.storyLevel));
+            return GS::UniString::Printf("Extracted from id='%T' -> storyId='%T', storyLevel=%d",
+                                         id.ToPrintf(), storyText.ToPrintf(),
+                                         static_cast<int>(space.storyLevel));
         });
     } else {
         space.storyLevel = ExtractStoryLevelFromSpaceId(storyText);
@@ -261,7 +269,8 @@ Int32 PlanTemplateParser::ExtractStoryLevelFromSpaceId(const GS::UniString& id) 
         return -1;
     const UIndex firstDash = id.FindFirst(GS::UniChar('-'));
     if (firstDash == MaxUIndex) {
-        Logger::Warning(StoryLevelTag, "Invalid space ID format (expected 'building-story-unit-space'): " + id);
+        Logger::Warning(StoryLevelTag,
+                        "Invalid space ID format (expected 'building-story-unit-space'): " + id);
         return -1;
     }
     const UIndex secondDash = id.FindFirst(GS::UniChar('-'), firstDash + 1);

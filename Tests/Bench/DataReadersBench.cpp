@@ -95,13 +95,21 @@ struct HostTexts {
 const HostTexts& Inputs() {
     static const HostTexts inputs = [] {
         const LargeBuildingTexts& t = Texts();
-        return HostTexts{Host(t.stories), Host(t.units),  Host(t.transitions), Host(t.furniture),
-                         Host(t.furnitureTemplates), Host(t.spaces), Host(t.project), Host(t.zoneUnits)};
+        return HostTexts{Host(t.stories),
+                         Host(t.units),
+                         Host(t.transitions),
+                         Host(t.furniture),
+                         Host(t.furnitureTemplates),
+                         Host(t.spaces),
+                         Host(t.project),
+                         Host(t.zoneUnits)};
     }();
     return inputs;
 }
 
-double Megabytes(long long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double Megabytes(long long bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 // Runs work once more outside the timing and records the heap it needed at its peak and what it
 // still holds when done (released by release()).
@@ -121,8 +129,7 @@ void MeasureHeap(benchmark::State& state, Work work, Release release) {
 
 // Frees the records. glibc defers merging the freed small blocks to the next large request; one
 // is made here, so that this part of releasing is not counted as reading.
-template <typename Records>
-void Release(std::unique_ptr<Records>& records) {
+template <typename Records> void Release(std::unique_ptr<Records>& records) {
     records.reset();
     void* block = std::malloc(64 * 1024);
     benchmark::DoNotOptimize(block);
@@ -154,7 +161,8 @@ void ReadBuilding(benchmark::State& state) {
         state.ResumeTiming();
     }
     auto kept = std::make_unique<TavroBuildingData>();
-    MeasureHeap(state, [&] { read(*kept); }, [&] { kept.reset(); });
+    MeasureHeap(
+        state, [&] { read(*kept); }, [&] { kept.reset(); });
     const LargeBuildingTexts& t = Texts();
     SetBytes(state, {&t.stories, &t.units, &t.transitions, &t.furniture, &t.furnitureTemplates});
 }
@@ -205,7 +213,8 @@ void ReadSpaces(benchmark::State& state) {
         state.ResumeTiming();
     }
     auto kept = std::make_unique<TavroSpaceData>();
-    MeasureHeap(state, [&] { read(*kept); }, [&] { kept.reset(); });
+    MeasureHeap(
+        state, [&] { read(*kept); }, [&] { kept.reset(); });
     const LargeBuildingTexts& t = Texts();
     SetBytes(state, {&t.spaces, &t.project, &t.zoneUnits});
 }
@@ -241,7 +250,8 @@ void Ratio(benchmark::State& state, Reading reading, BareParse bareParse) {
         benchmark::DoNotOptimize(records);
     }
     Release(records);
-    state.counters["ratio"] = std::chrono::duration<double>(readingTime) / std::chrono::duration<double>(parseTime);
+    state.counters["ratio"] =
+        std::chrono::duration<double>(readingTime) / std::chrono::duration<double>(parseTime);
 }
 
 void BuildingRatio(benchmark::State& state) {
@@ -254,7 +264,9 @@ void BuildingRatio(benchmark::State& state) {
             PlanTemplateParser::ParseBuildingData(in.stories, in.units, in.transitions, in.furniture,
                                                   in.furnitureTemplates, building, error);
         },
-        [&] { BareParse({&t.stories, &t.units, &t.transitions, &t.furniture, &t.furnitureTemplates}); });
+        [&] {
+            BareParse({&t.stories, &t.units, &t.transitions, &t.furniture, &t.furnitureTemplates});
+        });
 }
 
 void SpacesRatio(benchmark::State& state) {
@@ -266,7 +278,9 @@ void SpacesRatio(benchmark::State& state) {
             GS::UniString error;
             PlanTemplateParser::ParseSpacesData(in.spaces, in.project, in.zoneUnits, data, error);
         },
-        [&] { BareParse({&t.spaces, &t.project, &t.zoneUnits}); });
+        [&] {
+            BareParse({&t.spaces, &t.project, &t.zoneUnits});
+        });
 }
 
 BENCHMARK(BuildingRatio)->Unit(benchmark::kMillisecond);

@@ -50,15 +50,19 @@ public:
         return Raw("]}]}");
     }
     Writer& Guide(const char* source, double width) {
-        return Raw("{\"source\":\"").Raw(source).Raw("\",\"geometry\":{\"type\":\"simple\",\"width\":").Num(width).Raw("}}");
+        return Raw("{\"source\":\"")
+            .Raw(source)
+            .Raw("\",\"geometry\":{\"type\":\"simple\",\"width\":")
+            .Num(width)
+            .Raw("}}");
     }
 
 private:
     std::string& out;
 };
 
-const double kVertices[10][2] = {{0, 0},       {2500, 0},    {4500, 0},    {8000, 0},    {8000, 4000},
-                                 {8000, 8000}, {0, 8000},    {0, 4000},    {2500, 4000}, {4500, 4000}};
+const double kVertices[10][2] = {{0, 0},       {2500, 0}, {4500, 0}, {8000, 0},    {8000, 4000},
+                                 {8000, 8000}, {0, 8000}, {0, 4000}, {2500, 4000}, {4500, 4000}};
 struct Edge {
     int a, b;
     const char* source;
@@ -131,10 +135,18 @@ LargeBuildingTexts GenerateLargeBuilding(int storyCount, int unitsPerStory) {
         if (s)
             stories.Raw(",");
         stories.Raw("{\"id\":").Str(storyId).Raw(",\"buildingId\":\"B1\",\"level\":").Num(s);
-        stories.Raw(",\"height\":3000,\"heightOffset\":").Num(z).Raw(",\"polygon\":").Ring(lift, -150, -150, length + 150, 20150);
+        stories.Raw(",\"height\":3000,\"heightOffset\":")
+            .Num(z)
+            .Raw(",\"polygon\":")
+            .Ring(lift, -150, -150, length + 150, 20150);
         stories.Raw(",\"centerPolygon\":").Ring(lift, 0, 0, length, 20000);
         stories.Raw(",\"wallGuides\":{\"edgeGraph\":{\"edges\":[[0,1],[1,2],[2,3],[3,0]],\"vertices\":[");
-        stories.Point(lift, 0, 0, 0).Raw(",").Point(lift, length, 0, 0).Raw(",").Point(lift, length, 20000, 0).Raw(",");
+        stories.Point(lift, 0, 0, 0)
+            .Raw(",")
+            .Point(lift, length, 0, 0)
+            .Raw(",")
+            .Point(lift, length, 20000, 0)
+            .Raw(",");
         stories.Point(lift, 0, 20000, 0).Raw("]},\"guides\":{");
         for (int g = 0; g < 4; ++g)
             stories.Raw(g ? ",\"" : "\"").Num(g).Raw("\":").Guide("facade", 300);
@@ -153,8 +165,14 @@ LargeBuildingTexts GenerateLargeBuilding(int storyCount, int unitsPerStory) {
             }
             firstUnit = false;
 
-            units.Raw("{\"id\":").Str(unitId).Raw(",\"storyId\":").Str(storyId).Raw(",\"planTemplateId\":\"PT-A\"");
-            units.Raw(",\"polygon\":").Ring(m, 0, 0, 8000, 8000).Raw(",\"wallGuides\":{\"edgeGraph\":{\"edges\":[");
+            units.Raw("{\"id\":")
+                .Str(unitId)
+                .Raw(",\"storyId\":")
+                .Str(storyId)
+                .Raw(",\"planTemplateId\":\"PT-A\"");
+            units.Raw(",\"polygon\":")
+                .Ring(m, 0, 0, 8000, 8000)
+                .Raw(",\"wallGuides\":{\"edgeGraph\":{\"edges\":[");
             for (int e = 0; e < 13; ++e)
                 units.Raw(e ? ",[" : "[").Num(kEdges[e].a).Raw(",").Num(kEdges[e].b).Raw("]");
             units.Raw("],\"vertices\":[");
@@ -169,14 +187,17 @@ LargeBuildingTexts GenerateLargeBuilding(int storyCount, int unitsPerStory) {
             for (int k = 0; k < 4; ++k) {
                 units.Raw(k ? ",{\"source\":\"" : "{\"source\":\"").Raw(sides[k]);
                 units.Raw("\",\"lineSegment\":{\"type\":\"line_segment\",\"points\":[");
-                units.Point(m, corners[k][0], corners[k][1], 0).Raw(",").Point(m, corners[k + 1][0], corners[k + 1][1], 0);
+                units.Point(m, corners[k][0], corners[k][1], 0)
+                    .Raw(",")
+                    .Point(m, corners[k + 1][0], corners[k + 1][1], 0);
                 units.Raw("]},\"geometry\":{\"type\":\"simple\",\"width\":200}}");
             }
             units.Raw("],\"globalTransform\":").Matrix(m).Raw("}");
 
             for (int d = 0; d < 4; ++d) {
                 const Door& door = kDoors[d];
-                Transform frame{{door.dy, door.dx, 0, door.x, -door.dx, door.dy, 0, door.y, 0, 0, 1, 0, 0, 0, 0, 1}};
+                Transform frame{
+                    {door.dy, door.dx, 0, door.x, -door.dx, door.dy, 0, door.y, 0, 0, 1, 0, 0, 0, 0, 1}};
                 Transform centre{};
                 for (int r = 0; r < 4; ++r)
                     for (int c = 0; c < 4; ++c) {
@@ -187,32 +208,52 @@ LargeBuildingTexts GenerateLargeBuilding(int storyCount, int unitsPerStory) {
                     }
                 if (d)
                     transitions.Raw(",");
-                transitions.Raw("{\"id\":").Str(unitId + "-" + door.suffix).Raw(",\"type\":\"").Raw(door.type);
+                transitions.Raw("{\"id\":")
+                    .Str(unitId + "-" + door.suffix)
+                    .Raw(",\"type\":\"")
+                    .Raw(door.type);
                 transitions.Raw("\",\"location\":").Point(m, door.x, door.y, 0);
                 transitions.Raw(",\"direction\":[").Num(m.m[0] * door.dx).Raw(",").Num(door.dy).Raw(",0]");
                 transitions.Raw(mirrored ? ",\"isFlipped\":true" : ",\"isFlipped\":false");
-                transitions.Raw(",\"definitionId\":\"").Raw(door.definition).Raw("\",\"scale\":1,\"unitId\":").Str(unitId);
-                transitions.Raw(",\"storyId\":").Str(storyId).Raw(",\"transforms\":{\"frontSide\":").Matrix(centre);
+                transitions.Raw(",\"definitionId\":\"")
+                    .Raw(door.definition)
+                    .Raw("\",\"scale\":1,\"unitId\":")
+                    .Str(unitId);
+                transitions.Raw(",\"storyId\":")
+                    .Str(storyId)
+                    .Raw(",\"transforms\":{\"frontSide\":")
+                    .Matrix(centre);
                 transitions.Raw(",\"backSide\":").Matrix(centre).Raw(",\"center\":").Matrix(centre).Raw("}}");
             }
             for (int f = 0; f < 5; ++f) {
                 const Piece& piece = kFurniture[f];
                 if (f)
                     furniture.Raw(",");
-                furniture.Raw("{\"id\":").Str(unitId + "-" + piece.suffix).Raw(",\"type\":\"plan_object_instance\"");
+                furniture.Raw("{\"id\":")
+                    .Str(unitId + "-" + piece.suffix)
+                    .Raw(",\"type\":\"plan_object_instance\"");
                 furniture.Raw(",\"location\":").Point(m, piece.x, piece.y, 0);
                 furniture.Raw(",\"direction\":[").Num(m.m[0] * piece.dx).Raw(",").Num(piece.dy).Raw(",0]");
                 furniture.Raw(mirrored ? ",\"isFlipped\":true" : ",\"isFlipped\":false");
-                furniture.Raw(",\"objectType\":\"furniture\",\"planObjectTemplateId\":\"").Raw(piece.templateId);
+                furniture.Raw(",\"objectType\":\"furniture\",\"planObjectTemplateId\":\"")
+                    .Raw(piece.templateId);
                 furniture.Raw("\",\"storyId\":").Str(storyId).Raw(",\"unitId\":").Str(unitId).Raw("}");
             }
             for (int r = 0; r < 4; ++r) {
                 const Room& room = kRooms[r];
                 if (r)
                     spaces.Raw(",");
-                spaces.Raw("{\"id\":").Str(unitId + "-" + room.suffix).Raw(",\"spaceTypeId\":\"").Raw(room.spaceType);
-                spaces.Raw("\",\"unitId\":").Str(unitId).Raw(",\"polygon\":").Ring(m, room.x0, room.y0, room.x1, room.y1);
-                spaces.Raw(",\"labelPosition\":").Point(m, (room.x0 + room.x1) / 2, (room.y0 + room.y1) / 2, 0).Raw("}");
+                spaces.Raw("{\"id\":")
+                    .Str(unitId + "-" + room.suffix)
+                    .Raw(",\"spaceTypeId\":\"")
+                    .Raw(room.spaceType);
+                spaces.Raw("\",\"unitId\":")
+                    .Str(unitId)
+                    .Raw(",\"polygon\":")
+                    .Ring(m, room.x0, room.y0, room.x1, room.y1);
+                spaces.Raw(",\"labelPosition\":")
+                    .Point(m, (room.x0 + room.x1) / 2, (room.y0 + room.y1) / 2, 0)
+                    .Raw("}");
             }
             zoneUnits.Raw("{\"id\":").Str(unitId).Raw(",\"storyId\":").Str(storyId);
             zoneUnits.Raw(",\"polygon\":").Ring(m, 0, 0, 8000, 8000).Raw("}");
@@ -226,21 +267,24 @@ LargeBuildingTexts GenerateLargeBuilding(int storyCount, int unitsPerStory) {
     zoneUnits.Raw("]}");
 
     t.furnitureTemplates = "[";
-    const char* templates[5][2] = {{"ft-bed-double", "Double Bed 160"}, {"ft-sofa-3", "Sofa 3-Seat"},
-                                   {"ft-table-4", "Dining Table 4"},    {"ft-wc", "WC Wall-Hung"},
+    const char* templates[5][2] = {{"ft-bed-double", "Double Bed 160"},
+                                   {"ft-sofa-3", "Sofa 3-Seat"},
+                                   {"ft-table-4", "Dining Table 4"},
+                                   {"ft-wc", "WC Wall-Hung"},
                                    {"ft-wardrobe", "Wardrobe 120"}};
     for (int i = 0; i < 5; ++i) {
-        t.furnitureTemplates += std::string(i ? "," : "") + "{\"id\":\"" + templates[i][0] + "\",\"name\":\"" +
-                                templates[i][1] +
-                                "\",\"objectType\":\"furniture\",\"tags\":[\"generated\"],\"visibility\":\"public\","
-                                "\"shape2d\":[{\"type\":\"polyline\",\"points\":[[-800,-1000,0],[800,-1000,0],"
-                                "[800,1000,0],[-800,1000,0],[-800,-1000,0]]}]}";
+        t.furnitureTemplates +=
+            std::string(i ? "," : "") + "{\"id\":\"" + templates[i][0] + "\",\"name\":\"" + templates[i][1] +
+            "\",\"objectType\":\"furniture\",\"tags\":[\"generated\"],\"visibility\":\"public\","
+            "\"shape2d\":[{\"type\":\"polyline\",\"points\":[[-800,-1000,0],[800,-1000,0],"
+            "[800,1000,0],[-800,1000,0],[-800,-1000,0]]}]}";
     }
     t.furnitureTemplates += "]";
-    t.project = "{\"id\":\"P-0001\",\"spaceTypes\":["
-                "{\"id\":\"living\",\"class\":\"Residential\",\"color\":\"#F2C94C\",\"displayName\":\"Living Room\"},"
-                "{\"id\":\"bedroom\",\"class\":\"Residential\",\"color\":\"#9B51E0\",\"displayName\":\"Bedroom\"},"
-                "{\"id\":\"bathroom\",\"class\":\"Residential\",\"color\":\"#2D9CDB\",\"displayName\":\"Bathroom\"},"
-                "{\"id\":\"hall\",\"class\":\"Circulation\",\"color\":\"#BDBDBD\",\"displayName\":\"Hall\"}]}";
+    t.project =
+        "{\"id\":\"P-0001\",\"spaceTypes\":["
+        "{\"id\":\"living\",\"class\":\"Residential\",\"color\":\"#F2C94C\",\"displayName\":\"Living Room\"},"
+        "{\"id\":\"bedroom\",\"class\":\"Residential\",\"color\":\"#9B51E0\",\"displayName\":\"Bedroom\"},"
+        "{\"id\":\"bathroom\",\"class\":\"Residential\",\"color\":\"#2D9CDB\",\"displayName\":\"Bathroom\"},"
+        "{\"id\":\"hall\",\"class\":\"Circulation\",\"color\":\"#BDBDBD\",\"displayName\":\"Hall\"}]}";
     return t;
 }

@@ -6,7 +6,7 @@
 // one plan (wall guides, doors, furniture, rooms), every second one mirrored.
 struct LargeBuildingTexts {
     std::string stories, units, transitions, furniture, furnitureTemplates; // building data
-    std::string spaces, project, zoneUnits;                                // zone files
+    std::string spaces, project, zoneUnits;                                 // zone files
 };
 
 LargeBuildingTexts GenerateLargeBuilding(int storyCount, int unitsPerStory);

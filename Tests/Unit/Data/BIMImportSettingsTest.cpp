@@ -37,13 +37,16 @@ protected:
     }
 
     static std::string Call(const char* method, GS::Ref<JS::Base> argument = GS::Ref<JS::Base>()) {
-        HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, std::move(argument));
+        HostDriver::PageCallResult result =
+            HostDriver::CallPageFunction("ACAPI", method, std::move(argument));
         if (!result.called)
             return "<not called: " + result.error + ">";
         auto value = GS::DynamicCast<JS::Value>(result.value);
         return value == nullptr ? "<no string>" : Utf8(value->GetString());
     }
-    static std::string Set(GS::Ref<JS::Base> argument) { return Call("setBIMImportSettings", std::move(argument)); }
+    static std::string Set(GS::Ref<JS::Base> argument) {
+        return Call("setBIMImportSettings", std::move(argument));
+    }
     static std::string Set(const GS::UniString& text) { return Set(GS::Ref<JS::Base>(new JS::Value(text))); }
     static std::string Get() { return Call("getBIMImportSettings"); }
 
@@ -51,7 +54,8 @@ protected:
     static UInt32 Wall(const char* scope, double width) {
         UInt32 index = 0;
         bool composite = false;
-        return Settings::GetWallMapping(U(scope), width, index, composite) ? index * 10 + (composite ? 1 : 0) : 0;
+        return Settings::GetWallMapping(U(scope), width, index, composite) ? index * 10 + (composite ? 1 : 0)
+                                                                           : 0;
     }
     static UInt32 Door(const char* id) {
         UInt32 index = 0;
@@ -68,8 +72,9 @@ TEST_F(BIMImportSettings, StoresTheFixtureSettingsAndReadsThemBack) {
     const GS::UniString text = ReadFixture("bim_settings.json");
     EXPECT_EQ(Set(text), kSaved);
     EXPECT_EQ(Get(), Utf8(text));
-    EXPECT_THAT(Lines(),
-                ElementsAre("[INFO] BIMImportSettings: Stored 3 wall mappings, slab mapped: yes, 2 door mappings"));
+    EXPECT_THAT(
+        Lines(),
+        ElementsAre("[INFO] BIMImportSettings: Stored 3 wall mappings, slab mapped: yes, 2 door mappings"));
 
     EXPECT_EQ(Wall("facade", 300.0), 31u); // index 3, composite
     EXPECT_EQ(Wall("story", 199.5), 120u); // index 12, building material
@@ -129,7 +134,8 @@ TEST_F(BIMImportSettings, EntriesCountOnlyWithAMappingIndex) {
 }
 
 TEST_F(BIMImportSettings, WidthsThatAreNoNumberFindNothing) {
-    Set(U(R"({"walls":{"story":{"-2147483648":{"type":"composite","index":1},"0":{"type":"composite","index":2}}}})"));
+    Set(U(
+        R"({"walls":{"story":{"-2147483648":{"type":"composite","index":1},"0":{"type":"composite","index":2}}}})"));
     EXPECT_EQ(Wall("story", -2147483648.4), 11u);
     EXPECT_EQ(Wall("story", -0.4), 21u);
     for (double width : {std::nan(""), std::numeric_limits<double>::infinity(), -1e300, 4294967296.0})
@@ -144,7 +150,8 @@ TEST_F(BIMImportSettings, RejectedTextsKeepTheSettingsInForce) {
     const std::pair<GS::Ref<JS::Base>, const char*> cases[] = {
         {nullptr, "Expected non-empty JSON parameter"},
         {GS::Ref<JS::Base>(new JS::Value(GS::UniString())), "Expected non-empty JSON parameter"},
-        {GS::Ref<JS::Base>(new JS::Value(GS::UniString("walls"))), "JSON parse error: Unspecific syntax error."},
+        {GS::Ref<JS::Base>(new JS::Value(GS::UniString("walls"))),
+         "JSON parse error: Unspecific syntax error."},
         {GS::Ref<JS::Base>(new JS::Value(GS::UniString("{\"walls\":"))), "JSON parse error: Invalid value."},
         {GS::Ref<JS::Base>(new JS::Value(GS::UniString("[{}]"))), "Expected JSON object"},
         {GS::Ref<JS::Base>(array), "An error occurred while processing your request."},
@@ -175,7 +182,8 @@ TEST_F(BIMImportSettings, AProjectEventEmptiesThem) {
         Set(ReadFixture("bim_settings.json"));
         Lines();
         EXPECT_TRUE(HostDriver::FireProjectEvent(event));
-        EXPECT_THAT(Lines(), ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
+        EXPECT_THAT(Lines(),
+                    ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
         if (!HostDriver::HasBrowser()) // event 64 ends the palettes
             OpenPage();
         EXPECT_EQ(Get(), "{}") << event;

@@ -18,8 +18,8 @@ struct Texts {
 };
 
 bool Read(const Texts& t, TavroBuildingData& building, GS::UniString& error) {
-    return P::ParseBuildingData(U(t.stories), U(t.units), U(t.transitions), U(t.furniture), U(t.templates), building,
-                                error);
+    return P::ParseBuildingData(U(t.stories), U(t.units), U(t.transitions), U(t.furniture), U(t.templates),
+                                building, error);
 }
 
 TEST_F(BuildingDataReader, FailsOnStoriesUnitsAndTransitionsTexts) {
@@ -32,7 +32,8 @@ TEST_F(BuildingDataReader, FailsOnStoriesUnitsAndTransitionsTexts) {
         {{"[]", " \n "}, "Units JSON parse error: The document is empty. at offset 3"},
         {{"[]", "\"units\""}, "Units JSON parse error: Unspecific syntax error. at offset 0"},
         {{"[]", "[]", "  x"}, "Transitions JSON parse error: Unspecific syntax error. at offset 2"},
-        {{"[]", "[]", "{\"value\":3}"}, "Transitions JSON must be an array or an object with a 'value' array property"},
+        {{"[]", "[]", "{\"value\":3}"},
+         "Transitions JSON must be an array or an object with a 'value' array property"},
     };
     for (const auto& [texts, expected] : cases) {
         TavroBuildingData building;
@@ -62,19 +63,22 @@ TEST_F(BuildingDataReader, StoriesTakeDefaultsAndUnreadableOnesAreSkipped) {
     EXPECT_EQ(s2.height, 3200.0);
     EXPECT_EQ(s2.meshes.GetSize(), 1u);
     EXPECT_TRUE(building.units.IsEmpty());
-    EXPECT_THAT(ReportTexts(),
-                ElementsAre("[WARNING] PlanTemplateParser: Missing required string field: 'id'",
-                            "[WARNING] PlanTemplateParser: Field 'level' is not an integer (expected integer)",
-                            "[WARNING] PlanTemplateParser: Missing required string field: 'type'"));
+    EXPECT_THAT(
+        ReportTexts(),
+        ElementsAre("[WARNING] PlanTemplateParser: Missing required string field: 'id'",
+                    "[WARNING] PlanTemplateParser: Field 'level' is not an integer (expected integer)",
+                    "[WARNING] PlanTemplateParser: Missing required string field: 'type'"));
 }
 
 TEST_F(BuildingDataReader, FurnitureTextsFailWithoutFailingTheBuilding) {
-    const char* object = R"({"id":"%s","type":"plan_object_instance","location":[0,0,0],"direction":[1,0,0]%s})";
+    const char* object =
+        R"({"id":"%s","type":"plan_object_instance","location":[0,0,0],"direction":[1,0,0]%s})";
     auto Object = [&](const char* id, const char* extra) {
         return std::string(GS::UniString::Printf(object, id, extra).ToCStr().Get());
     };
-    const std::string instances = "[" + Object("a", "") + "," + Object("b", ",\"objectType\":\"fixture\"") + "," +
-                                  Object("c", ",\"objectType\":\"furniture\"") + "," + Object("d", "") + "]";
+    const std::string instances = "[" + Object("a", "") + "," + Object("b", ",\"objectType\":\"fixture\"") +
+                                  "," + Object("c", ",\"objectType\":\"furniture\"") + "," + Object("d", "") +
+                                  "]";
     struct Case {
         std::string furniture;
         std::string templates;
@@ -83,27 +87,44 @@ TEST_F(BuildingDataReader, FurnitureTextsFailWithoutFailingTheBuilding) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {instances, R"([{"id":"A","name":"First"},{"id":"B","name":"B"},{"id":"A","name":"Second"},
+        {instances,
+         R"([{"id":"A","name":"First"},{"id":"B","name":"B"},{"id":"A","name":"Second"},
                         {"id":"L","name":"Lamp","objectType":"light"},{"id":"L","name":"Chair"}])",
-         3, 3, {"[INFO] PlanTemplateParser: Parsed 3 furniture instances",
-                "[INFO] PlanTemplateParser: Parsed 3 furniture templates"}},
-        {"{\"value\":" + instances + "}", R"({"value":[]})", 3, 0,
+         3,
+         3,
          {"[INFO] PlanTemplateParser: Parsed 3 furniture instances",
-          "[WARNING] PlanTemplateParser: Failed to parse furniture templates: Furniture templates JSON must be an array"}},
-        {"{}", "[", 0, 0,
-         {"[WARNING] PlanTemplateParser: Failed to parse furniture instances: Furniture instances JSON must be an "
+          "[INFO] PlanTemplateParser: Parsed 3 furniture templates"}},
+        {"{\"value\":" + instances + "}",
+         R"({"value":[]})",
+         3,
+         0,
+         {"[INFO] PlanTemplateParser: Parsed 3 furniture instances",
+          "[WARNING] PlanTemplateParser: Failed to parse furniture templates: Furniture templates JSON must "
+          "be an array"}},
+        {"{}",
+         "[",
+         0,
+         0,
+         {"[WARNING] PlanTemplateParser: Failed to parse furniture instances: Furniture instances JSON must "
+          "be an "
           "array or an object with a 'value' array property",
-          "[WARNING] PlanTemplateParser: Failed to parse furniture templates: Furniture templates JSON parse error: "
+          "[WARNING] PlanTemplateParser: Failed to parse furniture templates: Furniture templates JSON parse "
+          "error: "
           "Invalid value. at offset 1"}},
-        {" ", "", 0, 0,
-         {"[WARNING] PlanTemplateParser: Failed to parse furniture instances: Furniture instances JSON parse error: "
+        {" ",
+         "",
+         0,
+         0,
+         {"[WARNING] PlanTemplateParser: Failed to parse furniture instances: Furniture instances JSON parse "
+          "error: "
           "The document is empty. at offset 1"}},
     };
     for (const auto& c : cases) {
         HostDriver::ResetHost();
         TavroBuildingData building;
         GS::UniString error;
-        ASSERT_TRUE(Read({"[]", "", "", c.furniture.c_str(), c.templates.c_str()}, building, error)) << Utf8(error);
+        ASSERT_TRUE(Read({"[]", "", "", c.furniture.c_str(), c.templates.c_str()}, building, error))
+            << Utf8(error);
         EXPECT_EQ(building.furnitureObjects.GetSize(), c.objects) << c.furniture;
         EXPECT_EQ(building.furnitureTemplates.GetSize(), c.templateCount) << c.templates;
         EXPECT_EQ(ReportTexts(), c.lines) << c.furniture;
@@ -121,7 +142,8 @@ TEST_F(BuildingDataReader, ReadsTheFixtureBuilding) {
     TavroBuildingData building;
     GS::UniString error;
     ASSERT_TRUE(P::ParseBuildingData(ReadFixture("building/stories.json"), ReadFixture("building/units.json"),
-                                     ReadFixture("building/transitions.json"), ReadFixture("building/furniture.json"),
+                                     ReadFixture("building/transitions.json"),
+                                     ReadFixture("building/furniture.json"),
                                      ReadFixture("building/furniture_templates.json"), building, error))
         << Utf8(error);
     EXPECT_THAT(ReportTexts(), ElementsAre("[INFO] PlanTemplateParser: Parsed 20 furniture instances",

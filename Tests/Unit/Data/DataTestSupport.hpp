@@ -12,8 +12,12 @@
 
 namespace DataTest {
 
-inline GS::UniString U(const char* utf8) { return GS::UniString(utf8, CC_UTF8); }
-inline std::string Utf8(const GS::UniString& text) { return text.ToCStr(0, MaxUSize, CC_UTF8).Get(); }
+inline GS::UniString U(const char* utf8) {
+    return GS::UniString(utf8, CC_UTF8);
+}
+inline std::string Utf8(const GS::UniString& text) {
+    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
 
 // JSON written by a test.
 inline rapidjson::Document Json(const char* text) {

@@ -32,19 +32,20 @@ void RunFieldCases(const std::vector<FieldCase>& cases, T initial, Read read, st
         if (c.warning == nullptr)
             EXPECT_THAT(lines, IsEmpty()) << c.json;
         else
-            EXPECT_THAT(lines, ElementsAre(std::string("[WARNING] PlanTemplateParser: ") + c.warning)) << c.json;
+            EXPECT_THAT(lines, ElementsAre(std::string("[WARNING] PlanTemplateParser: ") + c.warning))
+                << c.json;
     }
 }
 
 TEST_F(FieldReaders, AcceptTheirKindAndWarnOtherwise) {
-    RunFieldCases<bool>(
-        {{"{\"f\":true}", true, true, nullptr},
-         {"{\"f\":1}", false, false, "Field 'f' is not a boolean (expected boolean)"},
-         {"{\"f\":null}", false, false, "Field 'f' is not a boolean (expected boolean)"},
-         {"{}", true, false, "Missing required boolean field: 'f'"},
-         {"{}", false, true, nullptr}},
-        false, [](auto& doc, bool& out, bool req) { return P::GetBoolField(doc, "f", out, req); },
-        {true, false, false, false, false});
+    RunFieldCases<bool>({{"{\"f\":true}", true, true, nullptr},
+                         {"{\"f\":1}", false, false, "Field 'f' is not a boolean (expected boolean)"},
+                         {"{\"f\":null}", false, false, "Field 'f' is not a boolean (expected boolean)"},
+                         {"{}", true, false, "Missing required boolean field: 'f'"},
+                         {"{}", false, true, nullptr}},
+                        false,
+                        [](auto& doc, bool& out, bool req) { return P::GetBoolField(doc, "f", out, req); },
+                        {true, false, false, false, false});
     RunFieldCases<double>(
         {{"{\"height\":3000}", true, true, nullptr},
          {"{\"height\":-2.5e3}", true, true, nullptr},
@@ -94,7 +95,8 @@ TEST_F(GeometryReaders, PointsAreThreeNumbers) {
         if (c.warning == nullptr)
             EXPECT_THAT(ReportTexts(), IsEmpty()) << c.json;
         else
-            EXPECT_THAT(ReportTexts(), ElementsAre(std::string("[WARNING] PlanTemplateParser: ") + c.warning));
+            EXPECT_THAT(ReportTexts(),
+                        ElementsAre(std::string("[WARNING] PlanTemplateParser: ") + c.warning));
     }
 }
 
@@ -114,18 +116,32 @@ TEST_F(GeometryReaders, PolygonsKeepOnlyPolylinesReadWhole) {
          false,
          1,
          {"Point3D parsing failed: array has 2 elements, expected at least 3",
-          "Polyline parsing failed: invalid point at index 1", "Polygon parsing failed: invalid polyline at index 1"}},
-        {R"({"type":"polygon","polylines":[{"type":"polyline"}]})", false, 0,
-         {"Polyline parsing failed: missing 'points' field", "Polygon parsing failed: invalid polyline at index 0"}},
-        {R"({"type":"polygon","polylines":[{"type":"polyline","points":{}}]})", false, 0,
+          "Polyline parsing failed: invalid point at index 1",
+          "Polygon parsing failed: invalid polyline at index 1"}},
+        {R"({"type":"polygon","polylines":[{"type":"polyline"}]})",
+         false,
+         0,
+         {"Polyline parsing failed: missing 'points' field",
+          "Polygon parsing failed: invalid polyline at index 0"}},
+        {R"({"type":"polygon","polylines":[{"type":"polyline","points":{}}]})",
+         false,
+         0,
          {"Polyline parsing failed: 'points' field is not an array",
           "Polygon parsing failed: invalid polyline at index 0"}},
-        {R"({"type":"polygon","polylines":[{"points":[]}]})", false, 0,
+        {R"({"type":"polygon","polylines":[{"points":[]}]})",
+         false,
+         0,
          {"Missing required string field: 'type'", "Polygon parsing failed: invalid polyline at index 0"}},
-        {R"({"type":"polygon","polylines":[7]})", false, 0,
-         {"Polyline parsing failed: value is not an object", "Polygon parsing failed: invalid polyline at index 0"}},
+        {R"({"type":"polygon","polylines":[7]})",
+         false,
+         0,
+         {"Polyline parsing failed: value is not an object",
+          "Polygon parsing failed: invalid polyline at index 0"}},
         {R"({"type":"polygon"})", false, 0, {"Polygon parsing failed: missing 'polylines' field"}},
-        {R"({"type":"polygon","polylines":{}})", false, 0, {"Polygon parsing failed: 'polylines' field is not an array"}},
+        {R"({"type":"polygon","polylines":{}})",
+         false,
+         0,
+         {"Polygon parsing failed: 'polylines' field is not an array"}},
         {R"([])", false, 0, {"Polygon parsing failed: value is not an object"}},
     };
     for (const auto& c : cases) {
@@ -142,16 +158,19 @@ TEST_F(GeometryReaders, PolygonsKeepOnlyPolylinesReadWhole) {
 
 TEST_F(GeometryReaders, LineSegmentsMultiPolygonsAndTransforms) {
     TavroPolyline segment;
-    EXPECT_TRUE(P::ParseLineSegment(Json(R"({"type":"anything","points":[[0,0,0],[1,0,0],[2,0,0]]})"), segment));
+    EXPECT_TRUE(
+        P::ParseLineSegment(Json(R"({"type":"anything","points":[[0,0,0],[1,0,0],[2,0,0]]})"), segment));
     EXPECT_EQ(segment.points.GetSize(), 3u);
-    for (const char* bad : {"[]", R"({"type":"line_segment"})", R"({"type":"line_segment","points":[[0,0]]})"}) {
+    for (const char* bad :
+         {"[]", R"({"type":"line_segment"})", R"({"type":"line_segment","points":[[0,0]]})"}) {
         TavroPolyline failed;
         EXPECT_FALSE(P::ParseLineSegment(Json(bad), failed)) << bad;
     }
 
     TavroMultiPolygon multi;
     EXPECT_TRUE(P::ParseMultiPolygon(
-        Json(R"({"type":"multi","polygons":[{"type":"polygon","polylines":[]},{"type":"polygon"},7]})"), multi));
+        Json(R"({"type":"multi","polygons":[{"type":"polygon","polylines":[]},{"type":"polygon"},7]})"),
+        multi));
     EXPECT_EQ(multi.polygons.GetSize(), 1u);
     TavroMultiPolygon noPolygons;
     EXPECT_TRUE(P::ParseMultiPolygon(Json(R"({"type":"multi","polygons":{}})"), noPolygons));
@@ -169,11 +188,12 @@ TEST_F(GeometryReaders, LineSegmentsMultiPolygonsAndTransforms) {
     EXPECT_EQ(mirrored.m[0], -1.0);
     EXPECT_EQ(mirrored.m[3], 16000.0);
     EXPECT_EQ(mirrored.m[11], 3000.0);
-    EXPECT_THAT(ReportTexts(), ElementsAre("[WARNING] PlanTemplateParser: Point3D parsing failed: array has 2 "
-                                           "elements, expected at least 3",
-                                           "[WARNING] PlanTemplateParser: Polygon parsing failed: missing 'polylines' field",
-                                           "[WARNING] PlanTemplateParser: Polygon parsing failed: value is not an object",
-                                           "[WARNING] PlanTemplateParser: Missing required string field: 'type'"));
+    EXPECT_THAT(ReportTexts(),
+                ElementsAre("[WARNING] PlanTemplateParser: Point3D parsing failed: array has 2 "
+                            "elements, expected at least 3",
+                            "[WARNING] PlanTemplateParser: Polygon parsing failed: missing 'polylines' field",
+                            "[WARNING] PlanTemplateParser: Polygon parsing failed: value is not an object",
+                            "[WARNING] PlanTemplateParser: Missing required string field: 'type'"));
 }
 
 TEST_F(GeometryReaders, MeshFacesKeepNamingTheirVertices) {
@@ -237,8 +257,9 @@ TEST_F(GeometryReaders, WallGuideTableKeepsTheFirstOfAName) {
     EXPECT_EQ(noType.geometry.width, 0.0);
     EXPECT_EQ(guides.guides[GS::UniString("2")].geometry.type, GS::UniString("arc"));
     EXPECT_EQ(guides.guides[GS::UniString("2")].geometry.width, 0.0);
-    EXPECT_THAT(ReportTexts(), ElementsAre("[WARNING] PlanTemplateParser: Missing required string field: 'type'",
-                                           "[WARNING] PlanTemplateParser: Field 'width' is not a number (expected number)"));
+    EXPECT_THAT(ReportTexts(),
+                ElementsAre("[WARNING] PlanTemplateParser: Missing required string field: 'type'",
+                            "[WARNING] PlanTemplateParser: Field 'width' is not a number (expected number)"));
     EXPECT_FALSE(P::ParseWallGuides(Json("[]"), guides));
 }
 
@@ -249,7 +270,8 @@ TEST_F(GeometryReaders, BoundsSegmentsNeedLineAndGeometry) {
         bool result;
     };
     const Case cases[] = {
-        {std::string("{\"source\":\"facade\",") + line + ",\"geometry\":{\"type\":\"simple\",\"width\":300}}", true},
+        {std::string("{\"source\":\"facade\",") + line + ",\"geometry\":{\"type\":\"simple\",\"width\":300}}",
+         true},
         {std::string("{\"source\":3,") + line + ",\"geometry\":{\"type\":\"simple\"}}", true},
         {std::string("{") + line + "}", false},
         {"{\"geometry\":{\"type\":\"simple\"}}", false},
@@ -264,8 +286,9 @@ TEST_F(GeometryReaders, BoundsSegmentsNeedLineAndGeometry) {
     EXPECT_EQ(read.source, GS::UniString("facade"));
     EXPECT_EQ(read.lineSegment.points.GetSize(), 2u);
     EXPECT_EQ(read.geometry.width, 300.0);
-    EXPECT_THAT(ReportTexts(), ElementsAre("[WARNING] PlanTemplateParser: Field 'source' is not a string (expected string)",
-                                           "[WARNING] PlanTemplateParser: Missing required string field: 'type'"));
+    EXPECT_THAT(ReportTexts(),
+                ElementsAre("[WARNING] PlanTemplateParser: Field 'source' is not a string (expected string)",
+                            "[WARNING] PlanTemplateParser: Missing required string field: 'type'"));
 }
 
 } // namespace

@@ -37,7 +37,8 @@ TEST(JsonText, RejectsWhatIsNoObjectOrArrayDocument) {
 }
 
 TEST(JsonText, ReadsObjectsAndArraysUpToTheNestingCap) {
-    const std::string deepest = std::string(JsonText::MaxNestingDepth, '[') + std::string(JsonText::MaxNestingDepth, ']');
+    const std::string deepest =
+        std::string(JsonText::MaxNestingDepth, '[') + std::string(JsonText::MaxNestingDepth, ']');
     for (const std::string& text : {std::string(" {\"a\":[1]} \n"), std::string("[]"), deepest}) {
         rapidjson::Document doc;
         JsonParseError error;
@@ -48,7 +49,8 @@ TEST(JsonText, ReadsObjectsAndArraysUpToTheNestingCap) {
 
 TEST(JsonText, CarriesTextThroughUtf8) {
     // None of these fit the host's 8-bit code page.
-    const GS::UniString name = U("K\xC3\xBC" "che \xE2\x98\x83 \xE6\xB0\xB4 \xF0\x9F\x8F\xA0");
+    const GS::UniString name = U("K\xC3\xBC"
+                                 "che \xE2\x98\x83 \xE6\xB0\xB4 \xF0\x9F\x8F\xA0");
     const GS::UniString text = "{\"name\":\"" + name + "\"}";
     rapidjson::Document doc;
     JsonParseError error;
@@ -84,8 +86,10 @@ TEST(JsonText, UncheckedAccessInAPageCommandBecomesTheErrorReply) {
     std::vector<std::string> lines;
     for (const auto& line : HostDriver::ReportLines())
         lines.push_back(line.text);
-    EXPECT_THAT(lines, ElementsAre("[ERROR] JSCommandWrapper: std::exception: JSON value used as the wrong kind: IsObject()",
-                                   "[ERROR] API: An error occurred while processing your request."));
+    EXPECT_THAT(
+        lines,
+        ElementsAre("[ERROR] JSCommandWrapper: std::exception: JSON value used as the wrong kind: IsObject()",
+                    "[ERROR] API: An error occurred while processing your request."));
     HostDriver::ResetHost();
 }
 

@@ -9,7 +9,8 @@ using ::testing::IsEmpty;
 using PlanTemplateReader = ReaderTest;
 using P = PlanTemplateParser;
 
-const char* const kPolygon = R"({"type":"polygon","polylines":[{"type":"polyline","points":[[0,0,0],[1000,0,0],[1000,1000,0]]}]})";
+const char* const kPolygon =
+    R"({"type":"polygon","polylines":[{"type":"polyline","points":[[0,0,0],[1000,0,0],[1000,1000,0]]}]})";
 
 std::string Plan(const std::string& members) {
     return R"({"planTemplate":{"type":"plan_template","planType":"unit","id":"P1")" +
@@ -28,7 +29,8 @@ TEST_F(PlanTemplateReader, FailsWithItsTextsAndLogsNothing) {
         {"{\"planTemplate\":{\"type\":1}}", "Field 'type' must be a string"},
         {"{\"planTemplate\":{\"type\":\"t\"}}", "Missing required field 'planType' in planTemplate"},
         {"{\"planTemplate\":{\"type\":\"t\",\"planType\":null}}", "Field 'planType' must be a string"},
-        {"{\"planTemplate\":{\"type\":\"t\",\"planType\":\"unit\"}}", "Missing required field 'id' in planTemplate"},
+        {"{\"planTemplate\":{\"type\":\"t\",\"planType\":\"unit\"}}",
+         "Missing required field 'id' in planTemplate"},
         {"{\"planTemplate\":{\"type\":\"t\",\"planType\":\"unit\",\"id\":5}}", "Field 'id' must be a string"},
     };
     for (const auto& [text, expected] : cases) {
@@ -53,14 +55,15 @@ TEST_F(PlanTemplateReader, ReadsAMinimalPlanWithEveryListEmpty) {
 }
 
 TEST_F(PlanTemplateReader, SkipsRoomsThatCannotBeRead) {
-    const std::string containers = std::string(R"("subContainers":[)") +
-                                   R"({"type":"container","containedPlanType":"space","id":"A","bounds":)" + kPolygon +
-                                   R"(,"transform":[1,0,0,5,0,1,0,6,0,0,1,0],"referencePoint":[1,2],"tagIds":["x",3]},)" +
-                                   R"({"type":"container","containedPlanType":"space","id":"B"},)" +
-                                   R"({"type":"container","containedPlanType":"space","id":"C","bounds":{"type":"polygon","polylines":[{"type":"polyline"}]}},)" +
-                                   R"({"type":"container","id":"D","bounds":)" + kPolygon + "}," +
-                                   R"({"type":"container","containedPlanType":"space","id":"E","spaceTypeId":"hall","bounds":)" +
-                                   kPolygon + R"(,"transform":[1,0,0,5,0,1,0,6,0,0,1,0,0,0,0,1]}])";
+    const std::string containers =
+        std::string(R"("subContainers":[)") +
+        R"({"type":"container","containedPlanType":"space","id":"A","bounds":)" + kPolygon +
+        R"(,"transform":[1,0,0,5,0,1,0,6,0,0,1,0],"referencePoint":[1,2],"tagIds":["x",3]},)" +
+        R"({"type":"container","containedPlanType":"space","id":"B"},)" +
+        R"({"type":"container","containedPlanType":"space","id":"C","bounds":{"type":"polygon","polylines":[{"type":"polyline"}]}},)" +
+        R"({"type":"container","id":"D","bounds":)" + kPolygon + "}," +
+        R"({"type":"container","containedPlanType":"space","id":"E","spaceTypeId":"hall","bounds":)" +
+        kPolygon + R"(,"transform":[1,0,0,5,0,1,0,6,0,0,1,0,0,0,0,1]}])";
     PlanTemplate plan;
     GS::UniString error;
     ASSERT_TRUE(P::ParsePlanTemplate(U(Plan(containers).c_str()), plan, error)) << Utf8(error);
@@ -99,8 +102,10 @@ TEST_F(PlanTemplateReader, TransitionsKnowWhichTransformsTheyHave) {
         bool hasCenter;
         double centerX;
     };
-    const Expected expected[] = {
-        {"none", false, false, 0.0}, {"empty", true, false, 0.0}, {"short", true, false, 0.0}, {"centred", true, true, 350.0}};
+    const Expected expected[] = {{"none", false, false, 0.0},
+                                 {"empty", true, false, 0.0},
+                                 {"short", true, false, 0.0},
+                                 {"centred", true, true, 350.0}};
     for (UIndex i = 0; i < 4; ++i) {
         const Transition& t = plan.transitions[i];
         EXPECT_EQ(t.id, U(expected[i].id));
@@ -112,10 +117,12 @@ TEST_F(PlanTemplateReader, TransitionsKnowWhichTransformsTheyHave) {
     }
     EXPECT_EQ(plan.transitions[3].frontSide.m[7], 450.0);
     EXPECT_EQ(plan.transitions[3].backSide.m, TavroTransform().m);
-    EXPECT_THAT(ReportTexts(),
-                ElementsAre("[WARNING] PlanTemplateParser: Field 'scale' is not a number (expected number)",
-                            "[WARNING] PlanTemplateParser: Point3D parsing failed: array has 2 elements, expected at least 3",
-                            "[WARNING] PlanTemplateParser: Missing required string field: 'id'"));
+    EXPECT_THAT(
+        ReportTexts(),
+        ElementsAre(
+            "[WARNING] PlanTemplateParser: Field 'scale' is not a number (expected number)",
+            "[WARNING] PlanTemplateParser: Point3D parsing failed: array has 2 elements, expected at least 3",
+            "[WARNING] PlanTemplateParser: Missing required string field: 'id'"));
 }
 
 TEST_F(PlanTemplateReader, FurnitureObjectsAndTemplatesAreFilteredByKind) {
@@ -151,12 +158,12 @@ TEST_F(PlanTemplateReader, FurnitureObjectsAndTemplatesAreFilteredByKind) {
 
 TEST_F(PlanTemplateReader, WallsProgramsDividersAndTags) {
     const std::string members =
-        std::string(R"("walls":[{"type":"w","polygon":{"type":"multi","polygons":[{"type":"polygon"}]}},{"polygon":{}},4],)") +
+        std::string(
+            R"("walls":[{"type":"w","polygon":{"type":"multi","polygons":[{"type":"polygon"}]}},{"polygon":{}},4],)") +
         R"("programs":[{"id":"p","color":"#fff","displayName":"Residential"},{"id":"q","displayName":"No colour"}],)" +
         R"("dividers":[{"type":"divider","id":"d1","scope":"space"},)" +
         R"({"type":"divider","id":"d2","scope":"space","edgeIndex":4,"segment":{"type":"line_segment","points":[[0,0,0],[1,0,0]]}},)" +
-        R"({"type":"divider","id":"d3"}],)" +
-        R"("tags":["a",null,"b"],"ownerId":"org","hash":7)";
+        R"({"type":"divider","id":"d3"}],)" + R"("tags":["a",null,"b"],"ownerId":"org","hash":7)";
     PlanTemplate plan;
     GS::UniString error;
     ASSERT_TRUE(P::ParsePlanTemplate(U(Plan(members).c_str()), plan, error)) << Utf8(error);
@@ -183,7 +190,8 @@ TEST_F(PlanTemplateReader, SpaceTypesNeedIdColourAndName) {
     EXPECT_TRUE(full.slabCut && full.gfaExclude && full.giaExclude && full.niaExclude && full.ufaExclude &&
                 full.needsDaylight && full.verticalTransportation);
     SpaceType flagsOff;
-    ASSERT_TRUE(P::ParseSpaceType(Json(R"({"id":"x","color":"#000","displayName":"X","slabCut":"yes"})"), flagsOff));
+    ASSERT_TRUE(
+        P::ParseSpaceType(Json(R"({"id":"x","color":"#000","displayName":"X","slabCut":"yes"})"), flagsOff));
     EXPECT_FALSE(flagsOff.slabCut);
     for (const char* bad : {R"({"color":"#000","displayName":"X"})", R"({"id":"x","displayName":"X"})",
                             R"({"id":"x","color":"#000"})", "[]"}) {

@@ -9,8 +9,10 @@ using ::testing::IsEmpty;
 using SpaceDataReader = ReaderTest;
 using P = PlanTemplateParser;
 
-const char* const kSquare = R"({"type":"polygon","polylines":[{"type":"polyline","points":[[0,0,0],[1000,0,0],[1000,1000,0],[0,1000,0]]}]})";
-const char* const kClosedSquare = R"({"type":"polygon","polylines":[{"type":"polyline","points":[[0,0,0],[1000,0,0],[1000,1000,0],[0,1000,0],[0,0,0]]}]})";
+const char* const kSquare =
+    R"({"type":"polygon","polylines":[{"type":"polyline","points":[[0,0,0],[1000,0,0],[1000,1000,0],[0,1000,0]]}]})";
+const char* const kClosedSquare =
+    R"({"type":"polygon","polylines":[{"type":"polyline","points":[[0,0,0],[1000,0,0],[1000,1000,0],[0,1000,0],[0,0,0]]}]})";
 
 std::string Space(const std::string& members) {
     return std::string("{\"polygon\":") + kSquare + ",\"labelPosition\":[500,500,3000]" +
@@ -35,7 +37,7 @@ TEST_F(SpaceDataReader, StoryLevelIsTheSecondPartOfAnIdentifier) {
         {"B1-2147483647", 2147483647, ""},
         {"B1", -1, format + "B1"},
         {"B1-x-U1", -1, noNumber + "x"},
-        {"B1--2-U1", -1, noNumber},              // empty parts are kept
+        {"B1--2-U1", -1, noNumber}, // empty parts are kept
         {"B1-2147483648-U1", -1, noNumber + "2147483648"},
         {"B1-99999999999999999999", -1, noNumber + "99999999999999999999"},
     };
@@ -81,11 +83,13 @@ TEST_F(SpaceDataReader, SpacesTakeUnitAndLevelFromTheirIdentifiers) {
 TEST_F(SpaceDataReader, SpacesNeedPolygonAndLabelPosition) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {R"({"labelPosition":[0,0,0]})", {"[WARNING] ParseSpace: Space missing required 'polygon' field"}},
-        {R"({"polygon":[],"labelPosition":[0,0,0]})", {"[WARNING] ParseSpace: Space missing required 'polygon' field"}},
+        {R"({"polygon":[],"labelPosition":[0,0,0]})",
+         {"[WARNING] ParseSpace: Space missing required 'polygon' field"}},
         {R"({"polygon":{"type":"polygon"},"labelPosition":[0,0,0]})",
          {"[WARNING] PlanTemplateParser: Polygon parsing failed: missing 'polylines' field",
           "[WARNING] ParseSpace: Failed to parse polygon"}},
-        {std::string("{\"polygon\":") + kSquare + "}", {"[WARNING] ParseSpace: Space missing required 'labelPosition' field"}},
+        {std::string("{\"polygon\":") + kSquare + "}",
+         {"[WARNING] ParseSpace: Space missing required 'labelPosition' field"}},
         {std::string("{\"polygon\":") + kSquare + ",\"labelPosition\":[1,2]}",
          {"[WARNING] PlanTemplateParser: Point3D parsing failed: array has 2 elements, expected at least 3",
           "[WARNING] ParseSpace: Failed to parse labelPosition"}},
@@ -109,14 +113,30 @@ TEST_F(SpaceDataReader, UnitsBecomeSpacesLabelledAtTheirOutlineMean) {
     };
     const Case cases[] = {
         {std::string(R"({"id":"B1-2-U5","polygon":)") + kSquare + "}", "UNIT:B1-2-U5:B1-2", 2, 500.0, {}},
-        {std::string(R"({"id":"B1-2-U5","storyId":"","polygon":)") + kClosedSquare + "}", "UNIT:B1-2-U5:B1-2", 2, 400.0, {}},
-        {std::string(R"({"id":"B1-2-U5","storyId":"B1-7","polygon":)") + kSquare + "}", "UNIT:B1-2-U5:B1-7", 7, 500.0, {}},
-        {std::string(R"({"id":"B1-2-U5","storyId":"S9","polygon":)") + kSquare + "}", "UNIT:B1-2-U5:S9", 0, 500.0,
-         {"[WARNING] ExtractStoryLevelFromSpaceId: Invalid space ID format (expected 'building-story-unit-space'): S9",
+        {std::string(R"({"id":"B1-2-U5","storyId":"","polygon":)") + kClosedSquare + "}",
+         "UNIT:B1-2-U5:B1-2",
+         2,
+         400.0,
+         {}},
+        {std::string(R"({"id":"B1-2-U5","storyId":"B1-7","polygon":)") + kSquare + "}",
+         "UNIT:B1-2-U5:B1-7",
+         7,
+         500.0,
+         {}},
+        {std::string(R"({"id":"B1-2-U5","storyId":"S9","polygon":)") + kSquare + "}",
+         "UNIT:B1-2-U5:S9",
+         0,
+         500.0,
+         {"[WARNING] ExtractStoryLevelFromSpaceId: Invalid space ID format (expected "
+          "'building-story-unit-space'): S9",
           "[WARNING] ParseUnitAsSpace: Failed to extract story level for unit B1-2-U5, using ground floor"}},
-        {std::string(R"({"id":"U5","storyId":7,"polygon":)") + kSquare + "}", "UNIT:U5:", 0, 500.0,
+        {std::string(R"({"id":"U5","storyId":7,"polygon":)") + kSquare + "}",
+         "UNIT:U5:",
+         0,
+         500.0,
          {"[WARNING] PlanTemplateParser: Field 'storyId' is not a string (expected string)",
-          "[WARNING] ExtractStoryLevelFromSpaceId: Invalid space ID format (expected 'building-story-unit-space'): U5",
+          "[WARNING] ExtractStoryLevelFromSpaceId: Invalid space ID format (expected "
+          "'building-story-unit-space'): U5",
           "[WARNING] ParseUnitAsSpace: Failed to extract story level for unit U5, using ground floor"}},
     };
     for (const auto& c : cases) {
@@ -135,9 +155,11 @@ TEST_F(SpaceDataReader, UnitsBecomeSpacesLabelledAtTheirOutlineMean) {
 TEST_F(SpaceDataReader, UnitsNeedIdAndAnOutlineWithPoints) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {std::string(R"({"polygon":)") + kSquare + "}",
-         {"[WARNING] PlanTemplateParser: Missing required string field: 'id'", "[WARNING] ParseUnitAsSpace: Unit missing 'id' field"}},
+         {"[WARNING] PlanTemplateParser: Missing required string field: 'id'",
+          "[WARNING] ParseUnitAsSpace: Unit missing 'id' field"}},
         {R"({"id":"U1"})", {"[WARNING] ParseUnitAsSpace: Unit U1 missing 'polygon' field"}},
-        {R"({"id":"U1","polygon":{"type":"polygon","polylines":[]}})", {"[WARNING] ParseUnitAsSpace: Unit U1 has empty polygon"}},
+        {R"({"id":"U1","polygon":{"type":"polygon","polylines":[]}})",
+         {"[WARNING] ParseUnitAsSpace: Unit U1 has empty polygon"}},
         {R"({"id":"U1","polygon":{"type":"polygon","polylines":[{"type":"polyline","points":[]},{"type":"polyline","points":[[0,0,0]]}]}})",
          {"[WARNING] ParseUnitAsSpace: Unit U1 has empty polygon"}},
         {R"({"id":"U1","polygon":{"type":"polygon","polylines":[{"type":"polyline","points":[[0,0]]}]}})",
@@ -164,37 +186,99 @@ TEST_F(SpaceDataReader, ZoneFilesFailOnlyOnProjectAndSpaces) {
         USize spaceCount, typeCount;
         std::vector<std::string> lines;
     };
-    const std::string skip = "[INFO] ParseSpacesData: No project.json provided - skipping space types (unit zones only)";
+    const std::string skip =
+        "[INFO] ParseSpacesData: No project.json provided - skipping space types (unit zones only)";
     const Case cases[] = {
         {"", "{}", "", true, "", 0, 0, {skip}},
-        {"", "", "[" + unit + "]", true, "", 1, 0, {skip, "[INFO] ParseSpacesData: Parsed 1 units from units.json for zone import"}},
-        {"", "{\"x\":1}", "", true, "", 0, 0, {"[WARNING] ParseSpacesData: project.json missing 'spaceTypes' array"}},
-        {"", "[{\"spaceTypes\":[]}]", "", true, "", 0, 0, {"[WARNING] ParseSpacesData: project.json missing 'spaceTypes' array"}},
-        {"", R"({"spaceTypes":[{"id":"hall","color":"#ccc","displayName":"Hall"},{"id":"x"}]})", "", true, "", 0, 1,
+        {"",
+         "",
+         "[" + unit + "]",
+         true,
+         "",
+         1,
+         0,
+         {skip, "[INFO] ParseSpacesData: Parsed 1 units from units.json for zone import"}},
+        {"",
+         "{\"x\":1}",
+         "",
+         true,
+         "",
+         0,
+         0,
+         {"[WARNING] ParseSpacesData: project.json missing 'spaceTypes' array"}},
+        {"",
+         "[{\"spaceTypes\":[]}]",
+         "",
+         true,
+         "",
+         0,
+         0,
+         {"[WARNING] ParseSpacesData: project.json missing 'spaceTypes' array"}},
+        {"",
+         R"({"spaceTypes":[{"id":"hall","color":"#ccc","displayName":"Hall"},{"id":"x"}]})",
+         "",
+         true,
+         "",
+         0,
+         1,
          {"[WARNING] PlanTemplateParser: Missing required string field: 'color'"}},
         {"", "{ ", "", false, "Failed to parse project.json: Missing a name for object member.", 0, 0, {}},
         {"[", "{}", "", false, "Failed to parse spaces.json: Invalid value.", 0, 0, {skip}},
-        {"{}", "{}", "", false, "spaces.json must be an array or an object with a 'value' array property", 0, 0, {skip}},
-        {"{\"value\":[" + space + ",7," + space + "]}", "{}", "nope", true, "", 2, 0,
+        {"{}",
+         "{}",
+         "",
+         false,
+         "spaces.json must be an array or an object with a 'value' array property",
+         0,
+         0,
+         {skip}},
+        {"{\"value\":[" + space + ",7," + space + "]}",
+         "{}",
+         "nope",
+         true,
+         "",
+         2,
+         0,
          {skip, "[WARNING] ParseSpacesData: Failed to parse space at index 1",
           "[WARNING] ParseSpacesData: Failed to parse units.json: Unspecific syntax error."}},
-        {"[7]", "{}", "{\"value\":[" + unit + ",{}]}", true, "", 1, 0,
+        {"[7]",
+         "{}",
+         "{\"value\":[" + unit + ",{}]}",
+         true,
+         "",
+         1,
+         0,
          {skip, "[WARNING] ParseSpacesData: Failed to parse space at index 0",
           "[INFO] ParseSpacesData: No valid spaces found in spaces.json",
           "[WARNING] PlanTemplateParser: Missing required string field: 'id'",
           "[WARNING] ParseUnitAsSpace: Unit missing 'id' field",
           "[WARNING] ParseSpacesData: Failed to parse unit at index 1",
           "[INFO] ParseSpacesData: Parsed 1 units from units.json for zone import"}},
-        {"", "{}", "{}", true, "", 0, 0,
-         {skip, "[WARNING] ParseSpacesData: units.json must be an array or an object with a 'value' array property"}},
-        {"", "{}", "[]", true, "", 0, 0, {skip, "[INFO] ParseSpacesData: No valid units found in units.json"}},
+        {"",
+         "{}",
+         "{}",
+         true,
+         "",
+         0,
+         0,
+         {skip, "[WARNING] ParseSpacesData: units.json must be an array or an object with a 'value' array "
+                "property"}},
+        {"",
+         "{}",
+         "[]",
+         true,
+         "",
+         0,
+         0,
+         {skip, "[INFO] ParseSpacesData: No valid units found in units.json"}},
     };
     for (const auto& c : cases) {
         HostDriver::ResetHost();
         TavroSpaceData data;
         GS::UniString error;
-        EXPECT_EQ(P::ParseSpacesData(U(c.spaces.c_str()), U(c.project.c_str()), U(c.units.c_str()), data, error),
-                  c.result)
+        EXPECT_EQ(
+            P::ParseSpacesData(U(c.spaces.c_str()), U(c.project.c_str()), U(c.units.c_str()), data, error),
+            c.result)
             << c.spaces << " | " << c.project << " | " << c.units;
         EXPECT_EQ(Utf8(error), c.error);
         EXPECT_EQ(data.spaces.GetSize(), c.spaceCount) << c.spaces << " | " << c.units;
@@ -209,7 +293,8 @@ TEST_F(SpaceDataReader, ReadsTheFixtureZones) {
     ASSERT_TRUE(P::ParseSpacesData(ReadFixture("zones/spaces.json"), ReadFixture("zones/project.json"),
                                    ReadFixture("zones/units.json"), data, error))
         << Utf8(error);
-    EXPECT_THAT(ReportTexts(), ElementsAre("[INFO] ParseSpacesData: Parsed 4 units from units.json for zone import"));
+    EXPECT_THAT(ReportTexts(),
+                ElementsAre("[INFO] ParseSpacesData: Parsed 4 units from units.json for zone import"));
     ASSERT_EQ(data.spaceTypes.GetSize(), 5u);
     EXPECT_EQ(data.spaceTypes[4].id, GS::UniString("corridor"));
     EXPECT_EQ(data.spaceTypes[4].className, GS::UniString("Circulation"));
