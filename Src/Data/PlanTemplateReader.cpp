@@ -1,8 +1,6 @@
 #include "Data/PlanTemplateParser.hpp"
 #include "Data/ReaderSupport.hpp"
 
-#include <utility>
-
 using namespace ReaderSupport;
 
 namespace {

@@ -2,7 +2,6 @@
 #include "Data/ReaderSupport.hpp"
 
 #include <limits>
-#include <utility>
 
 using namespace ReaderSupport;
 
@@ -61,6 +60,26 @@ bool ReadLeadingInt(const GS::UniString& text, Int32& number) {
     return true;
 }
 
+// Reads each element into a fresh space and keeps those the reader takes; the others get the
+// warning failureFormat with their index. Gives the number kept.
+template <typename Reader>
+UInt32 AppendSpaces(const rapidjson::Value& items, GS::Array<TavroSpace>& spaces, Reader read,
+                    const char* failureFormat) {
+    spaces.SetCapacity(spaces.GetSize() + items.Size());
+    UIndex index = 0;
+    UInt32 taken = 0;
+    for (const auto& item : items.GetArray()) {
+        if (read(item, spaces.PushNew())) {
+            ++taken;
+        } else {
+            spaces.Pop();
+            Logger::Warning(SpacesDataTag, GS::UniString::Printf(failureFormat, index));
+        }
+        ++index;
+    }
+    return taken;
+}
+
 } // namespace
 
 bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const GS::UniString& projectText,
@@ -95,17 +114,7 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
             error = "spaces.json must be an array or an object with a 'value' array property";
             return false;
         }
-        data.spaces.SetCapacity(data.spaces.GetSize() + items->Size());
-        UIndex index = 0;
-        for (const auto& item : items->GetArray()) {
-            TavroSpace space;
-            if (ParseSpace(item, space))
-                data.spaces.Push(std::move(space));
-            else
-                Logger::Warning(SpacesDataTag,
-                                GS::UniString::Printf("Failed to parse space at index %u", index));
-            ++index;
-        }
+        AppendSpaces(*items, data.spaces, ParseSpace, "Failed to parse space at index %u");
         if (data.spaces.IsEmpty())
             Logger::Info(SpacesDataTag, "No valid spaces found in spaces.json");
     }
@@ -123,18 +132,8 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
                         "units.json must be an array or an object with a 'value' array property");
         return true;
     }
-    UIndex index = 0;
-    UInt32 taken = 0;
-    for (const auto& item : items->GetArray()) {
-        TavroSpace space;
-        if (ParseUnitAsSpace(item, space)) {
-            data.spaces.Push(std::move(space));
-            ++taken;
-        } else {
-            Logger::Warning(SpacesDataTag, GS::UniString::Printf("Failed to parse unit at index %u", index));
-        }
-        ++index;
-    }
+    const UInt32 taken =
+        AppendSpaces(*items, data.spaces, ParseUnitAsSpace, "Failed to parse unit at index %u");
     if (taken == 0)
         Logger::Info(SpacesDataTag, "No valid units found in units.json");
     else

@@ -37,9 +37,6 @@ inline GS::UniString ReadFixture(const std::string& name) {
 }
 
 // A reader test: report lines are those written since the test began.
-class ReaderTest : public TavroTest::HostTest {
-protected:
-    static void ClearReport() { HostDriver::ResetHost(); }
-};
+using ReaderTest = TavroTest::HostTest;
 
 } // namespace DataTest
