@@ -1,6 +1,7 @@
 #include "CoreSteps.hpp"
 
 #include "HostDriver.hpp"
+#include "PaletteWindows.hpp"
 
 #include <cstdio>
 
@@ -8,14 +9,7 @@ namespace {
 
 // The add-on's palettes as the host knows them: by the identifier each registered.
 Int32 PaletteReference(const std::string& window) {
-    const char* guid = nullptr;
-    if (window == "native")
-        guid = "{B3C7E5F1-9A2D-4E6F-8B4C-1D7F6E3A9C2B}";
-    else if (window == "browser")
-        guid = "{FEE27B6B-3873-4834-98B5-F0081AA4CD45}";
-    else
-        throw Scenario::StepError("\"window\" must be \"native\" or \"browser\"");
-    API_Guid wanted = APIGuidFromString(guid);
+    API_Guid wanted = GSGuid2APIGuid(PaletteGuid(window));
     for (const auto& w : HostDriver::ModelessWindows())
         if (w.guid == wanted)
             return w.referenceID;

@@ -3,6 +3,8 @@
 #include "CoreSteps.hpp"
 #include "HostDriver.hpp"
 #include "LoadedAddOn.hpp"
+#include "PageDriver.hpp"
+#include "PaletteSteps.hpp"
 #include "Scenario.hpp"
 
 #include <cstdio>
@@ -46,6 +48,20 @@ int main(int argc, char** argv) {
     HostDriver::OnReport([](const HostDriver::ReportLine& line) {
         std::printf("%s: %s\n", line.alert ? "alert" : "report", line.text.c_str());
     });
+    // The page defines no function: the add-on's scripts fail as on a page still loading.
+    HostDriver::OnBrowserEvent([](const HostDriver::BrowserEvent& event) {
+        switch (event.kind) {
+        case HostDriver::BrowserEvent::Load:
+            std::printf("browser: load %s\n", event.text.c_str());
+            break;
+        case HostDriver::BrowserEvent::Run:
+            std::printf("browser: run %s\n", event.text.c_str());
+            break;
+        case HostDriver::BrowserEvent::Fail:
+            std::printf("browser: fail %s: %s\n", event.text.c_str(), event.message.c_str());
+            break;
+        }
+    });
 
     std::string error;
     auto addOn = HostDriver::LoadedAddOn::Open(addOnPath, &error);
@@ -69,6 +85,7 @@ int main(int argc, char** argv) {
 
     Scenario::Runner runner;
     RegisterCoreSteps(runner);
+    RegisterPaletteSteps(runner);
     int status = 0;
     try {
         runner.Run(text.str());
@@ -79,5 +96,6 @@ int main(int argc, char** argv) {
     addOn->FreeData();
     addOn.reset();
     HostDriver::OnReport(nullptr);
+    HostDriver::OnBrowserEvent(nullptr);
     return status;
 }

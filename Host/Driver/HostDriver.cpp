@@ -3,7 +3,12 @@
 #include "AddOn/Registrations.hpp"
 #include "AddOn/ReportWindow.hpp"
 #include "Core/HostCalls.hpp"
+#include "DG/BrowserPages.hpp"
 #include "Memory/MemoryLedger.hpp"
+#include "ModelDriver.hpp"
+#include "Windows/WindowsCalls.hpp"
+#include "Windows/WindowsSettings.hpp"
+#include "Windows/WinHttpLedger.hpp"
 
 namespace HostDriver {
 
@@ -11,6 +16,11 @@ void ResetHost() {
     Registrations::Reset();
     ReportWindow::Reset();
     HostCalls::Reset();
+    ResetModel();
+    BrowserPages::Reset();
+    WindowsCalls::Reset();
+    WindowsSettings::Reset();
+    WinHttpLedger::Reset();
 }
 
 std::vector<ReportLine> ReportLines() {

@@ -9,7 +9,10 @@
 // What tests and the host program use to act as the host and the user.
 namespace HostDriver {
 
-// Forgets registrations, report lines, recorded calls and pending faults.
+// Forgets registrations, report lines, recorded calls and pending faults, and starts a new model
+// (ResetModel), forgets the browser events and the page factory, the shell and sleep records, and
+// the settings and records of the Windows stand-in (WindowsDriver.hpp). Palettes the add-on still
+// holds stay.
 void ResetHost();
 
 // The report window.

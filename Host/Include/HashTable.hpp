@@ -18,6 +18,7 @@ public:
     struct Pair {
         Key key;
         Value value;
+        std::size_t hash = 0; // of the key, kept for placing and rehashing
     };
 
     HashTable() : buckets(kInitialBuckets) {}
@@ -33,7 +34,7 @@ public:
     bool Add(const Key& key, const Value& value) {
         if (Find(key) != nullptr)
             return false;
-        Insert(Pair{key, value});
+        Insert(Pair{key, value, Hasher()(key)});
         return true;
     }
     // Adds or replaces.
@@ -41,7 +42,7 @@ public:
         if (Value* existing = Find(key))
             *existing = value;
         else
-            Insert(Pair{key, value});
+            Insert(Pair{key, value, Hasher()(key)});
     }
     bool Delete(const Key& key) {
         auto& bucket = BucketOf(key);
@@ -125,11 +126,11 @@ public:
 private:
     static constexpr std::size_t kInitialBuckets = 16;
 
-    std::size_t IndexOf(const Key& key) const {
+    std::size_t IndexOfHash(std::size_t hash) const {
         // Mix the hash so that the order depends on the key, not on when it was added.
-        std::size_t h = Hasher()(key) * 0x9E3779B97F4A7C15ull;
-        return (h >> 17) % buckets.size();
+        return ((hash * 0x9E3779B97F4A7C15ull) >> 17) % buckets.size();
     }
+    std::size_t IndexOf(const Key& key) const { return IndexOfHash(Hasher()(key)); }
     std::vector<Pair>& BucketOf(const Key& key) { return buckets[IndexOf(key)]; }
     Value* Find(const Key& key) {
         for (auto& p : buckets[IndexOf(key)])
@@ -154,9 +155,8 @@ private:
 
     // Within a bucket pairs are ordered by hash, so the order does not depend on insertion.
     void PlaceInBucket(Pair&& pair) {
-        auto& bucket = BucketOf(pair.key);
-        std::size_t h = Hasher()(pair.key);
-        auto at = std::find_if(bucket.begin(), bucket.end(), [&](const Pair& p) { return Hasher()(p.key) > h; });
+        auto& bucket = buckets[IndexOfHash(pair.hash)];
+        auto at = std::find_if(bucket.begin(), bucket.end(), [&](const Pair& p) { return p.hash > pair.hash; });
         bucket.insert(at, std::move(pair));
     }
 

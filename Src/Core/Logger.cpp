@@ -1,5 +1,8 @@
 #include "Core/Logger.hpp"
 
+#include "Core/ErrorAggregation.hpp"
+#include "Core/SentryLogger.hpp"
+
 #include "ACAPinc.h"
 
 #include <string>
@@ -47,10 +50,10 @@ void Logger::WriteLine(LogLevel level, const GS::UniString& tag, const GS::UniSt
 
 void Logger::RouteError(const GS::UniString& tag, const GS::UniString& message, const GS::UniString& context) {
     try {
-        // Error aggregation and error reporting receive the line here.
-        (void)tag;
-        (void)message;
-        (void)context;
+        if (ErrorAggregation::IsAggregationActive())
+            ErrorAggregation::RecordError(tag, message, context);
+        else
+            SentryLogger::SendError(tag, message);
     } catch (...) {
         // Reporting never costs the caller its log line.
     }

@@ -1,5 +1,9 @@
 #include "Main/HostEntries.hpp"
 
+#include "Core/SentryLogger.hpp"
+#include "UI/BrowserPalette.hpp"
+#include "UI/TavroPalette.hpp"
+
 API_AddonType CheckEnvironment(API_EnvirParams* envir) {
     GSResModule module = ACAPI_GetOwnResModule();
     RSGetIndString_ParamAdapter(&envir->addOnInfo.name, ID_ADDON_INFO, ID_ADDON_INFO_NAME, module);
@@ -13,16 +17,20 @@ GSErrCode RegisterInterface() {
 
 GSErrCode Initialize() {
     GSErrCode err = ACAPI_MenuItem_InstallMenuHandler(ID_ADDON_MENU, MenuCommandHandler);
-    // The browser palette's selection-change handler registers here.
+    if (err == NoError)
+        err = ACAPI_Notification_CatchSelectionChange(BrowserPalette::SelectionChangeHandler);
     for (API_NotifyEventID event : {APINotify_Quit, APINotify_New, APINotify_Open}) {
         if (err == NoError)
             err = ACAPI_ProjectOperation_CatchProjectEvent(event, ProjectEventHandler);
     }
-    // The browser palette's and then the native palette's modeless-window registrations follow.
+    if (err == NoError)
+        err = BrowserPalette::RegisterPaletteControlCallBack();
+    if (err == NoError)
+        err = TavroPalette::RegisterPaletteControlCallBack();
     return err;
 }
 
 GSErrCode FreeData() {
-    // Error reporting shuts down here.
+    SentryLogger::Shutdown();
     return NoError;
 }

@@ -1,7 +1,9 @@
 #include "Main/HostEntries.hpp"
 
 #include "Core/Logger.hpp"
+#include "Core/VersionCheck.hpp"
 #include "Core/WebAddresses.hpp"
+#include "UI/TavroPalette.hpp"
 
 namespace {
 
@@ -11,14 +13,26 @@ bool versionAllowed = true;
 
 bool IsVersionAllowed() {
     if (!versionAsked) {
-        // versionAllowed = VersionCheck::CheckVersionAllowed();
+        versionAllowed = VersionCheck::CheckVersionAllowed();
         versionAsked = true;
     }
     return versionAllowed;
 }
 
 void ToggleNativePalette() {
-    // The native palette is shown or hidden here.
+    try {
+        if (!TavroPalette::HasInstance()) {
+            TavroPalette::CreateInstance();
+            TavroPalette::GetInstance().ShowPalette();
+        } else if (TavroPalette::GetInstance().IsVisible()) {
+            TavroPalette::GetInstance().HidePalette();
+        } else {
+            TavroPalette::GetInstance().ShowPalette();
+        }
+    } catch (...) {
+        // The host gets no exception back from a menu command.
+        Logger::Error(GS::UniString("MenuCommandHandler"), GS::UniString("Exception while showing the Tavro palette"));
+    }
 }
 
 } // namespace

@@ -1,15 +1,22 @@
 #include "Main/HostEntries.hpp"
 
+#include "Data/BIMImportSettings.hpp"
+#include "UI/BrowserPalette.hpp"
+#include "UI/TavroPalette.hpp"
+
 namespace {
 
 void DestroyPalettes() {
-    // TavroPalette::DestroyInstance, then BrowserPalette::DestroyInstance.
+    TavroPalette::DestroyInstance();
+    BrowserPalette::DestroyInstance();
 }
 
 // The caches that belong to a project, in their reset order.
 void ResetProjectCaches() {
     // LayerManager, MaterialManager, PropertySetter, DoorLibraryManager, FurnitureLibraryManager,
-    // PlanImportCommands, BIMImportSettings, TavroPalette's stored room.
+    // PlanImportCommands reset here, then the BIM import settings, before the stored room.
+    JSCommands::BIMImportSettings::InvalidateSettings();
+    TavroPalette::ClearStoredZoneData();
 }
 
 } // namespace

@@ -12,6 +12,7 @@ constexpr GSErrCode APIERR_BADINDEX = static_cast<GSErrCode>(0x81060066);
 constexpr GSErrCode APIERR_BADPARS = static_cast<GSErrCode>(0x81060067);
 constexpr GSErrCode APIERR_NOTFOUND = static_cast<GSErrCode>(0x81060068);
 constexpr GSErrCode APIERR_IRREGULARPOLY = static_cast<GSErrCode>(0x81060069);
+constexpr GSErrCode APIERR_BADID = static_cast<GSErrCode>(0x810600CA);
 constexpr GSErrCode APIERR_NOPLAN = static_cast<GSErrCode>(0x810600CB);
 constexpr GSErrCode APIERR_LINKEXIST = static_cast<GSErrCode>(0x810600DE);
 constexpr GSErrCode APIERR_NAMEALREADYUSED = static_cast<GSErrCode>(0x8106012D);

@@ -90,7 +90,7 @@ enum APIMenuCodeID {
 };
 
 // Project events; each a single bit, so several can be registered at once.
-enum API_NotifyEventID {
+enum API_NotifyEventID : Int32 {
     APINotify_New = 1,
     APINotify_NewAndReset = 2,
     APINotify_Open = 4,
@@ -101,7 +101,7 @@ enum API_NotifyEventID {
 };
 
 // Messages of a modeless window's palette-control callback.
-enum API_PaletteMessageID {
+enum API_PaletteMessageID : Int32 {
     APIPalMsg_ClosePalette = 1,
     APIPalMsg_HidePalette_Begin = 2,
     APIPalMsg_HidePalette_End = 3,
@@ -111,38 +111,43 @@ enum API_PaletteMessageID {
     APIPalMsg_IsPaletteVisible = 7,
 };
 
+// Element types; the add-on tests these values (wall 1, door 5, object 6, slab 8, mesh 10, zone 17,
+// line 19, polyline 20, morph 45).
 enum API_ElemTypeID {
     API_ZombieElemID = 0,
-    API_WallID,
-    API_ColumnID,
-    API_BeamID,
-    API_WindowID,
-    API_DoorID,
-    API_ObjectID,
-    API_LampID,
-    API_SlabID,
-    API_RoofID,
-    API_MeshID,
-    API_DimensionID,
-    API_TextID,
-    API_LabelID,
-    API_ZoneID,
-    API_HatchID,
-    API_LineID,
-    API_PolyLineID,
-    API_ArcID,
-    API_CircleID,
-    API_SplineID,
-    API_HotspotID,
-    API_CutPlaneID,
-    API_CameraID,
-    API_GroupID,
-    API_HotlinkID,
-    API_ShellID,
-    API_SkylightID,
-    API_MorphID,
-    API_ChangeMarkerID,
-    API_ObjectGridID,
+    API_WallID = 1,
+    API_ColumnID = 2,
+    API_BeamID = 3,
+    API_WindowID = 4,
+    API_DoorID = 5,
+    API_ObjectID = 6,
+    API_LampID = 7,
+    API_SlabID = 8,
+    API_RoofID = 9,
+    API_MeshID = 10,
+    API_DimensionID = 11,
+    API_RadialDimensionID = 12,
+    API_LevelDimensionID = 13,
+    API_AngleDimensionID = 14,
+    API_TextID = 15,
+    API_LabelID = 16,
+    API_ZoneID = 17,
+    API_HatchID = 18,
+    API_LineID = 19,
+    API_PolyLineID = 20,
+    API_ArcID = 21,
+    API_CircleID = 22,
+    API_SplineID = 23,
+    API_HotspotID = 24,
+    API_CutPlaneID = 25,
+    API_CameraID = 26,
+    API_GroupID = 28,
+    API_HotlinkID = 36,
+    API_ShellID = 42,
+    API_SkylightID = 43,
+    API_MorphID = 45,
+    API_ChangeMarkerID = 46,
+    API_ObjectGridID = 47,
 };
 
 // A selected or clicked element.

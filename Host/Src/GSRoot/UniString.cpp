@@ -68,40 +68,77 @@ std::u16string DecodeDefault(const char* bytes, std::size_t count) {
     return out;
 }
 
-std::string EncodeUTF8(const std::u16string& units) {
+namespace {
+
+bool IsPairAt(const char16_t* units, std::size_t count, std::size_t i) {
+    return units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+}
+
+void AppendUTF8(char32_t cp, std::string& out) {
+    if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string EncodeUTF8Range(const char16_t* units, std::size_t count) {
+    // An all-ASCII text, the common case, is found and narrowed in two loops that vectorise.
+    char16_t any = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        any |= units[i];
+    if (any < 0x80) {
+        std::string out(count, '\0');
+        char* o = out.data();
+        for (std::size_t i = 0; i < count; ++i)
+            o[i] = static_cast<char>(units[i]);
+        return out;
+    }
     std::string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    out.reserve(count + count / 2);
+    for (std::size_t i = 0; i < count; ++i) {
         char32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+            continue;
+        }
+        if (IsPairAt(units, count, i)) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD; // lone surrogate
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        AppendUTF8(cp, out);
     }
     return out;
 }
 
+} // namespace
+
+std::string EncodeUTF8(const std::u16string& units) { return EncodeUTF8Range(units.data(), units.size()); }
+
 std::u16string DecodeUTF8(const char* bytes, std::size_t count) {
+    auto s = reinterpret_cast<const unsigned char*>(bytes);
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        any |= s[i];
+    if (any < 0x80) { // all ASCII, the common case
+        std::u16string out(count, u'\0');
+        char16_t* o = out.data();
+        for (std::size_t i = 0; i < count; ++i)
+            o[i] = static_cast<char16_t>(s[i]);
+        return out;
+    }
     std::u16string out;
     out.reserve(count);
-    auto s = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < count) {
         unsigned char b = s[i];
@@ -282,8 +319,12 @@ UniString UniString::ToUpperCase() const {
 }
 
 UniString::CStr UniString::ToCStr(UIndex from, USize range, GSCharCode charCode) const {
+    if (charCode == CC_UTF8) {
+        const std::size_t count = from < units.size() ? std::min<std::size_t>(range, units.size() - from) : 0;
+        return CStr(EncodeUTF8Range(units.data() + (count > 0 ? from : 0), count));
+    }
     std::u16string part = from < units.size() ? units.substr(from, range) : std::u16string();
-    return CStr(charCode == CC_UTF8 ? EncodeUTF8(part) : EncodeDefault(part));
+    return CStr(EncodeDefault(part));
 }
 
 UniString UniString::Printf(const UniString& format, ...) {

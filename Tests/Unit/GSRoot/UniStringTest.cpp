@@ -26,6 +26,15 @@ TEST(UniString, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(text[2], u'(');
 }
 
+TEST(UniString, Utf8OfARangeAndOfLoneSurrogates) {
+    const GS::UniString text("ab\xC3\xBC\xF0\x9F\x8F\xA0" "cd", CC_UTF8); // a b ü, a pair, c d
+    EXPECT_STREQ(text.ToCStr(2, 3, CC_UTF8).Get(), "\xC3\xBC\xF0\x9F\x8F\xA0");
+    EXPECT_STREQ(text.ToCStr(5, MaxUSize, CC_UTF8).Get(), "cd");
+    EXPECT_STREQ(text.ToCStr(9, 2, CC_UTF8).Get(), "");
+    const char16_t lone[] = {u'x', 0xD83C, u'y', 0xDFE0, 0};
+    EXPECT_STREQ(GS::UniString(lone).ToCStr(0, MaxUSize, CC_UTF8).Get(), "x\xEF\xBF\xBDy\xEF\xBF\xBD");
+}
+
 TEST(UniString, TextOperations) {
     GS::UniString text("Tavro Unit A-1");
     EXPECT_TRUE(text.BeginsWith("Tavro Unit "));

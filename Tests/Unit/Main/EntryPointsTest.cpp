@@ -31,8 +31,14 @@ TEST_F(EntryPointsTest, RegistersTheMenuAndThenItsHandlers) {
     EXPECT_EQ(menus[0].flags, 0u);
     ASSERT_EQ(addOn->Initialize(), NoError);
     EXPECT_TRUE(HostDriver::Menus()[0].hasHandler);
+    EXPECT_TRUE(HostDriver::HasSelectionHandler());
     EXPECT_THAT(HostDriver::ProjectEventRegistrations(), ElementsAre(APINotify_Quit, APINotify_New, APINotify_Open));
+    auto windows = HostDriver::ModelessWindows(); // the browser palette first, then the native one
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].guid, APIGuidFromString("{FEE27B6B-3873-4834-98B5-F0081AA4CD45}"));
+    EXPECT_EQ(windows[1].guid, APIGuidFromString("{B3C7E5F1-9A2D-4E6F-8B4C-1D7F6E3A9C2B}"));
     EXPECT_TRUE(ReportTexts().empty()); // nothing else starts
+    EXPECT_FALSE(HostDriver::KeptInMemory());
 }
 
 TEST_F(EntryPointsTest, InitializeStopsAtTheFirstFailingRegistration) {
@@ -40,11 +46,16 @@ TEST_F(EntryPointsTest, InitializeStopsAtTheFirstFailingRegistration) {
         const char* call;
         int nth;
         std::vector<GSFlags> eventsLeft;
+        std::size_t windowsLeft = 0;
     };
+    const std::vector<GSFlags> allEvents = {APINotify_Quit, APINotify_New, APINotify_Open};
     const Case cases[] = {
         {"ACAPI_MenuItem_InstallMenuHandler", 1, {}},
+        {"ACAPI_Notification_CatchSelectionChange", 1, {}},
         {"ACAPI_ProjectOperation_CatchProjectEvent", 1, {}},
         {"ACAPI_ProjectOperation_CatchProjectEvent", 3, {APINotify_Quit, APINotify_New}},
+        {"ACAPI_RegisterModelessWindow", 1, allEvents, 0},
+        {"ACAPI_RegisterModelessWindow", 2, allEvents, 1},
     };
     for (const auto& c : cases) {
         HostDriver::ResetHost();
@@ -52,7 +63,7 @@ TEST_F(EntryPointsTest, InitializeStopsAtTheFirstFailingRegistration) {
         HostDriver::FailNthCall(c.call, c.nth, APIERR_GENERAL);
         EXPECT_EQ(addOn->Initialize(), APIERR_GENERAL) << c.call << " #" << c.nth;
         EXPECT_EQ(HostDriver::ProjectEventRegistrations(), c.eventsLeft) << c.call << " #" << c.nth;
-        EXPECT_TRUE(HostDriver::ModelessWindows().empty());
+        EXPECT_EQ(HostDriver::ModelessWindows().size(), c.windowsLeft) << c.call << " #" << c.nth;
     }
 }
 
@@ -64,7 +75,7 @@ TEST_F(EntryPointsTest, HandlersAnswerZeroForEveryInput) {
     EXPECT_FALSE(HostDriver::FireProjectEvent(APINotify_Save)); // not registered
     EXPECT_TRUE(HostDriver::FireProjectEvent(APINotify_New));
     EXPECT_EQ(addOn->FreeData(), NoError);
-    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_THAT(ReportTexts(), ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "PaletteSteps.hpp"
+
+#include "JSValueJson.hpp"
+#include "ModelDriver.hpp"
+#include "PageDriver.hpp"
+#include "PaletteDriver.hpp"
+#include "PaletteWindows.hpp"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+API_Guid GuidField(const rapidjson::Value& value, const char* what) {
+    if (!value.IsString())
+        throw Scenario::StepError(std::string(what) + " must be an element identifier text");
+    GS::Guid guid;
+    if (!guid.FromUniString(GS::UniString(value.GetString(), CC_UTF8)))
+        throw Scenario::StepError(std::string(what) + " \"" + value.GetString() + "\" is not an identifier");
+    return GSGuid2APIGuid(guid);
+}
+
+// {"do":"click","window":"native","item":2}: a click on a button of a palette.
+void Click(const rapidjson::Value& step) {
+    std::string window = Scenario::StringField(step, "window");
+    int item = Scenario::IntField(step, "item");
+    HostDriver::ClickOutcome outcome = HostDriver::ClickItem(PaletteGuid(window), static_cast<short>(item));
+    switch (outcome) {
+    case HostDriver::ClickOutcome::Delivered:
+        return;
+    case HostDriver::ClickOutcome::Hidden:
+    case HostDriver::ClickOutcome::NotProcessingEvents:
+    case HostDriver::ClickOutcome::Disabled:
+        std::printf("click %s/%d: ignored, %s\n", window.c_str(), item,
+                    HostDriver::ClickOutcomeName(outcome));
+        return;
+    default:
+        throw Scenario::StepError(std::string("cannot click ") + window + "/" + std::to_string(item) + ": " +
+                                  HostDriver::ClickOutcomeName(outcome));
+    }
+}
+
+// {"do":"point","x":1.5,"y":2.0,"z":0} or {"do":"point","cancel":true}: the answer to the next point input.
+void Point(const rapidjson::Value& step) {
+    if (step.HasMember("cancel") && step["cancel"].IsBool() && step["cancel"].GetBool()) {
+        HostDriver::QueuePointCancel();
+        return;
+    }
+    API_Coord3D point;
+    point.x = Scenario::NumberField(step, "x");
+    point.y = Scenario::NumberField(step, "y");
+    point.z = step.HasMember("z") ? Scenario::NumberField(step, "z") : 0.0;
+    HostDriver::QueuePoint(point);
+}
+
+// {"do":"element","type":"zone","id":"{...}"}: an element of the type in the model.
+void Element(const rapidjson::Value& step) {
+    std::string typeName = Scenario::StringField(step, "type");
+    API_ElemTypeID type;
+    if (!HostDriver::ElementTypeByName(typeName, &type))
+        throw Scenario::StepError("unknown element type \"" + typeName + "\"");
+    API_Guid guid = step.HasMember("id") ? GuidField(step["id"], "\"id\"") : APINULLGuid;
+    if (HostDriver::AddElement(type, guid) == APINULLGuid)
+        throw Scenario::StepError("the identifier is taken");
+}
+
+// {"do":"select","ids":["{...}", ...]}: the selection becomes these elements, in this order.
+void Select(const rapidjson::Value& step) {
+    if (!step.HasMember("ids") || !step["ids"].IsArray())
+        throw Scenario::StepError("\"ids\" must be an array of element identifiers");
+    std::vector<API_Guid> ids;
+    for (const auto& id : step["ids"].GetArray())
+        ids.push_back(GuidField(id, "an identifier"));
+    if (!HostDriver::SetSelection(ids))
+        throw Scenario::StepError("an identifier names no element of the model");
+}
+
+// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI.
+void Page(const rapidjson::Value& step) {
+    std::string method = Scenario::StringField(step, "method");
+    GS::Ref<JS::Base> argument;
+    if (step.HasMember("arg")) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        step["arg"].Accept(writer);
+        std::string error;
+        argument = HostDriver::JsonToJSValue(buffer.GetString(), &error);
+    }
+    HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, argument);
+    if (!result.called)
+        throw Scenario::StepError(result.error);
+    std::printf("result %s: %s\n", method.c_str(), HostDriver::JSValueToJson(result.value).c_str());
+}
+
+} // namespace
+
+void RegisterPaletteSteps(Scenario::Runner& runner) {
+    runner.Register("click", Click);
+    runner.Register("point", Point);
+    runner.Register("element", Element);
+    runner.Register("select", Select);
+    runner.Register("page", Page);
+}

@@ -1,0 +1,38 @@
+#include "ReleaseInfo.hpp"
+
+#include "ACAPinc.h"
+#include "Core/HostCalls.hpp"
+
+namespace ReleaseInfo {
+
+namespace {
+
+API_ServerApplicationInfo Default() {
+    API_ServerApplicationInfo info;
+    info.mainVersion = 29;
+    info.releaseVersion = 0;
+    info.buildNum = 3000;
+    return info;
+}
+
+} // namespace
+
+API_ServerApplicationInfo& Current() {
+    static auto* info = new API_ServerApplicationInfo(Default());
+    return *info;
+}
+
+void Reset() {
+    Current() = Default();
+}
+
+} // namespace ReleaseInfo
+
+GSErrCode ACAPI_GetReleaseNumber(API_ServerApplicationInfo* serverApplicationInfo) {
+    if (GSErrCode err = HostCalls::Enter("ACAPI_GetReleaseNumber"))
+        return err;
+    if (serverApplicationInfo == nullptr)
+        return APIERR_BADPARS;
+    *serverApplicationInfo = ReleaseInfo::Current();
+    return NoError;
+}

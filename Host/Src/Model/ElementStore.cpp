@@ -1,0 +1,39 @@
+#include "ElementStore.hpp"
+
+#include <algorithm>
+
+namespace Model {
+
+bool ElementStore::Add(const StoredElement& element) {
+    if (!elements.emplace(element.head.guid, element).second)
+        return false;
+    order.push_back(element.head.guid);
+    return true;
+}
+
+bool ElementStore::Replace(const StoredElement& element) {
+    auto it = elements.find(element.head.guid);
+    if (it == elements.end())
+        return false;
+    it->second = element;
+    return true;
+}
+
+bool ElementStore::Remove(const API_Guid& guid) {
+    if (elements.erase(guid) == 0)
+        return false;
+    order.erase(std::remove(order.begin(), order.end(), guid), order.end());
+    return true;
+}
+
+const StoredElement* ElementStore::Find(const API_Guid& guid) const {
+    auto it = elements.find(guid);
+    return it == elements.end() ? nullptr : &it->second;
+}
+
+void ElementStore::Clear() {
+    order.clear();
+    elements.clear();
+}
+
+} // namespace Model

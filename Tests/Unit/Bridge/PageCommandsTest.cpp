@@ -1,0 +1,228 @@
+#include "Bridge/BrowserCommands.hpp"
+#include "Bridge/PreferencesCommands.hpp"
+#include "Bridge/SelectionCommands.hpp"
+#include "Bridge/VersionCommands.hpp"
+#include "UI/BrowserPalette.hpp"
+
+#include "JSValueJson.hpp"
+#include "LinkedAddOnTest.hpp"
+#include "ModelDriver.hpp"
+#include "PageDriver.hpp"
+#include "PaletteDriver.hpp"
+#include "PaletteIds.hpp"
+#include "WindowsDriver.hpp"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using PageCommandsTest = TavroTest::LinkedAddOnTest;
+using LaunchBrowserTest = TavroTest::HostTest; // needs no started add-on
+
+std::string Json(const GS::Ref<JS::Base>& value) {
+    return HostDriver::JSValueToJson(value);
+}
+GS::Ref<JS::Base> Text(const std::string& text) {
+    return GS::Ref<JS::Base>(new JS::Value(GS::UniString(text.c_str(), CC_UTF8)));
+}
+std::string Quoted(const API_Guid& guid) {
+    return "\"" + std::string(APIGuidToString(guid).ToCStr().Get()) + "\"";
+}
+
+TEST_F(PageCommandsTest, TheRegistryAddsTheBuiltMethodsInTheirFixedOrder) {
+    JSCommands::BrowserCommands::CloseBrowserPalette(GS::Ref<JS::Base>()); // nothing to close yet
+    BrowserPalette::CreateInstance(BrowserPalette::StartPage);
+    EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
+                            "closeBrowserPalette", "setBIMImportSettings", "getBIMImportSettings"));
+
+    // getSelection ignores what the page passes; the others pass it on.
+    HostDriver::SetSelection({HostDriver::AddElement(API_WallID)});
+    auto* array = new JS::Array();
+    array->AddItem(new JS::Value(GS::UniString("x")));
+    GS::Ref<JS::Base> arrayArgument(array);
+    EXPECT_EQ(Json(HostDriver::CallPageFunction("ACAPI", "getSelection", arrayArgument).value), "\"[]\"");
+    EXPECT_EQ(Json(HostDriver::CallPageFunction("ACAPI", "launchBrowser", arrayArgument).value),
+              R"("{\"success\":false,\"error\":\"An error occurred while processing your request.\"}")");
+    EXPECT_THAT(ReportTexts(), testing::Contains("[ERROR] JSCommandWrapper: GS::Exception: Bad cast."));
+}
+
+TEST_F(PageCommandsTest, GetSelectionListsTheSelectedZonesInSelectionOrder) {
+    API_Guid zone1 = HostDriver::AddElement(API_ZoneID);
+    API_Guid zone2 = HostDriver::AddElement(API_ZoneID);
+    API_Guid wall = HostDriver::AddElement(API_WallID);
+    API_Guid slab = HostDriver::AddElement(API_SlabID);
+    struct Case {
+        const char* name;
+        std::vector<API_Guid> selection;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "[]"},
+        {"walls only", {wall}, "[]"},
+        {"zones and a wall", {zone2, wall, zone1}, "[" + Quoted(zone2) + "," + Quoted(zone1) + "]"},
+        {"one zone among others", {slab, zone1, wall}, "[" + Quoted(zone1) + "]"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(HostDriver::SetSelection(c.selection)) << c.name;
+        EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())),
+                  Json(Text(c.expected)))
+            << c.name;
+    }
+}
+
+TEST_F(PageCommandsTest, GetSelectionLeavesOutWhatItCannotReadAndFreesTheMarquee) {
+    API_Guid zone1 = HostDriver::AddElement(API_ZoneID);
+    API_Guid zone2 = HostDriver::AddElement(API_ZoneID);
+    HostDriver::SetSelection({zone1, zone2});
+    HostDriver::SetMarquee({{0, 0}, {1, 0}, {1, 1}});
+    std::size_t blocks = HostDriver::LiveMemoryBlocks();
+
+    HostDriver::FailNthCall("ACAPI_Element_GetHeader", 1, APIERR_BADID);
+    EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())),
+              Json(Text("[" + Quoted(zone2) + "]")));
+    HostDriver::FailNthCall("ACAPI_Selection_Get", 1, APIERR_GENERAL);
+    EXPECT_EQ(Json(JSCommands::SelectionCommands::GetSelection(GS::Ref<JS::Base>())), "\"[]\"");
+
+    EXPECT_EQ(HostDriver::LiveMemoryBlocks(), blocks);
+    EXPECT_EQ(HostDriver::CallCount("ACAPI_Selection_Get"), 2);
+}
+
+TEST_F(PageCommandsTest, GetPluginVersionAnswersNumbersAndTheVersionText) {
+    EXPECT_EQ(Json(JSCommands::VersionCommands::GetPluginVersion(GS::Ref<JS::Base>())),
+              R"({"major":1,"minor":0,"patch":10,"string":"1.0.10"})");
+}
+
+TEST_F(PageCommandsTest, GetWorkingUnitsNamesEachLengthUnit) {
+    struct Case {
+        Int32 code;
+        const char* name;
+        int metric;
+    };
+    const Case cases[] = {
+        {-1, "unknown", 0},
+        {0, "millimeter", 1},
+        {1, "centimeter", 1},
+        {2, "meter", 1},
+        {3, "decimeter", 1},
+        {4, "decimal inch", 0},
+        {5, "fractional inch", 0},
+        {6, "decimal foot", 0},
+        {7, "feet & fractional inch", 0},
+        {8, "feet & decimal inch", 0},
+        {9, "unknown", 0},
+        {-2147483647 - 1, "unknown", 0},
+    };
+    for (const auto& c : cases) {
+        API_WorkingUnitPrefs prefs;
+        prefs.lengthUnit = static_cast<API_LengthTypeID>(c.code);
+        prefs.lengthDecimals = -2;
+        prefs.roundInch = 32767;
+        HostDriver::SetWorkingUnits(prefs);
+        std::string expected =
+            std::string("{\"isMetric\":") + std::to_string(c.metric) + ",\"lengthUnit\":\"" + c.name +
+            "\",\"lengthUnitCode\":" + std::to_string(c.code) + ",\"lengthDecimals\":-2,\"roundInch\":32767}";
+        EXPECT_EQ(Json(JSCommands::PreferencesCommands::GetWorkingUnits(GS::Ref<JS::Base>())), expected)
+            << c.code;
+    }
+}
+
+TEST_F(PageCommandsTest, GetWorkingUnitsAnswersTheErrorObjectWhenThePreferencesCannotBeRead) {
+    HostDriver::FailNthCall("ACAPI_ProjectSetting_GetPreferences", 1, APIERR_GENERAL);
+    EXPECT_EQ(Json(JSCommands::PreferencesCommands::GetWorkingUnits(GS::Ref<JS::Base>())),
+              R"({"success":0,"error":"Failed to retrieve working unit preferences"})");
+    EXPECT_THAT(
+        ReportTexts(),
+        ElementsAre(
+            "[ERROR] PreferencesCommands: Failed to get working unit preferences. Error code: -2130313215",
+            "[ERROR] API: Failed to retrieve working unit preferences"));
+}
+
+TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
+    const std::string accepted = R"("{\"success\":true,\"message\":\"Browser launched\"}")";
+    const std::string refused =
+        R"("{\"success\":false,\"error\":\"Invalid URL: Must start with http:// or https://\"}")";
+    const std::string longest = "https://app.tavro.example/" + std::string(2048 - 26, 'a');
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://app.tavro.example/help", true},
+        {"HTTPS://App.Tavro.Example/Help", true},
+        {"Http://app.tavro.example", true},
+        {longest, true},
+        {longest + "a", false},
+        {"", false},
+        {"mailto:team@tavro.example", false},
+        {"file:///C:/Windows/system.ini", false},
+        {"ftp://tavro.example/", false},
+        {"javascript:alert(1)", false},
+        {" https://app.tavro.example/", false},
+        {"https://app.tavro.example/a b", false},
+        {"https://app.tavro.example/\n", false},
+        {"https://app.tavro.example/\tx", false},
+        {"https://app.tavro.example/\x7F", false},
+        {"https://app.tavro.example/\xC2\xA0x", false},
+        {"https://app.tavro.example/\xE3\x80\x80x", false},
+    };
+    for (const auto& c : cases) {
+        HostDriver::ResetHost();
+        std::string answer = Json(JSCommands::BrowserCommands::LaunchBrowser(Text(c.url)));
+        auto launches = HostDriver::ShellLaunches();
+        EXPECT_EQ(answer, c.opens ? accepted : refused) << c.url;
+        ASSERT_EQ(launches.size(), c.opens ? 1u : 0u) << c.url;
+        if (c.opens) {
+            EXPECT_EQ(launches[0].file, c.url);
+            EXPECT_EQ(launches[0].operation, "open");
+            EXPECT_EQ(launches[0].parameters, "");
+            EXPECT_EQ(launches[0].directory, "");
+            EXPECT_EQ(launches[0].showCommand, 1);
+            EXPECT_FALSE(launches[0].hasOwner);
+        } else {
+            EXPECT_EQ(ReportTexts().at(0),
+                      "[WARNING] BrowserCommands: Invalid URL rejected: " +
+                          std::string(GS::UniString(c.url.c_str(), CC_UTF8).ToCStr().Get()))
+                << c.url;
+        }
+    }
+    EXPECT_EQ(Json(JSCommands::BrowserCommands::LaunchBrowser(GS::Ref<JS::Base>())), refused);
+}
+
+TEST_F(LaunchBrowserTest, ReportsAShellThatCannotOpenTheAddress) {
+    const std::pair<INT_PTR, bool> cases[] = {{33, true}, {32, false}, {2, false}, {0, false}};
+    for (auto [result, opens] : cases) {
+        HostDriver::ResetHost();
+        HostDriver::SetShellExecuteResult(result);
+        std::string answer =
+            Json(JSCommands::BrowserCommands::LaunchBrowser(Text("https://app.tavro.example/")));
+        if (opens) {
+            EXPECT_EQ(answer, R"("{\"success\":true,\"message\":\"Browser launched\"}")");
+            continue;
+        }
+        EXPECT_EQ(
+            answer,
+            R"("{\"success\":false,\"error\":\"Failed to launch browser. Please check your system's default browser settings.\"}")");
+        EXPECT_THAT(ReportTexts(), ElementsAre("[WARNING] BrowserCommands: ShellExecuteW failed with code: " +
+                                                   std::to_string(result),
+                                               "[ERROR] API: Failed to launch browser. Please check your "
+                                               "system's default browser settings."));
+    }
+}
+
+TEST_F(PageCommandsTest, CloseBrowserPaletteHidesThePaletteUntilItIsGone) {
+    BrowserPalette::CreateInstance(BrowserPalette::StartPage);
+    BrowserPalette::GetInstance().Show();
+    const std::string closed = R"("{\"success\":true,\"message\":\"BrowserPalette closed\"}")";
+    EXPECT_EQ(Json(HostDriver::CallPageFunction("ACAPI", "closeBrowserPalette").value), closed);
+    EXPECT_FALSE(HostDriver::Palette(TavroTest::BrowserPaletteGuid()).visible);
+    EXPECT_EQ(Json(HostDriver::CallPageFunction("ACAPI", "closeBrowserPalette").value), closed);
+    EXPECT_TRUE(HostDriver::Palette(TavroTest::BrowserPaletteGuid()).exists);
+
+    HostDriver::FireProjectEvent(APINotify_Quit);
+    EXPECT_EQ(Json(JSCommands::BrowserCommands::CloseBrowserPalette(GS::Ref<JS::Base>())),
+              R"("{\"success\":true,\"message\":\"BrowserPalette already closed\"}")");
+}
+
+} // namespace

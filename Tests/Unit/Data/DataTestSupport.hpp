@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Data/PlanTemplateParser.hpp"
+
+#include "Fixtures.hpp"
+#include "HostTest.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace DataTest {
+
+inline GS::UniString U(const char* utf8) {
+    return GS::UniString(utf8, CC_UTF8);
+}
+inline std::string Utf8(const GS::UniString& text) {
+    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
+
+// JSON written by a test.
+inline rapidjson::Document Json(const char* text) {
+    rapidjson::Document doc;
+    doc.Parse(text);
+    EXPECT_FALSE(doc.HasParseError()) << text;
+    return doc;
+}
+
+inline GS::UniString ReadFixture(const std::string& name) {
+    std::ifstream file(TavroTest::FixturePath(name), std::ios::binary);
+    EXPECT_TRUE(file.good()) << name;
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::string text = bytes.str();
+    return GS::UniString(text.c_str(), static_cast<USize>(text.size()), CC_UTF8);
+}
+
+// A reader test: report lines are those written since the test began.
+using ReaderTest = TavroTest::HostTest;
+
+} // namespace DataTest

@@ -1,0 +1,96 @@
+#include "DataTestSupport.hpp"
+
+#include "Bridge/JSCommandWrapper.hpp"
+
+namespace {
+
+using namespace DataTest;
+using ::testing::ElementsAre;
+
+TEST(JsonText, RejectsWhatIsNoObjectOrArrayDocument) {
+    struct Case {
+        std::string text;
+        const char* message;
+        UInt32 offset;
+    };
+    const Case cases[] = {
+        {"", "The document is empty.", 0},
+        {"  \n\t\r", "The document is empty.", 5},
+        {"42", "Unspecific syntax error.", 0},
+        {" \n \"text\"", "Unspecific syntax error.", 3},
+        {"true", "Unspecific syntax error.", 0},
+        {"null", "Unspecific syntax error.", 0},
+        {"{", "Missing a name for object member.", 1},
+        {"{\"a\":1,}", "Missing a name for object member.", 7},
+        {"[1,2", "Missing a comma or ']' after an array element.", 4},
+        {"{} []", "The document root must not be followed by other values.", 3},
+        {std::string(257, '[') + std::string(257, ']'), "The document is nested too deeply.", 256},
+        {"{\"a\":" + std::string(100000, '['), "The document is nested too deeply.", 5 + 255},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document doc;
+        JsonParseError error;
+        EXPECT_FALSE(JsonText::Parse(U(c.text.c_str()), doc, error)) << c.text.substr(0, 20);
+        EXPECT_EQ(Utf8(error.message), c.message) << c.text.substr(0, 20);
+        EXPECT_EQ(error.offset, c.offset) << c.text.substr(0, 20);
+    }
+}
+
+TEST(JsonText, ReadsObjectsAndArraysUpToTheNestingCap) {
+    const std::string deepest =
+        std::string(JsonText::MaxNestingDepth, '[') + std::string(JsonText::MaxNestingDepth, ']');
+    for (const std::string& text : {std::string(" {\"a\":[1]} \n"), std::string("[]"), deepest}) {
+        rapidjson::Document doc;
+        JsonParseError error;
+        EXPECT_TRUE(JsonText::Parse(U(text.c_str()), doc, error)) << Utf8(error.message);
+        EXPECT_TRUE(doc.IsObject() || doc.IsArray());
+    }
+}
+
+TEST(JsonText, CarriesTextThroughUtf8) {
+    // None of these fit the host's 8-bit code page.
+    const GS::UniString name = U("K\xC3\xBC"
+                                 "che \xE2\x98\x83 \xE6\xB0\xB4 \xF0\x9F\x8F\xA0");
+    const GS::UniString text = "{\"name\":\"" + name + "\"}";
+    rapidjson::Document doc;
+    JsonParseError error;
+    ASSERT_TRUE(JsonText::Parse(text, doc, error));
+    EXPECT_EQ(JsonText::ToUniString(doc["name"]), name);
+}
+
+TEST(JsonText, ListItemsFollowTheListRootRule) {
+    EXPECT_EQ(JsonText::ListItems(Json("[1,2]"))->Size(), 2u);
+    EXPECT_EQ(JsonText::ListItems(Json("{\"value\":[1,2,3],\"count\":3}"))->Size(), 3u);
+    for (const char* text : {"{}", "{\"value\":{}}", "{\"values\":[]}", "{\"value\":null}"})
+        EXPECT_EQ(JsonText::ListItems(Json(text)), nullptr) << text;
+}
+
+TEST(JsonText, UncheckedAccessThrowsInsteadOfAborting) {
+    rapidjson::Document doc = Json("{\"name\":\"x\"}");
+    EXPECT_THROW(doc["missing"], JsonSupport::JsonAccessError);
+    EXPECT_THROW(doc["name"].GetInt(), JsonSupport::JsonAccessError);
+    EXPECT_THROW(doc.GetArray(), JsonSupport::JsonAccessError);
+}
+
+GS::Ref<JS::Base> ReadsBlindly(GS::Ref<JS::Base>) {
+    rapidjson::Document doc = Json("[]");
+    return GS::Ref<JS::Base>(new JS::Value(doc["id"].GetString()));
+}
+
+TEST(JsonText, UncheckedAccessInAPageCommandBecomesTheErrorReply) {
+    HostDriver::ResetHost();
+    auto reply = GS::DynamicCast<JS::Value>(JSCommandWrapper::ExecuteSafely(ReadsBlindly, nullptr));
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(Utf8(reply->GetString()),
+              "{\"success\":false,\"error\":\"An error occurred while processing your request.\"}");
+    std::vector<std::string> lines;
+    for (const auto& line : HostDriver::ReportLines())
+        lines.push_back(line.text);
+    EXPECT_THAT(
+        lines,
+        ElementsAre("[ERROR] JSCommandWrapper: std::exception: JSON value used as the wrong kind: IsObject()",
+                    "[ERROR] API: An error occurred while processing your request."));
+    HostDriver::ResetHost();
+}
+
+} // namespace

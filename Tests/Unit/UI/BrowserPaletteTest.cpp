@@ -1,0 +1,117 @@
+#include "PaletteTest.hpp"
+
+namespace {
+
+using TavroTest::BrowserPaletteGuid;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using BrowserPaletteTest = TavroTest::PaletteTest;
+
+std::vector<std::string> ScriptFailureLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> failures;
+    for (const auto& line : lines)
+        if (line.rfind("Failed to execute JavaScript: ", 0) == 0)
+            failures.push_back(line);
+    return failures;
+}
+
+TEST_F(BrowserPaletteTest, DownloadOpensTheBrowserOnTheBaseAddressThenLoadsItsPage) {
+    page->failure = "ReferenceError: TAVRO is not defined";
+    Menu();
+    Click(2);
+    EXPECT_THAT(TavroTest::AddressesLoaded(),
+                ElementsAre("https://app.tavro.example/", "https://app.tavro.example/download"));
+    EXPECT_THAT(TavroTest::ScriptsRun(),
+                ElementsAre("loadPluginVersion()", "TAVRO.archicad.onSelectionChanged ()"));
+    auto browser = Browser();
+    EXPECT_TRUE(browser.visible);
+    EXPECT_EQ(browser.title, GS::UniString("Tavro - Download"));
+    EXPECT_EQ(browser.width, 450);
+    EXPECT_EQ(browser.height, 180);
+    // Each failing start-up script leaves one report line and nothing else.
+    EXPECT_THAT(ScriptFailureLines(ReportTexts()),
+                ElementsAre("Failed to execute JavaScript: ReferenceError: TAVRO is not defined",
+                            "Failed to execute JavaScript: ReferenceError: TAVRO is not defined"));
+    EXPECT_EQ(Status(), GS::UniString());
+    EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
+                            "closeBrowserPalette", "setBIMImportSettings", "getBIMImportSettings"));
+}
+
+TEST_F(BrowserPaletteTest, DownloadAndUploadReuseTheBrowserPalette) {
+    Menu();
+    Click(2);
+    ASSERT_TRUE(HostDriver::RequestClose(BrowserPaletteGuid()));
+    EXPECT_FALSE(Browser().visible);
+    Click(3);
+    EXPECT_TRUE(Browser().visible);
+    EXPECT_EQ(Browser().title, GS::UniString("Tavro - Upload"));
+    EXPECT_EQ(HostDriver::BrowserURL(), GS::UniString("https://app.tavro.example/upload"));
+    Click(2);
+    EXPECT_EQ(HostDriver::BrowserURL(), GS::UniString("https://app.tavro.example/download"));
+    EXPECT_EQ(HostDriver::CallCount("DG::Palette"), 2); // the native palette and one browser palette
+    EXPECT_EQ(HostDriver::CallCount("DG::Browser::RegisterAsynchJSObject"), 1);
+    EXPECT_EQ(TavroTest::ScriptsRun().size(), 2u);
+}
+
+TEST_F(BrowserPaletteTest, AFailedPageLoadShowsTheButtonsStatus) {
+    struct Case {
+        short button;
+        const char* status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {2, "Error opening download page", "[ERROR] TavroPalette: Exception in OnDownloadButtonClicked"},
+        {3, "Error opening upload page", "[ERROR] TavroPalette: Exception in OnUploadButtonClicked"},
+    };
+    Menu();
+    for (const auto& c : cases) {
+        HostDriver::FailNthCall("DG::Browser::LoadURL",
+                                HostDriver::Palette(BrowserPaletteGuid()).exists ? 1 : 2, APIERR_GENERAL);
+        Click(c.button);
+        EXPECT_EQ(Status(), GS::UniString(c.status));
+        EXPECT_EQ(ReportTexts().back(), c.line);
+        EXPECT_TRUE(Browser().exists); // a palette made before the failure stays
+        Click(c.button);
+        EXPECT_EQ(Status(), GS::UniString()); // the next attempt starts with an empty status
+    }
+}
+
+TEST_F(BrowserPaletteTest, SelectionChangesReachThePageWhileABrowserPaletteExists) {
+    EXPECT_EQ(HostDriver::FireSelectionChange(), NoError);
+    EXPECT_THAT(TavroTest::ScriptsRun(), IsEmpty());
+    Menu();
+    Click(2);
+    ASSERT_TRUE(HostDriver::RequestClose(BrowserPaletteGuid())); // hidden still counts
+    EXPECT_EQ(HostDriver::FireSelectionChange(), NoError);
+    EXPECT_EQ(TavroTest::ScriptsRun().back(), "TAVRO.archicad.onSelectionChanged ()");
+    EXPECT_EQ(TavroTest::ScriptsRun().size(), 3u);
+}
+
+TEST_F(BrowserPaletteTest, APageMessageIsWrittenAsLiteralText) {
+    page->failure = "100% %s %d loaded";
+    Menu();
+    Click(2);
+    EXPECT_THAT(ScriptFailureLines(ReportTexts()),
+                ElementsAre("Failed to execute JavaScript: 100% %s %d loaded",
+                            "Failed to execute JavaScript: 100% %s %d loaded"));
+    for (const auto& line : HostDriver::ReportLines())
+        EXPECT_FALSE(line.alert);
+}
+
+TEST_F(BrowserPaletteTest, TheBrowserFollowsThePalettesSize) {
+    Menu();
+    Click(2);
+    ASSERT_TRUE(HostDriver::ResizePalette(BrowserPaletteGuid(), 100, 50));
+    auto browser = Browser();
+    EXPECT_EQ(browser.width, 550);
+    EXPECT_EQ(browser.height, 230);
+    EXPECT_EQ(browser.items.at(0).width, 550);
+    EXPECT_EQ(browser.items.at(0).height, 230);
+    ASSERT_TRUE(HostDriver::ResizePalette(BrowserPaletteGuid(), -200, -30));
+    EXPECT_EQ(Browser().items.at(0).width, 350);
+    EXPECT_EQ(Browser().items.at(0).height, 200);
+}
+
+} // namespace
