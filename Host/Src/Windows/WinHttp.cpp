@@ -157,13 +157,19 @@ DWORD Perform(Handle* request, const std::string& body, std::uint16_t loopbackPo
     if (curl == nullptr)
         return ERROR_NOT_ENOUGH_MEMORY;
 
-    const std::string url = "http://127.0.0.1:" + std::to_string(loopbackPort) + request->path;
+    std::string url("http://127.0.0.1:");
+    url += std::to_string(loopbackPort);
+    url += request->path;
     curl_slist* headers = nullptr;
     const bool defaultPort =
         request->port == INTERNET_DEFAULT_HTTPS_PORT || request->port == INTERNET_DEFAULT_HTTP_PORT;
-    headers = curl_slist_append(
-        headers,
-        ("Host: " + request->server + (defaultPort ? "" : ":" + std::to_string(request->port))).c_str());
+    std::string hostHeader("Host: ");
+    hostHeader += request->server;
+    if (!defaultPort) {
+        hostHeader += ':';
+        hostHeader += std::to_string(request->port);
+    }
+    headers = curl_slist_append(headers, hostHeader.c_str());
     headers = curl_slist_append(headers, "Expect:");
     for (const auto& line : request->headers)
         headers = curl_slist_append(headers, line.c_str());
