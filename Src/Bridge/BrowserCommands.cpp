@@ -1,6 +1,7 @@
 #include "Bridge/BrowserCommands.hpp"
 
 #include "Bridge/JSCommandWrapper.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 #include "UI/BrowserPalette.hpp"
 
@@ -40,7 +41,8 @@ GS::Ref<JS::Base> BrowserCommands::LaunchBrowser(GS::Ref<JS::Base> argument) {
     GS::UniString url = JSCommandWrapper::GetStringParameter(argument);
     Logger::Debug(kTag, GS::UniString("Attempting to launch URL: ") + url);
     if (!IsAcceptedUrl(url)) {
-        Logger::Warning(kTag, GS::UniString("Invalid URL rejected: ") + url);
+        std::string shown = LoggableText(url.ToCStr(0, MaxUSize, CC_UTF8).Get(), kMaxUrlLength);
+        Logger::Warning(kTag, GS::UniString("Invalid URL rejected: ") + GS::UniString(shown.c_str(), CC_UTF8));
         return JSCommandWrapper::CreateErrorResponse(
             GS::UniString("Invalid URL: Must start with http:// or https://"));
     }

@@ -1,5 +1,7 @@
 #include "Core/VersionCheck.hpp"
 
+#include "Core/LoggableText.hpp"
+
 #include "Core/AddOnVersion.hpp"
 #include "Core/Logger.hpp"
 #include "Core/WebAddresses.hpp"
@@ -30,7 +32,7 @@ void Warn(const GS::UniString& message) {
 
 // A text from the service as it may appear in a log line.
 std::string Shown(const GS::UniString& text) {
-    return VersionCheck::LoggableText(VersionCheck::ToStdString(text), VersionCheck::MaxLoggedBodyBytes);
+    return LoggableText(VersionCheck::ToStdString(text), VersionCheck::MaxLoggedBodyBytes);
 }
 
 GS::UniString FromStd(const std::string& text) {
@@ -255,18 +257,6 @@ std::wstring VersionCheck::ToWideString(const GS::UniString& text) {
         AppendAsUtf16(out, c);
         i += static_cast<std::size_t>(length);
     }
-    return out;
-}
-
-std::string VersionCheck::LoggableText(const std::string& text, std::size_t maxBytes) {
-    std::string out = text.substr(0, maxBytes);
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = ' ';
-    }
-    if (text.size() > maxBytes)
-        out += "...";
     return out;
 }
 

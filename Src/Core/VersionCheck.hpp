@@ -28,7 +28,4 @@ public:
     static GS::Array<std::string> SplitString(const std::string& text, char separator);
     static std::string ToStdString(const GS::UniString& text);
     static std::wstring ToWideString(const GS::UniString& text);
-
-    // Outside text made fit for a log line: cut to maxBytes, control characters replaced.
-    static std::string LoggableText(const std::string& text, std::size_t maxBytes);
 };

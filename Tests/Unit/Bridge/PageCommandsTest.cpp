@@ -147,13 +147,14 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
     struct Case {
         std::string url;
         bool opens;
+        std::string logged = {}; // the address in the refusal's warning, when not the address itself
     };
     const Case cases[] = {
         {"https://app.tavro.example/help", true},
         {"HTTPS://App.Tavro.Example/Help", true},
         {"Http://app.tavro.example", true},
         {longest, true},
-        {longest + "a", false},
+        {longest + "a", false, longest + "..."},
         {"", false},
         {"mailto:team@tavro.example", false},
         {"file:///C:/Windows/system.ini", false},
@@ -161,9 +162,9 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
         {"javascript:alert(1)", false},
         {" https://app.tavro.example/", false},
         {"https://app.tavro.example/a b", false},
-        {"https://app.tavro.example/\n", false},
-        {"https://app.tavro.example/\tx", false},
-        {"https://app.tavro.example/\x7F", false},
+        {"https://app.tavro.example/\n[ERROR] forged", false, "https://app.tavro.example/ [ERROR] forged"},
+        {"https://app.tavro.example/\tx", false, "https://app.tavro.example/ x"},
+        {"https://app.tavro.example/\x7F", false, "https://app.tavro.example/ "},
         {"https://app.tavro.example/\xC2\xA0x", false},
         {"https://app.tavro.example/\xE3\x80\x80x", false},
     };
@@ -181,9 +182,10 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
             EXPECT_EQ(launches[0].showCommand, 1);
             EXPECT_FALSE(launches[0].hasOwner);
         } else {
+            const std::string& logged = c.logged.empty() ? c.url : c.logged;
             EXPECT_EQ(ReportTexts().at(0),
                       "[WARNING] BrowserCommands: Invalid URL rejected: " +
-                          std::string(GS::UniString(c.url.c_str(), CC_UTF8).ToCStr().Get()))
+                          std::string(GS::UniString(logged.c_str(), CC_UTF8).ToCStr().Get()))
                 << c.url;
         }
     }
