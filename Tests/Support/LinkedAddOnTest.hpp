@@ -8,15 +8,27 @@
 
 namespace TavroTest {
 
-// A test of the add-on linked into the test program, started as the host starts it; every
-// browser control shows `page`. Project event 64 at the end ends the palettes.
-class LinkedAddOnTest : public HostTest {
+// A test of the add-on linked into the test program, found through its exports but not started.
+class LoadedAddOnTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
         std::string error;
         addOn = HostDriver::LoadedAddOn::Linked(GetExportedFuncAddrs, &error);
         ASSERT_NE(addOn, nullptr) << error;
+    }
+
+    std::unique_ptr<HostDriver::LoadedAddOn> addOn;
+};
+
+// The linked add-on started as the host starts it; every browser control shows `page`.
+// Project event 64 at the end ends the palettes.
+class LinkedAddOnTest : public LoadedAddOnTest {
+protected:
+    void SetUp() override {
+        LoadedAddOnTest::SetUp();
+        if (HasFatalFailure())
+            return;
         addOn->CheckEnvironment();
         ASSERT_EQ(addOn->RegisterInterface(), NoError);
         ASSERT_EQ(addOn->Initialize(), NoError);
@@ -25,10 +37,9 @@ protected:
     void TearDown() override {
         HostDriver::FireProjectEvent(APINotify_Quit);
         addOn.reset();
-        HostTest::TearDown();
+        LoadedAddOnTest::TearDown();
     }
 
-    std::unique_ptr<HostDriver::LoadedAddOn> addOn;
     std::shared_ptr<ScriptedPage> page = std::make_shared<ScriptedPage>();
 };
 

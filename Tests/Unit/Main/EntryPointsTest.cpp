@@ -1,20 +1,10 @@
-#include "HostTest.hpp"
-#include "LoadedAddOn.hpp"
+#include "LinkedAddOnTest.hpp"
 
 namespace {
 
 using ::testing::ElementsAre;
 
-class EntryPointsTest : public TavroTest::HostTest {
-protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        std::string error;
-        addOn = HostDriver::LoadedAddOn::Linked(GetExportedFuncAddrs, &error);
-        ASSERT_NE(addOn, nullptr) << error;
-    }
-    std::unique_ptr<HostDriver::LoadedAddOn> addOn;
-};
+using EntryPointsTest = TavroTest::LoadedAddOnTest;
 
 TEST_F(EntryPointsTest, RegistersTheMenuAndThenItsHandlers) {
     EXPECT_EQ(addOn->CheckEnvironment(), APIAddon_Preload);
