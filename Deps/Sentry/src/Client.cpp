@@ -8,6 +8,10 @@
 #include "Value.hpp"
 #include "Worker.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -79,6 +83,22 @@ sentry_uuid_t EventId(sentry_value_t event) {
     return id;
 }
 
+// TAVRO_SENTRY_REQUIRE_HANDLER set to anything but "" or "0": start only with a handler file, as a
+// crash backend that has to launch its handler does.
+bool HandlerRequired() {
+    const char* value = std::getenv("TAVRO_SENTRY_REQUIRE_HANDLER");
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+bool HandlerPresent(const sentry_options_t& options) {
+    std::error_code ec;
+    return options.handlerPath && std::filesystem::is_regular_file(*options.handlerPath, ec);
+}
+
+void Warn(const char* text) {
+    std::fprintf(stderr, "[sentry] WARN %s\n", text);
+}
+
 } // namespace
 
 } // namespace TavroSentry
@@ -93,12 +113,16 @@ int sentry_init(sentry_options_t* options) {
         return 1;
     sentry_close();
 
+    if (HandlerRequired() && !HandlerPresent(*owned)) {
+        Warn("the crash handler cannot be found; the client does not start");
+        return 1;
+    }
     auto client = std::make_unique<Client>();
     std::optional<Dsn> dsn;
     if (owned->dsn && !owned->dsn->empty()) {
         dsn = ParseDsn(*owned->dsn);
         if (!dsn)
-            return 1;
+            Warn("the DSN cannot be parsed; nothing will be sent"); // the DSN holds the key: not printed
     }
     if (!client->folder.Open(owned->databasePath))
         return 1;
@@ -106,7 +130,7 @@ int sentry_init(sentry_options_t* options) {
     if (dsn) {
         client->worker = std::make_unique<Worker>(*dsn);
         for (const auto& envelope : leftovers)
-            client->worker->Enqueue(envelope);
+            client->worker->Enqueue(PendingEnvelope{envelope, {}});
     }
     client->options = std::move(owned);
 
@@ -141,21 +165,26 @@ sentry_uuid_t sentry_capture_event(sentry_value_t event) {
         return sentry_uuid_nil();
     }
     std::lock_guard lock(state.mutex);
-    if (!state.client || !state.client->worker || sentry_value_get_type(event) != SENTRY_VALUE_TYPE_OBJECT) {
+    if (!state.client || sentry_value_get_type(event) != SENTRY_VALUE_TYPE_OBJECT) {
         sentry_value_decref(event);
         return sentry_uuid_nil();
     }
     const sentry_uuid_t id = EventId(event);
+    if (!state.client->worker) { // sending is off: the event goes nowhere
+        sentry_value_decref(event);
+        return id;
+    }
     AddDefaults(event, *state.client->options);
     state.scope.ApplyTo(event);
     const std::string payload = ToJson(event);
     sentry_value_decref(event);
 
     const std::string name = UuidText(id);
-    const auto path = state.client->folder.Write(name, BuildEnvelope(name, payload));
-    if (!path)
-        return sentry_uuid_nil();
-    state.client->worker->Enqueue(*path);
+    std::string envelope = BuildEnvelope(name, payload);
+    if (const auto path = state.client->folder.Write(name, envelope))
+        state.client->worker->Enqueue(PendingEnvelope{*path, {}});
+    else // not on disk, so it is lost if it cannot be sent in this run
+        state.client->worker->Enqueue(PendingEnvelope{{}, std::move(envelope)});
     return id;
 }
 

@@ -52,7 +52,7 @@ std::optional<Dsn> ParseDsn(const std::string& text) {
     dsn.projectId = path.substr(lastSlash + 1);
     dsn.path = path.substr(0, lastSlash);
 
-    if (dsn.publicKey.empty() || dsn.host.empty() || !AllDigits(dsn.projectId))
+    if (dsn.publicKey.empty() || dsn.host.empty() || dsn.projectId.empty())
         return std::nullopt;
     const auto colon = dsn.host.rfind(':');
     if (colon != std::string::npos && dsn.host.find(']') == std::string::npos &&

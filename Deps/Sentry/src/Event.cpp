@@ -1,37 +1,23 @@
+#include "Time.hpp"
 #include "Uuid.hpp"
-
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 
 namespace {
 
-std::string TimestampNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-    return text;
-}
-
 const char* LevelName(sentry_level_t level) {
     switch (level) {
+    case SENTRY_LEVEL_TRACE:
+        return "trace";
     case SENTRY_LEVEL_DEBUG:
         return "debug";
-    case SENTRY_LEVEL_INFO:
-        return "info";
     case SENTRY_LEVEL_WARNING:
         return "warning";
+    case SENTRY_LEVEL_ERROR:
+        return "error";
     case SENTRY_LEVEL_FATAL:
         return "fatal";
-    case SENTRY_LEVEL_ERROR:
+    case SENTRY_LEVEL_INFO:
     default:
-        return "error";
+        return "info";
     }
 }
 
@@ -43,7 +29,7 @@ sentry_value_t sentry_value_new_event(void) {
     sentry_value_t event = sentry_value_new_object();
     sentry_value_set_by_key(event, "event_id",
                             sentry_value_new_string(TavroSentry::UuidText(TavroSentry::NewUuid()).c_str()));
-    sentry_value_set_by_key(event, "timestamp", sentry_value_new_string(TimestampNow().c_str()));
+    sentry_value_set_by_key(event, "timestamp", sentry_value_new_string(TavroSentry::Rfc3339Now().c_str()));
     return event;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <chrono>
+#include "RateLimits.hpp"
+
 #include <functional>
 #include <string>
 
@@ -8,18 +9,13 @@ namespace TavroSentry {
 
 struct SendResult {
     enum class Outcome {
-        Delivered,   // 2xx: the envelope can go
-        Rejected,    // another 4xx: the server will never take it
-        RateLimited, // 429: keep it and wait for retryAfter
-        Failed,      // no answer or 5xx: keep it for a later run
+        Answered, // any HTTP status; answer holds it and the rate-limit headers
+        NoAnswer, // no connection, a broken transfer or a timeout
+        Aborted,  // shouldAbort asked to give up
     };
-    Outcome outcome = Outcome::Failed;
-    std::chrono::milliseconds retryAfter{0};
+    Outcome outcome = Outcome::NoAnswer;
+    ServerAnswer answer;
 };
-
-// The wait a 429 asks for: the longest X-Sentry-Rate-Limits quota that covers error events,
-// else Retry-After in seconds, else 60 seconds.
-std::chrono::milliseconds RetryDelay(const std::string& retryAfter, const std::string& rateLimits);
 
 // POSTs one envelope. shouldAbort is polled during the transfer.
 SendResult PostEnvelope(const std::string& url, const std::string& authHeader, const std::string& body,

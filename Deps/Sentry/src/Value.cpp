@@ -1,6 +1,7 @@
 #include "Value.hpp"
 
 #include <cstring>
+#include <limits>
 
 namespace TavroSentry {
 
@@ -85,15 +86,19 @@ sentry_value_t sentry_value_new_object(void) {
     return NewNode(SENTRY_VALUE_TYPE_OBJECT);
 }
 
-void sentry_value_decref(sentry_value_t value) {
+int sentry_value_decref(sentry_value_t value) {
     Node* node = NodeOf(value);
-    if (node == nullptr || node->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
+    if (node == nullptr)
+        return 0;
+    const int before = node->refs.fetch_sub(1, std::memory_order_acq_rel);
+    if (before != 1)
+        return before - 1;
     for (sentry_value_t item : node->items)
         sentry_value_decref(item);
     for (auto& member : node->members)
         sentry_value_decref(member.second);
     delete node;
+    return 0;
 }
 
 int sentry_value_set_by_key(sentry_value_t value, const char* k, sentry_value_t v) {
@@ -181,7 +186,7 @@ int64_t sentry_value_as_int64(sentry_value_t value) {
 double sentry_value_as_double(sentry_value_t value) {
     Node* node = NodeOf(value);
     if (node == nullptr)
-        return 0.0;
+        return std::numeric_limits<double>::quiet_NaN();
     switch (node->type) {
     case SENTRY_VALUE_TYPE_INT32:
     case SENTRY_VALUE_TYPE_INT64:
@@ -189,7 +194,7 @@ double sentry_value_as_double(sentry_value_t value) {
     case SENTRY_VALUE_TYPE_DOUBLE:
         return node->real;
     default:
-        return 0.0;
+        return std::numeric_limits<double>::quiet_NaN();
     }
 }
 

@@ -1,7 +1,10 @@
 #include "Worker.hpp"
 
+#include "Envelope.hpp"
+#include "Time.hpp"
 #include "Transport.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -21,15 +24,22 @@ bool ReadFile(const fs::path& path, std::string& bytes) {
     return true;
 }
 
+void RemoveFile(const fs::path& path) {
+    std::error_code ec;
+    if (!path.empty())
+        fs::remove(path, ec);
+}
+
 } // namespace
 
-Worker::Worker(Dsn dsn) : dsn_(std::move(dsn)), thread_([this] { Run(); }) {}
+Worker::Worker(const Dsn& dsn)
+    : url_(dsn.EnvelopeUrl()), auth_(dsn.AuthHeader()), thread_([this] { Run(); }) {}
 
 Worker::~Worker() {
     Stop(std::chrono::milliseconds(0));
 }
 
-void Worker::Enqueue(fs::path envelope) {
+void Worker::Enqueue(PendingEnvelope envelope) {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(envelope));
@@ -54,10 +64,6 @@ bool Worker::PastDeadline() const {
 }
 
 void Worker::Run() {
-    const std::string url = dsn_.EnvelopeUrl();
-    const std::string auth = dsn_.AuthHeader();
-    const std::function<bool()> shouldAbort = [this] { return PastDeadline(); };
-
     std::unique_lock lock(mutex_);
     while (true) {
         if (queue_.empty()) {
@@ -66,42 +72,31 @@ void Worker::Run() {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             continue;
         }
-        const Clock::time_point deadline{Clock::duration(deadline_.load())};
-        if (PastDeadline() || (stopping_ && blockedUntil_ >= deadline))
+        if (PastDeadline())
             return;
-        if (Clock::now() < blockedUntil_) {
-            const bool wasStopping = stopping_;
-            wake_.wait_until(lock, blockedUntil_, [&] { return stopping_ != wasStopping; });
-            continue;
-        }
-
-        const fs::path envelope = queue_.front();
+        const PendingEnvelope envelope = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
-        std::string body;
-        SendResult result;
-        const bool present = ReadFile(envelope, body);
-        if (present)
-            result = PostEnvelope(url, auth, body, shouldAbort);
+        Send(envelope);
         lock.lock();
-
-        if (!present)
-            continue;
-        switch (result.outcome) {
-        case SendResult::Outcome::Delivered:
-        case SendResult::Outcome::Rejected: {
-            std::error_code ec;
-            fs::remove(envelope, ec);
-            break;
-        }
-        case SendResult::Outcome::RateLimited:
-            blockedUntil_ = Clock::now() + result.retryAfter;
-            queue_.push_front(envelope);
-            break;
-        case SendResult::Outcome::Failed:
-            break;
-        }
     }
+}
+
+void Worker::Send(const PendingEnvelope& envelope) {
+    std::string body = envelope.bytes;
+    if (body.empty() && !ReadFile(envelope.file, body))
+        return;
+    if (Clock::now() < eventsBlockedUntil_) {
+        RemoveFile(envelope.file);
+        return;
+    }
+    const SendResult result =
+        PostEnvelope(url_, auth_, WithSentAt(body, Rfc3339Now()), [this] { return PastDeadline(); });
+    if (result.outcome == SendResult::Outcome::Aborted)
+        return; // cut off by Stop: the file is sent by a later run
+    RemoveFile(envelope.file);
+    if (result.outcome == SendResult::Outcome::Answered)
+        eventsBlockedUntil_ = std::max(eventsBlockedUntil_, Clock::now() + EventHoldBack(result.answer));
 }
 
 } // namespace TavroSentry

@@ -8,21 +8,29 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace TavroSentry {
 
-// Sends queued envelope files in order on its own thread. A delivered or rejected envelope is
-// deleted; a rate-limited one waits for the server's retry time; a failed one stays on disk
-// for a later run.
+// An envelope waiting to be sent: its file, its bytes, or both.
+struct PendingEnvelope {
+    std::filesystem::path file; // empty when the envelope could not be written to disk
+    std::string bytes;          // empty: read from the file when it is sent
+};
+
+// Sends queued envelopes in order on its own thread. Every envelope is sent once: whatever the
+// answer, or without one, its file is deleted. Envelopes that fall under a rate limit of an
+// earlier answer are deleted unsent. Only an envelope whose transfer Stop cuts off, or that was
+// never tried, stays on disk.
 class Worker {
 public:
-    explicit Worker(Dsn dsn);
+    explicit Worker(const Dsn& dsn);
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
     ~Worker();
 
-    void Enqueue(std::filesystem::path envelope);
+    void Enqueue(PendingEnvelope envelope);
 
     // Sends what it can until the time is up, then stops the thread.
     void Stop(std::chrono::milliseconds flushTime);
@@ -31,13 +39,15 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Run();
+    void Send(const PendingEnvelope& envelope);
     bool PastDeadline() const;
 
-    const Dsn dsn_;
+    const std::string url_;
+    const std::string auth_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::filesystem::path> queue_;
-    Clock::time_point blockedUntil_{};
+    std::deque<PendingEnvelope> queue_;
+    Clock::time_point eventsBlockedUntil_{}; // used by the worker thread only
     std::atomic<bool> stopping_{false};
     std::atomic<Clock::rep> deadline_{0};
     std::thread thread_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace SentryTest;
@@ -28,40 +29,40 @@ TEST_F(DeliveryTest, PostsToTheEnvelopeEndpointWithTheAuthHeader) {
     EXPECT_EQ(request.Header("Content-Type"), "application/x-sentry-envelope");
 }
 
-struct AnswerCase {
-    const char* name;
-    int status;
-    int stayed; // envelopes on disk after close
-};
+// Every envelope is sent once: whatever the answer, nothing stays on disk for a later run.
+class DeliveryAnswerTest : public SentryClientTest, public ::testing::WithParamInterface<int> {};
 
-void PrintTo(const AnswerCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class DeliveryAnswerTest : public SentryClientTest, public ::testing::WithParamInterface<AnswerCase> {};
-
-TEST_P(DeliveryAnswerTest, TheAnswerDecidesWhetherTheEnvelopeStays) {
-    server_.SetDefaultResponse(HttpResponse{GetParam().status, {}, {}, {}});
+TEST_P(DeliveryAnswerTest, TheEnvelopeIsDeletedWhateverTheAnswer) {
+    server_.SetDefaultResponse(HttpResponse{GetParam(), {}, {}, {}});
     ASSERT_EQ(StartWithServer(), 0);
     CaptureMessage("one");
     ASSERT_TRUE(server_.WaitForRequests(1, kWait));
 
-    EXPECT_EQ(sentry_close(), GetParam().stayed);
-    EXPECT_EQ(static_cast<int>(EnvelopesOnDisk().size()), GetParam().stayed);
-    if (GetParam().stayed == 0) {
-        EXPECT_TRUE(RunFolders().empty());
-    }
+    EXPECT_EQ(sentry_close(), 0);
+    EXPECT_TRUE(EnvelopesOnDisk().empty());
+    EXPECT_TRUE(RunFolders().empty());
+    EXPECT_EQ(server_.RequestCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, DeliveryAnswerTest,
-                         ::testing::Values(AnswerCase{"Ok", 200, 0}, AnswerCase{"Accepted", 202, 0},
-                                           AnswerCase{"Rejected", 400, 0}, AnswerCase{"ServerError", 500, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Statuses, DeliveryAnswerTest, ::testing::Values(200, 202, 400, 429, 500, 503),
+                         [](const auto& info) { return "Status" + std::to_string(info.param); });
+
+TEST_F(DeliveryTest, WithoutAnAnswerTheEnvelopeIsDroppedAndNotSentByTheNextRun) {
+    ASSERT_EQ(Start(DsnFor(TavroTest::UnusedLoopbackPort())), 0);
+    CaptureMessage("nobody listens");
+    EXPECT_EQ(sentry_close(), 0);
+    EXPECT_TRUE(EnvelopesOnDisk().empty());
+
+    ASSERT_EQ(StartWithServer(), 0);
+    EXPECT_EQ(sentry_close(), 0);
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
 
 struct RateLimitCase {
     const char* name;
+    int status;
     HttpHeaders headers;
-    bool retriedInThisRun;
+    bool nextEventSent;
 };
 
 void PrintTo(const RateLimitCase& c, std::ostream* out) {
@@ -70,47 +71,79 @@ void PrintTo(const RateLimitCase& c, std::ostream* out) {
 
 class RateLimitTest : public SentryClientTest, public ::testing::WithParamInterface<RateLimitCase> {};
 
-TEST_P(RateLimitTest, A429HoldsBackSendingForTheAskedTime) {
-    server_.Enqueue(HttpResponse{429, GetParam().headers, {}, {}});
+// The first answer's limits decide about the next event: discarded under a limit (never queued
+// or kept for later), sent otherwise.
+TEST_P(RateLimitTest, AnAnswersLimitsDecideAboutTheNextEvent) {
+    server_.Enqueue(HttpResponse{GetParam().status, GetParam().headers, {}, {}});
     ASSERT_EQ(StartWithServer(), 0);
-    CaptureMessage("limited");
+    CaptureMessage("first");
     ASSERT_TRUE(server_.WaitForRequests(1, kWait));
-    CaptureMessage("queued behind it");
+    const sentry_uuid_t next = CaptureMessage("next");
+    EXPECT_FALSE(sentry_uuid_is_nil(&next)); // handed to the transport either way
 
-    if (GetParam().retriedInThisRun) {
-        ASSERT_TRUE(server_.WaitForRequests(3, kWait));
-        EXPECT_EQ(sentry_close(), 0);
-    } else {
-        EXPECT_EQ(sentry_close(), 2);
-        EXPECT_EQ(server_.RequestCount(), 1u);
-    }
+    EXPECT_EQ(sentry_close(), 0);
+    EXPECT_TRUE(EnvelopesOnDisk().empty());
+    ASSERT_EQ(server_.RequestCount(), GetParam().nextEventSent ? 2u : 1u);
+    Envelope first;
+    ASSERT_TRUE(ParseEnvelope(server_.Requests()[0].body, first));
+    EXPECT_STREQ(first.event["message"]["formatted"].GetString(), "first");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Headers, RateLimitTest,
+    Answers, RateLimitTest,
     ::testing::Values(
-        RateLimitCase{"RetryAfterSeconds", {{"Retry-After", "60"}}, false},
+        RateLimitCase{"OkWithoutLimits", 200, {}, true},
+        RateLimitCase{"OkWithLimitForErrors", 200, {{"X-Sentry-Rate-Limits", "3:error:organization"}}, false},
         RateLimitCase{
-            "RateLimitForErrors", {{"X-Sentry-Rate-Limits", "60:error;transaction:organization"}}, false},
-        RateLimitCase{"RateLimitForAllCategories", {{"X-Sentry-Rate-Limits", "60::organization"}}, false},
-        RateLimitCase{"NoHeadersMeansAMinute", {}, false},
-        RateLimitCase{"ShortRetryAfter", {{"Retry-After", "1"}}, true},
-        RateLimitCase{"RateLimitForOtherCategoryUsesRetryAfter",
-                      {{"X-Sentry-Rate-Limits", "60:transaction:organization"}, {"Retry-After", "1"}},
-                      true}),
+            "OkWithLimitForAllCategories", 200, {{"X-Sentry-Rate-Limits", "60::organization"}}, false},
+        RateLimitCase{"OkWithLimitForDefault", 200, {{"X-Sentry-Rate-Limits", "60:default:key"}}, false},
+        RateLimitCase{
+            "OkWithLimitForTransactions", 200, {{"X-Sentry-Rate-Limits", "60:transaction:key"}}, true},
+        RateLimitCase{"LimitLongerThanAYearStillApplies",
+                      200,
+                      {{"X-Sentry-Rate-Limits", "40000000:error:organization"}},
+                      false},
+        RateLimitCase{"TooManyWithRetryAfter", 429, {{"Retry-After", "60"}}, false},
+        RateLimitCase{"TooManyWithoutHeaders", 429, {}, false},
+        RateLimitCase{"TooManyWithLimitForErrors",
+                      429,
+                      {{"X-Sentry-Rate-Limits", "60:error;transaction:organization"}},
+                      false},
+        RateLimitCase{"TooManyWithLimitForOtherCategoryIgnoresRetryAfter",
+                      429,
+                      {{"X-Sentry-Rate-Limits", "60:transaction:key"}, {"Retry-After", "2700"}},
+                      true},
+        RateLimitCase{"UnavailableWithRetryAfter", 503, {{"Retry-After", "60"}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DeliveryTest, EnvelopesLeftByAnEarlierRunAreSentOnTheNextStart) {
-    ASSERT_EQ(Start(DsnFor(TavroTest::UnusedLoopbackPort())), 0);
+TEST_F(DeliveryTest, EventsAreSentAgainOnceTheLimitIsOver) {
+    server_.Enqueue(HttpResponse{200, {{"X-Sentry-Rate-Limits", "1:error:organization"}}, {}, {}});
+    ASSERT_EQ(StartWithServer(), 0);
+    CaptureMessage("first");
+    ASSERT_TRUE(server_.WaitForRequests(1, kWait));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    CaptureMessage("after the limit");
+    EXPECT_TRUE(server_.WaitForRequests(2, kWait));
+}
+
+TEST_F(DeliveryTest, AnEnvelopeCutOffByCloseIsSentOnTheNextStartWithItsSendingTime) {
+    server_.SetDefaultResponse(HttpResponse{200, {}, {}, std::chrono::milliseconds(30000)});
+    ASSERT_EQ(StartWithServer(), 0);
     const sentry_uuid_t id = CaptureMessage("left behind");
+    ASSERT_TRUE(server_.WaitForRequests(1, kWait));
     EXPECT_EQ(sentry_close(), 1);
     ASSERT_EQ(EnvelopesOnDisk().size(), 1u);
 
-    ASSERT_EQ(StartWithServer(), 0);
-    ASSERT_TRUE(server_.WaitForRequests(1, kWait));
+    TavroTest::LoopbackHttpServer next;
+    ASSERT_EQ(Start(DsnFor(next.Port())), 0);
+    ASSERT_TRUE(next.WaitForRequests(1, kWait));
     Envelope envelope;
-    ASSERT_TRUE(ParseEnvelope(server_.Requests()[0].body, envelope));
+    ASSERT_TRUE(ParseEnvelope(next.Requests()[0].body, envelope));
     EXPECT_EQ(envelope.event["event_id"].GetString(), UuidString(id));
+    // Stamped when it is sent, so later than the capture by at least the time close waited.
+    ASSERT_TRUE(envelope.header.HasMember("sent_at"));
+    EXPECT_GT(std::string(envelope.header["sent_at"].GetString()),
+              std::string(envelope.event["timestamp"].GetString()));
     EXPECT_EQ(sentry_close(), 0);
     EXPECT_TRUE(RunFolders().empty());
 }

@@ -20,12 +20,14 @@ std::string UuidString(const sentry_uuid_t& uuid) {
     return text;
 }
 
-int SentryClientTest::Start(const std::string& dsn) {
+int SentryClientTest::Start(const std::string& dsn, const char* handlerPath) {
     sentry_options_t* options = sentry_options_new();
     sentry_options_set_dsn(options, dsn.c_str());
     sentry_options_set_release(options, "app@1.2.3");
     sentry_options_set_environment(options, "test");
     sentry_options_set_database_path(options, Database().c_str());
+    if (handlerPath != nullptr)
+        sentry_options_set_handler_path(options, handlerPath);
     return sentry_init(options);
 }
 

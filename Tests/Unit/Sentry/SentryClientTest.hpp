@@ -30,8 +30,10 @@ protected:
         return "http://testkey@127.0.0.1:" + std::to_string(port) + "/42";
     }
 
-    int Start(const std::string& dsn);
-    int StartWithServer() { return Start(DsnFor(server_.Port())); }
+    int Start(const std::string& dsn, const char* handlerPath = nullptr);
+    int StartWithServer(const char* handlerPath = nullptr) {
+        return Start(DsnFor(server_.Port()), handlerPath);
+    }
 
     // Captures a message event and returns its identifier.
     sentry_uuid_t CaptureMessage(const char* text);

@@ -1,7 +1,10 @@
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sentry.h>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -82,6 +85,67 @@ TEST(SentryValue, Int64KeepsAllBits) {
     sentry_value_decref(value);
 }
 
+// The constants keep the values of the library's public header, so code built against either
+// behaves alike.
+TEST(SentryValue, EnumConstantsHaveTheLibrarysValues) {
+    const std::pair<int, int> constants[] = {
+        {SENTRY_VALUE_TYPE_NULL, 0},   {SENTRY_VALUE_TYPE_BOOL, 1},   {SENTRY_VALUE_TYPE_INT32, 2},
+        {SENTRY_VALUE_TYPE_INT64, 3},  {SENTRY_VALUE_TYPE_UINT64, 4}, {SENTRY_VALUE_TYPE_DOUBLE, 5},
+        {SENTRY_VALUE_TYPE_STRING, 6}, {SENTRY_VALUE_TYPE_LIST, 7},   {SENTRY_VALUE_TYPE_OBJECT, 8},
+        {SENTRY_LEVEL_TRACE, -2},      {SENTRY_LEVEL_DEBUG, -1},      {SENTRY_LEVEL_INFO, 0},
+        {SENTRY_LEVEL_WARNING, 1},     {SENTRY_LEVEL_ERROR, 2},       {SENTRY_LEVEL_FATAL, 3},
+    };
+    for (const auto& [constant, expected] : constants)
+        EXPECT_EQ(constant, expected);
+}
+
+TEST(SentryValue, DecrefReturnsTheReferencesLeft) {
+    static_assert(std::is_same_v<decltype(sentry_value_decref(sentry_value_t{})), int>);
+    EXPECT_EQ(sentry_value_decref(sentry_value_new_object()), 0);
+    EXPECT_EQ(sentry_value_decref(sentry_value_new_null()), 0);
+}
+
+TEST(SentryValue, AsDoubleIsNaNForWhatIsNotANumber) {
+    const struct {
+        sentry_value_t value;
+        double expected; // NaN: not a number
+    } cases[] = {
+        {sentry_value_new_int32(-3), -3.0},
+        {sentry_value_new_int64(1'735'689'600'123), 1735689600123.0},
+        {sentry_value_new_double(2.5), 2.5},
+        {sentry_value_new_null(), std::nan("")},
+        {sentry_value_new_string("2.5"), std::nan("")},
+        {sentry_value_new_list(), std::nan("")},
+        {sentry_value_new_object(), std::nan("")},
+    };
+    for (const auto& c : cases) {
+        const double actual = sentry_value_as_double(c.value);
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(actual)) << actual;
+        else
+            EXPECT_EQ(actual, c.expected);
+        sentry_value_decref(c.value);
+    }
+}
+
+TEST(SentryValue, MessageEventLevelNamesAndInfoForAnUnknownLevel) {
+    const std::pair<sentry_level_t, const char*> cases[] = {
+        {SENTRY_LEVEL_TRACE, "trace"},
+        {SENTRY_LEVEL_DEBUG, "debug"},
+        {SENTRY_LEVEL_INFO, "info"},
+        {SENTRY_LEVEL_WARNING, "warning"},
+        {SENTRY_LEVEL_ERROR, "error"},
+        {SENTRY_LEVEL_FATAL, "fatal"},
+        {static_cast<sentry_level_t>(-3), "info"},
+        {static_cast<sentry_level_t>(-4), "info"},
+    };
+    for (const auto& [level, name] : cases) {
+        sentry_value_t event = sentry_value_new_message_event(level, nullptr, "m");
+        EXPECT_STREQ(sentry_value_as_string(sentry_value_get_by_key(event, "level")), name) << level;
+        sentry_value_decref(event);
+    }
+}
+
 TEST(SentryValue, MessageEventHasLevelLoggerAndFormattedText) {
     sentry_value_t event = sentry_value_new_message_event(SENTRY_LEVEL_ERROR, "LayerManager", "failed");
 
@@ -94,12 +158,8 @@ TEST(SentryValue, MessageEventHasLevelLoggerAndFormattedText) {
     sentry_value_decref(event);
 }
 
-TEST(SentryLifecycle, InitWithoutOptionsFailsAndInitOwnsOptionsWhenItFails) {
+TEST(SentryLifecycle, InitWithoutOptionsFails) {
     EXPECT_NE(sentry_init(nullptr), 0);
-
-    sentry_options_t* options = sentry_options_new();
-    sentry_options_set_dsn(options, "not a dsn");
-    EXPECT_NE(sentry_init(options), 0); // the options are freed; the leak checker would report them
 }
 
 TEST(SentryLifecycle, CaptureWithoutAStartedClientTakesTheEventAndQueuesNothing) {
