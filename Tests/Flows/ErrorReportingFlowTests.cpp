@@ -1,3 +1,4 @@
+#include "CrashHandlerRequired.hpp"
 #include "SentryEnvelope.hpp"
 #include "VersionServiceFlow.hpp"
 
@@ -101,6 +102,42 @@ TEST_F(ErrorReportingFlow, AFailedStartIsNotRetried) {
     EXPECT_EQ(CountLines(DeniedLine), 2);
     EXPECT_EQ(CountLines("[WARNING] SentryLogger: Failed to initialize Sentry SDK: 1"), 1);
     EXPECT_EQ(CountLines(Started), 0);
+    EXPECT_EQ(reportServer.RequestCount(), 0u);
+}
+
+// The real library's crash backend does not start without its handler program beside the add-on.
+TEST_F(ErrorReportingFlow, AMissingCrashHandlerKeepsReportingOffWhenTheLibraryNeedsIt) {
+    const TavroTest::CrashHandlerRequired handlerRequired;
+    EnableReporting();
+    Refuse();
+    ASSERT_TRUE(addOn.Load());
+
+    Menu();
+    Menu();
+    const std::string folder = addOn.Folder().string() + "/";
+    EXPECT_EQ(
+        CountLines("[WARNING] SentryLogger: Crashpad handler not found: " + folder + "crashpad_handler.exe"),
+        1);
+    EXPECT_EQ(CountLines("[WARNING] SentryLogger: Failed to initialize Sentry SDK: 1"), 1);
+    EXPECT_EQ(CountLines(Started), 0);
+    EXPECT_EQ(CountLines(DeniedLine), 2);
+    EXPECT_EQ(addOn.AddOn().FreeData(), NoError);
+    EXPECT_EQ(CountLines(ShutDown), 0);
+    EXPECT_EQ(reportServer.RequestCount(), 0u);
+}
+
+// The library takes an address it cannot parse, starts and sends nothing; the add-on sees a start.
+TEST_F(ErrorReportingFlow, AnUnparsableAddressStartsReportingThatSendsNothing) {
+    addOn.WriteFile("tavro.settings.json", "{\"errorReportingDsn\": \"http://127.0.0.1:" +
+                                               std::to_string(reportServer.Port()) + "/5\"}");
+    Refuse();
+    ASSERT_TRUE(addOn.Load());
+
+    Menu();
+    EXPECT_EQ(CountLines(Started), 1);
+    EXPECT_EQ(CountLines(DeniedLine), 1);
+    addOn.Unload();
+    EXPECT_EQ(CountLines(ShutDown), 1);
     EXPECT_EQ(reportServer.RequestCount(), 0u);
 }
 
