@@ -1,70 +1,140 @@
 #include "ModelDriver.hpp"
 
 #include "Application/ReleaseInfo.hpp"
+#include "Core/HostCalls.hpp"
+#include "Memory/MemoryLedger.hpp"
+#include "Model/ElementDefaults.hpp"
+#include "Model/ElementTypeNames.hpp"
+#include "Model/Journal.hpp"
 #include "Model/Project.hpp"
 #include "UserInput/PointInput.hpp"
 
-#include <map>
-
 namespace HostDriver {
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<API_Guid>& guids) {
+    std::vector<std::string> names;
+    for (const API_Guid& guid : guids)
+        names.push_back(ElementName(guid));
+    return names;
+}
+
+} // namespace
 
 void ResetModel() {
     Model::ResetProject();
+    Model::Journal::Reset();
+    HostMemory::ResetCounts();
     PointInput::Reset();
     ReleaseInfo::Reset();
 }
 
 API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid, short floorInd) {
+    Model::Project& project = Model::TheProject();
     Model::StoredElement element;
-    element.head.type.typeID = type;
-    element.head.guid = guid == APINULLGuid ? GSGuid2APIGuid(GS::Guid::Generate()) : guid;
-    element.head.floorInd = floorInd;
-    return Model::TheProject().elements.Add(element) ? element.head.guid : APINULLGuid;
+    API_ElemType elemType;
+    elemType.typeID = type;
+    element.record = Model::DefaultRecord(project, elemType);
+    element.memo = Model::DefaultMemo(elemType);
+    element.record.header.guid = guid == APINULLGuid ? project.NewElementGuid() : guid;
+    element.record.header.floorInd = floorInd;
+    return project.Elements().Add(element) ? element.Guid() : APINULLGuid;
 }
 
 bool RemoveElement(const API_Guid& guid) {
     return Model::TheProject().RemoveElement(guid);
 }
 std::size_t ElementCount() {
-    return Model::TheProject().elements.Size();
+    return Model::TheProject().Elements().Size();
 }
 
 bool ElementTypeByName(const std::string& name, API_ElemTypeID* type) {
-    static const std::map<std::string, API_ElemTypeID> kTypes = {
-        {"wall", API_WallID},     {"column", API_ColumnID}, {"beam", API_BeamID},
-        {"window", API_WindowID}, {"door", API_DoorID},     {"object", API_ObjectID},
-        {"slab", API_SlabID},     {"roof", API_RoofID},     {"mesh", API_MeshID},
-        {"zone", API_ZoneID},     {"line", API_LineID},     {"polyline", API_PolyLineID},
-        {"morph", API_MorphID},   {"label", API_LabelID},   {"hotlink", API_HotlinkID},
-    };
-    auto it = kTypes.find(name);
-    if (it == kTypes.end())
-        return false;
-    *type = it->second;
-    return true;
+    return Model::TypeByName(name, type);
+}
+
+API_Guid ElementId(const std::string& name) {
+    const Model::Project& project = Model::TheProject();
+    auto it = project.shortIds.find(name);
+    if (it != project.shortIds.end())
+        return it->second;
+    API_Guid guid = APIGuidFromString(name.c_str());
+    return project.Elements().Contains(guid) ? guid : APINULLGuid;
+}
+
+std::string ElementName(const API_Guid& guid) {
+    return Model::TheProject().NameOf(guid);
+}
+void UseRandomIdentifiers(bool random) {
+    Model::TheProject().ids.random = random;
+}
+
+std::vector<UndoStep> UndoSteps() {
+    std::vector<UndoStep> steps;
+    for (const auto& s : Model::Journal::Steps())
+        steps.push_back(
+            {s.name, Names(s.created), Names(s.changed), Names(s.deleted), s.code, s.threw, s.rolledBack});
+    return steps;
+}
+
+std::vector<std::string> Violations() {
+    std::vector<std::string> texts;
+    for (const auto& v : Model::Journal::Violations())
+        texts.push_back(v.call + ": " + v.what);
+    return texts;
+}
+
+std::vector<std::string> Refusals() {
+    std::vector<std::string> texts;
+    for (const auto& r : Model::Journal::Refusals())
+        texts.push_back(r.call + ": " + r.why + " (error " + std::to_string(r.code) + ")");
+    return texts;
+}
+
+void SetRollbackOnFailure(bool on) {
+    Model::Journal::SetRollback(on);
+}
+bool Undo() {
+    return Model::Journal::UndoLast();
+}
+
+void FailCallsFor(const std::string& call, const std::string& key, GSErrCode code) {
+    API_Guid guid = ElementId(key);
+    HostCalls::FailForKey(
+        call, guid == APINULLGuid ? key : APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get(), code);
+}
+
+void FailNthAllocation(int nth) {
+    HostMemory::FailNthAllocation(nth);
+}
+std::size_t BadFrees() {
+    return HostMemory::BadFreeCount();
+}
+std::size_t HeldHostObjects() {
+    return HostMemory::HandedOutCount();
 }
 
 bool SetSelection(const std::vector<API_Guid>& elements) {
     Model::Project& project = Model::TheProject();
     for (const API_Guid& guid : elements)
-        if (!project.elements.Contains(guid))
+        if (!project.Elements().Contains(guid))
             return false;
-    project.selection.elements = elements;
+    project.undoable.selection.elements = elements;
     return true;
 }
 
 std::vector<API_Guid> Selection() {
-    return Model::TheProject().selection.elements;
+    return Model::TheProject().undoable.selection.elements;
 }
 
 void SetMarquee(const std::vector<API_Coord>& outline) {
-    Model::TheProject().selection.hasMarquee = true;
-    Model::TheProject().selection.marquee = outline;
+    Model::TheProject().undoable.selection.hasMarquee = true;
+    Model::TheProject().undoable.selection.marquee = outline;
 }
 
 void ClearMarquee() {
-    Model::TheProject().selection.hasMarquee = false;
-    Model::TheProject().selection.marquee.clear();
+    Model::TheProject().undoable.selection.hasMarquee = false;
+    Model::TheProject().undoable.selection.marquee.clear();
 }
 
 void SetWorkingUnits(const API_WorkingUnitPrefs& prefs) {

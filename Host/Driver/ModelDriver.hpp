@@ -8,16 +8,56 @@
 // The project's model, its preferences and the user's point input, as tests set them up.
 namespace HostDriver {
 
-// A new, empty project: no elements, no selection, default preferences, no queued points.
+// A new, empty project: no elements, no selection, default preferences, no queued points; the
+// undo steps, violations and refusals, the bad frees and pending allocation faults are forgotten.
 void ResetModel();
 
-// Adds an element of the type; a null identifier gets a new one. Returns the identifier, or the
-// null identifier when that identifier is taken.
+// Adds an element of the type with the type's defaults, as if the user drew it; a null
+// identifier gets a new one. Returns the identifier, or the null identifier when that identifier
+// is taken.
 API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid = APINULLGuid, short floorInd = 0);
 bool RemoveElement(const API_Guid& guid);
 std::size_t ElementCount();
 // The element type by its name in scenarios ("wall", "zone", ...); false for an unknown name.
 bool ElementTypeByName(const std::string& name, API_ElemTypeID* type);
+// The identifier of an element by its short name in the project file ("W1"), or by the text of
+// its identifier; the null identifier when there is none.
+API_Guid ElementId(const std::string& name);
+// The short name of an element, or the text of its identifier.
+std::string ElementName(const API_Guid& guid);
+// New elements get random identifiers instead of the project's counter.
+void UseRandomIdentifiers(bool random);
+
+// What the add-on did to the model: its undoable commands, in order.
+struct UndoStep {
+    std::string name;
+    std::vector<std::string> created; // element names (ElementName)
+    std::vector<std::string> changed;
+    std::vector<std::string> deleted;
+    GSErrCode code = NoError;
+    bool threw = false;
+    bool rolledBack = false;
+};
+std::vector<UndoStep> UndoSteps();
+// Breaches of the undo scope rules: model changes outside an undoable command, story changes
+// inside one, nested commands. Each as "CALL: WHAT".
+std::vector<std::string> Violations();
+// Why the host refused calls, each as "CALL: WHY (error CODE)".
+std::vector<std::string> Refusals();
+// Whether a failed or throwing undoable command is rolled back (on by default).
+void SetRollbackOnFailure(bool on);
+// Undoes the newest undoable command, as the user does; false when there is none.
+bool Undo();
+
+// Every later call of `call` about the element (short name or identifier text) or named thing
+// fails with `code`.
+void FailCallsFor(const std::string& call, const std::string& key, GSErrCode code);
+// The k-th next handle or pointer allocation (1 = the next one) fails as out of memory.
+void FailNthAllocation(int nth);
+// Frees of blocks that were not allocated, and host objects (memo texts, mesh bodies) the add-on
+// still holds.
+std::size_t BadFrees();
+std::size_t HeldHostObjects();
 
 // Selects exactly these elements, in this order; false (and no change) when one does not exist.
 bool SetSelection(const std::vector<API_Guid>& elements);

@@ -24,3 +24,5 @@ struct API_WorkingUnitPrefs {
     short lengthDecimals = 0;
     short roundInch = 0;
 };
+
+GSErrCode ACAPI_ProjectSetting_GetPreferences(void* data, API_PrefsTypeID prefsType);

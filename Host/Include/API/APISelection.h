@@ -1,6 +1,7 @@
 #pragma once
 
 #include "API/APITypes.h"
+#include "Array.hpp"
 
 enum API_SelTypeID {
     API_SelEmpty = 0,
@@ -28,3 +29,9 @@ struct API_SelectionInfo {
     Int32 sel_nElemEdit = 0;
     API_Region marquee;
 };
+
+// The selected elements that exist, in selection order, and the marquee when one is drawn (a new
+// handle the caller releases).
+GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Neig>* selNeigs,
+                              bool onlyEditable, bool ignorePartialSelection = false,
+                              API_SelRelativePosID relativePos = API_InsidePartially);

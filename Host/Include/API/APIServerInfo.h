@@ -8,3 +8,6 @@ struct API_ServerApplicationInfo {
     Int32 releaseVersion = 0;
     Int32 buildNum = 0;
 };
+
+// The host's release.
+GSErrCode ACAPI_GetReleaseNumber(API_ServerApplicationInfo* serverApplicationInfo);

@@ -42,12 +42,17 @@ inline GS::Guid APIGuid2GSGuid(const API_Guid& guid) {
     std::memcpy(result.data4, guid.data4, sizeof result.data4);
     return result;
 }
-inline API_Guid APIGuidFromString(const char* text) { return GSGuid2APIGuid(GS::Guid(text)); }
-inline GS::UniString APIGuidToString(const API_Guid& guid) { return APIGuid2GSGuid(guid).ToUniString(); }
+inline API_Guid APIGuidFromString(const char* text) {
+    return GSGuid2APIGuid(GS::Guid(text));
+}
+inline GS::UniString APIGuidToString(const API_Guid& guid) {
+    return APIGuid2GSGuid(guid).ToUniString();
+}
 
-template <>
-struct std::hash<API_Guid> {
-    std::size_t operator()(const API_Guid& g) const noexcept { return std::hash<GS::Guid>()(APIGuid2GSGuid(g)); }
+template <> struct std::hash<API_Guid> {
+    std::size_t operator()(const API_Guid& g) const noexcept {
+        return std::hash<GS::Guid>()(APIGuid2GSGuid(g));
+    }
 };
 
 // Model coordinates in metres.
@@ -60,6 +65,38 @@ struct API_Coord3D {
     double y = 0.0;
     double z = 0.0;
 };
+using API_Vector3D = API_Coord3D;
+static_assert(sizeof(API_Coord) == 16, "a coordinate of a handle takes 16 bytes");
+
+// An arc of a polygon: from its begin to its end coordinate index, with the arc's angle (radians).
+struct API_PolyArc {
+    Int32 begIndex;
+    Int32 endIndex;
+    double arcAngle;
+};
+
+// The counts of a polygon whose points are in a memo's handles.
+struct API_Polygon {
+    Int32 nCoords;
+    Int32 nSubPolys;
+    Int32 nArcs;
+};
+
+struct API_Box {
+    double xMin;
+    double yMin;
+    double xMax;
+    double yMax;
+};
+
+// A transformation: three rows of four numbers (rotation and scale, then the translation).
+struct API_Tranmat {
+    double tmx[12];
+};
+
+// An attribute's index in its table, from 1; 0 is none.
+using API_AttributeIndex = Int32;
+constexpr API_AttributeIndex APIInvalidAttributeIndex = 0;
 
 enum API_AddonType {
     APIAddon_DontRegister = 0,
@@ -153,9 +190,11 @@ enum API_ElemTypeID {
 // A selected or clicked element.
 struct API_Neig {
     API_Guid guid;
+    Int32 inIndex = 0;
 };
 
 using APIMenuCommandProc = GSErrCode(const API_MenuParams* menuParams);
 using APISelectionChangeHandlerProc = GSErrCode(const API_Neig* selElemNeig);
 using APIProjectEventHandlerProc = GSErrCode(API_NotifyEventID notifID, Int32 param);
-using APIPaletteControlCallBackProc = GSErrCode(Int32 referenceID, API_PaletteMessageID messageID, GS::IntPtr param);
+using APIPaletteControlCallBackProc = GSErrCode(Int32 referenceID, API_PaletteMessageID messageID,
+                                                GS::IntPtr param);

@@ -12,6 +12,7 @@ struct State {
     std::vector<std::string> log;
     std::map<std::string, int> counts;
     std::map<std::pair<std::string, int>, GSErrCode> faults;
+    std::map<std::pair<std::string, std::string>, GSErrCode> keyFaults;
 };
 
 State& TheState() {
@@ -32,6 +33,21 @@ GSErrCode Enter(const char* name) {
     GSErrCode code = it->second;
     s.faults.erase(it);
     return code;
+}
+
+GSErrCode Enter(const char* name, const std::string& key) {
+    if (GSErrCode err = Enter(name))
+        return err;
+    State& s = TheState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.keyFaults.find({name, key});
+    return it == s.keyFaults.end() ? NoError : it->second;
+}
+
+void FailForKey(const std::string& name, const std::string& key, GSErrCode code) {
+    State& s = TheState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.keyFaults[{name, key}] = code;
 }
 
 void FailNth(const std::string& name, int nth, GSErrCode code) {
@@ -59,6 +75,7 @@ void Reset() {
     s.log.clear();
     s.counts.clear();
     s.faults.clear();
+    s.keyFaults.clear();
 }
 
 } // namespace HostCalls

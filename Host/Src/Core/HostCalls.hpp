@@ -11,8 +11,13 @@ namespace HostCalls {
 
 // Records the call and returns the injected error code for it, or NoError.
 GSErrCode Enter(const char* name);
+// The same for a call about one thing (an element's identifier as text, a name): it also fails
+// when the driver made every call of that name about that key fail.
+GSErrCode Enter(const char* name, const std::string& key);
 
 void FailNth(const std::string& name, int nth, GSErrCode code);
+// Every later call of `name` about `key` fails with `code` (until Reset).
+void FailForKey(const std::string& name, const std::string& key, GSErrCode code);
 int Count(const std::string& name);
 std::vector<std::string> Log();
 void Reset();

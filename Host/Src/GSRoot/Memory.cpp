@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -14,6 +16,10 @@ struct Ledger {
     std::mutex mutex;
     std::unordered_map<const void*, Int32> handles; // master pointer -> size
     std::unordered_map<const void*, Int32> pointers;
+    std::size_t badFrees = 0;
+    long allocations = 0;       // allocations so far
+    long failingAllocation = 0; // the allocation number that fails, 0 for none
+    std::map<std::string, std::set<const void*>> handedOut;
 };
 
 Ledger& TheLedger() {
@@ -21,15 +27,27 @@ Ledger& TheLedger() {
     return *ledger;
 }
 
+// True when this allocation is the one the driver asked to fail.
+bool AllocationFails() {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    Ledger& l = TheLedger();
+    ++l.allocations;
+    if (l.failingAllocation == 0 || l.allocations != l.failingAllocation)
+        return false;
+    l.failingAllocation = 0;
+    return true;
+}
+
 } // namespace
 
 GSHandle BMAllocateHandle(Int32 size, Int32 flags, Int32) {
-    if (size < 0)
+    if (size < 0 || AllocationFails())
         return nullptr;
     auto master = static_cast<char**>(std::malloc(sizeof(char*)));
     if (master == nullptr)
         return nullptr;
-    *master = static_cast<char*>((flags & ALLOCATE_CLEAR) != 0 ? std::calloc(1, size > 0 ? size : 1) : std::malloc(size > 0 ? size : 1));
+    *master = static_cast<char*>((flags & ALLOCATE_CLEAR) != 0 ? std::calloc(1, size > 0 ? size : 1)
+                                                               : std::malloc(size > 0 ? size : 1));
     if (*master == nullptr) {
         std::free(master);
         return nullptr;
@@ -39,7 +57,9 @@ GSHandle BMAllocateHandle(Int32 size, Int32 flags, Int32) {
     return master;
 }
 
-GSHandle BMhAllClear(Int32 size) { return BMAllocateHandle(size, ALLOCATE_CLEAR, 0); }
+GSHandle BMhAllClear(Int32 size) {
+    return BMAllocateHandle(size, ALLOCATE_CLEAR, 0);
+}
 
 GSErrCode BMReallocHandle(GSHandle handle, Int32 newSize, Int32, Int32) {
     if (handle == nullptr || newSize < 0)
@@ -69,8 +89,10 @@ void BMKillHandle(GSHandle* handle) {
         return;
     {
         std::lock_guard<std::mutex> lock(TheLedger().mutex);
-        if (TheLedger().handles.erase(*handle) == 0)
-            return; // not ours, or freed twice: leave it alone
+        if (TheLedger().handles.erase(*handle) == 0) {
+            ++TheLedger().badFrees; // not ours, or freed twice: counted, left alone
+            return;
+        }
     }
     std::free(**handle);
     std::free(*handle);
@@ -78,9 +100,10 @@ void BMKillHandle(GSHandle* handle) {
 }
 
 GSPtr BMAllocatePtr(Int32 size, Int32 flags, Int32) {
-    if (size < 0)
+    if (size < 0 || AllocationFails())
         return nullptr;
-    void* p = (flags & ALLOCATE_CLEAR) != 0 ? std::calloc(1, size > 0 ? size : 1) : std::malloc(size > 0 ? size : 1);
+    void* p = (flags & ALLOCATE_CLEAR) != 0 ? std::calloc(1, size > 0 ? size : 1)
+                                            : std::malloc(size > 0 ? size : 1);
     if (p == nullptr)
         return nullptr;
     std::lock_guard<std::mutex> lock(TheLedger().mutex);
@@ -88,7 +111,9 @@ GSPtr BMAllocatePtr(Int32 size, Int32 flags, Int32) {
     return p;
 }
 
-GSPtr BMpAllClear(Int32 size) { return BMAllocatePtr(size, ALLOCATE_CLEAR, 0); }
+GSPtr BMpAllClear(Int32 size) {
+    return BMAllocatePtr(size, ALLOCATE_CLEAR, 0);
+}
 
 Int32 BMGetPtrSize(GSPtr ptr) {
     std::lock_guard<std::mutex> lock(TheLedger().mutex);
@@ -101,8 +126,10 @@ void BMKillPtr(GSPtr* ptr) {
         return;
     {
         std::lock_guard<std::mutex> lock(TheLedger().mutex);
-        if (TheLedger().pointers.erase(*ptr) == 0)
+        if (TheLedger().pointers.erase(*ptr) == 0) {
+            ++TheLedger().badFrees;
             return;
+        }
     }
     std::free(*ptr);
     *ptr = nullptr;
@@ -113,6 +140,48 @@ namespace HostMemory {
 std::size_t LiveBlockCount() {
     std::lock_guard<std::mutex> lock(TheLedger().mutex);
     return TheLedger().handles.size() + TheLedger().pointers.size();
+}
+
+std::size_t BadFreeCount() {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    return TheLedger().badFrees;
+}
+
+void FailNthAllocation(int nth) {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    Ledger& l = TheLedger();
+    l.failingAllocation = nth > 0 ? l.allocations + nth : 0;
+}
+
+void ResetCounts() {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    TheLedger().badFrees = 0;
+    TheLedger().failingAllocation = 0;
+}
+
+void HandOut(const std::string& kind, const void* object) {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    TheLedger().handedOut[kind].insert(object);
+}
+
+bool TakeBack(const std::string& kind, const void* object) {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    auto it = TheLedger().handedOut.find(kind);
+    return it != TheLedger().handedOut.end() && it->second.erase(object) > 0;
+}
+
+std::size_t HandedOutCount(const std::string& kind) {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    auto it = TheLedger().handedOut.find(kind);
+    return it == TheLedger().handedOut.end() ? 0 : it->second.size();
+}
+
+std::size_t HandedOutCount() {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    std::size_t n = 0;
+    for (const auto& [kind, objects] : TheLedger().handedOut)
+        n += objects.size();
+    return n;
 }
 
 } // namespace HostMemory

@@ -1,15 +1,305 @@
 #include "ACAPinc.h"
 #include "Core/HostCalls.hpp"
+#include "ElementDefaults.hpp"
+#include "ElementRules.hpp"
+#include "ElementTypeNames.hpp"
+#include "Journal.hpp"
+#include "Memory/MemoryLedger.hpp"
 #include "Project.hpp"
+#include "RoomDetection.hpp"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+std::string Key(const API_Guid& guid) {
+    return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
+
+double Area(const std::vector<API_Coord>& ring) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const API_Coord& a = ring[i];
+        const API_Coord& b = ring[(i + 1) % ring.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(sum) / 2.0;
+}
+
+// What the host works out itself for a zone: its outline when automatic, and its area.
+GSErrCode CompleteZone(const Model::Project& project, Model::StoredElement& element) {
+    API_ZoneType& zone = element.record.zone;
+    if (!zone.manual) {
+        std::vector<std::vector<API_Coord>> contours;
+        if (GSErrCode err = Model::DetectRoom(project, zone, &contours))
+            return err;
+        element.memo.SetContours(contours, true);
+        element.memo.parcs.clear();
+        zone.poly.nCoords = static_cast<Int32>(element.memo.coords.size()) - 1;
+        zone.poly.nSubPolys = static_cast<Int32>(contours.size());
+        zone.poly.nArcs = 0;
+    }
+    auto contours = element.memo.Contours();
+    double area = 0.0;
+    for (std::size_t k = 0; k < contours.size(); ++k)
+        area += (k == 0 ? 1.0 : -1.0) * Area(contours[k]);
+    zone.area = area;
+    return NoError;
+}
+
+// The memo parts an element of the type keeps from what it is created with.
+UInt64 KeptMemoParts(API_ElemTypeID type) {
+    switch (type) {
+    case API_SlabID:
+    case API_MeshID:
+    case API_PolyLineID:
+        return APIMemoMask_Polygon | APIMemoMask_ElemInfoString;
+    case API_ZoneID:
+        return APIMemoMask_Polygon | APIMemoMask_ElemInfoString;
+    case API_LabelID:
+        return APIMemoMask_TextContent | APIMemoMask_Paragraph | APIMemoMask_ElemInfoString;
+    case API_ObjectID:
+    case API_DoorID:
+        return APIMemoMask_AddPars | APIMemoMask_ElemInfoString;
+    case API_MorphID:
+        return APIMemoMask_MorphBody | APIMemoMask_ElemInfoString;
+    default:
+        return APIMemoMask_ElemInfoString;
+    }
+}
+
+// Deletes an element and what cannot stand without it (its doors, its labels).
+void DeleteWithDependents(Model::Project& project, const API_Guid& guid) {
+    std::vector<API_Guid> dependents;
+    for (const API_Guid& id : project.Elements().Ids()) {
+        const Model::StoredElement* e = project.Elements().Find(id);
+        if ((e->Type() == API_DoorID && e->record.door.owner == guid) ||
+            (e->Type() == API_LabelID && e->record.label.parent == guid))
+            dependents.push_back(id);
+    }
+    project.RemoveElement(guid);
+    for (const API_Guid& id : dependents)
+        DeleteWithDependents(project, id);
+}
+
+} // namespace
+
+GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo) {
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err =
+            HostCalls::Enter("ACAPI_Element_GetDefaults", Model::TypeName(element->header.type.typeID)))
+        return err;
+    const Model::Project& project = Model::TheProject();
+    API_ElemType type = element->header.type;
+    if (!Model::IsKnownType(type.typeID))
+        return Model::Journal::Refuse("ACAPI_Element_GetDefaults", APIERR_BADELEMENTTYPE,
+                                      "no defaults for this type");
+    API_Element defaults = Model::DefaultRecord(project, type);
+    // A door or object whose record names a library part gets that part's size.
+    if (type.typeID == API_DoorID && project.library.HasIndex(element->door.openingBase.libInd)) {
+        const Model::LibraryPart& part = project.library.At(element->door.openingBase.libInd);
+        defaults.door.openingBase.libInd = element->door.openingBase.libInd;
+        defaults.door.openingBase.width = part.width;
+        defaults.door.openingBase.height = part.height;
+    } else if (type.typeID == API_ObjectID && project.library.HasIndex(element->object.libInd)) {
+        defaults.object.libInd = element->object.libInd;
+    }
+    *element = defaults;
+    if (memo != nullptr) {
+        *memo = API_ElementMemo();
+        return Model::WriteMemo(Model::DefaultMemo(type), APIMemoMask_All, memo);
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Get(API_Element* element, UInt32) {
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Get", Key(element->header.guid)))
+        return err;
+    const Model::StoredElement* stored = Model::TheProject().Elements().Find(element->header.guid);
+    if (stored == nullptr)
+        return APIERR_BADID;
+    *element = stored->record;
+    return NoError;
+}
 
 GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* elementHead, UInt32) {
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetHeader"))
-        return err;
     if (elementHead == nullptr)
         return APIERR_BADPARS;
-    const Model::StoredElement* element = Model::TheProject().elements.Find(elementHead->guid);
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetHeader", Key(elementHead->guid)))
+        return err;
+    const Model::StoredElement* element = Model::TheProject().Elements().Find(elementHead->guid);
     if (element == nullptr)
         return APIERR_BADID;
-    *elementHead = element->head;
+    *elementHead = element->Head();
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UInt64 mask) {
+    if (memo == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetMemo", Key(guid)))
+        return err;
+    const Model::StoredElement* stored = Model::TheProject().Elements().Find(guid);
+    if (stored == nullptr)
+        return APIERR_BADID;
+    *memo = API_ElementMemo();
+    return Model::WriteMemo(stored->memo, mask, memo);
+}
+
+GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err =
+            HostCalls::Enter("ACAPI_Element_Create", Model::TypeName(element->header.type.typeID)))
+        return err;
+    if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_Create"))
+        return err;
+    Model::Project& project = Model::TheProject();
+    std::string why;
+    if (GSErrCode err = Model::CheckElement(project, *element, memo, &why))
+        return Model::Journal::Refuse("ACAPI_Element_Create", err, why);
+
+    Model::StoredElement stored;
+    stored.record = *element;
+    if (memo != nullptr)
+        stored.memo = Model::ReadMemo(*memo, KeptMemoParts(element->header.type.typeID));
+    if (Model::HasPolygon(element->header.type.typeID) && !stored.memo.hasPolygon)
+        stored.memo.SetContours({}, false);
+    if (element->header.type.typeID == API_ZoneID)
+        if (GSErrCode err = CompleteZone(project, stored))
+            return err;
+    if (element->header.type.typeID == API_DoorID)
+        stored.record.header.floorInd = project.Elements().Find(element->door.owner)->Head().floorInd;
+    stored.record.header.guid = project.NewElementGuid();
+    project.Elements().Add(stored);
+    *element = stored.record;
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, const API_ElementMemo* memo,
+                               UInt64 memoMask, bool) {
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Change", Key(element->header.guid)))
+        return err;
+    if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_Change"))
+        return err;
+    Model::Project& project = Model::TheProject();
+    Model::StoredElement* stored = project.Elements().Find(element->header.guid);
+    if (stored == nullptr)
+        return APIERR_BADID;
+    Model::StoredElement changed = *stored;
+    if (mask != nullptr) {
+        auto* target = reinterpret_cast<unsigned char*>(&changed.record);
+        const auto* source = reinterpret_cast<const unsigned char*>(element);
+        const auto* marks = reinterpret_cast<const unsigned char*>(mask);
+        for (std::size_t i = 0; i < sizeof(API_Element); ++i)
+            if (marks[i] != 0)
+                target[i] = source[i];
+        changed.record.header.type = stored->Head().type;
+        changed.record.header.guid = stored->Guid();
+    }
+    if (memo != nullptr)
+        Model::MergeMemo(changed.memo, *memo, memoMask & KeptMemoParts(stored->Type()));
+    API_ElementMemo current;
+    bool checkMemo = Model::HasPolygon(stored->Type());
+    if (checkMemo && Model::WriteMemo(changed.memo, APIMemoMask_Polygon, &current) != NoError)
+        return APIERR_MEMFULL;
+    std::string why;
+    GSErrCode err = Model::CheckElement(project, changed.record, checkMemo ? &current : nullptr, &why);
+    ACAPI_DisposeElemMemoHdls(&current);
+    if (err != NoError)
+        return Model::Journal::Refuse("ACAPI_Element_Change", err, why);
+    if (stored->Type() == API_ZoneID)
+        if (GSErrCode zoneErr = CompleteZone(project, changed))
+            return zoneErr;
+    *stored = changed;
+    *element = changed.record;
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
+    std::string key = elemGuids.GetSize() == 1 ? Key(elemGuids[0]) : std::string();
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Delete", key))
+        return err;
+    if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_Delete"))
+        return err;
+    Model::Project& project = Model::TheProject();
+    for (const API_Guid& guid : elemGuids)
+        if (!project.Elements().Contains(guid))
+            return Model::Journal::Refuse("ACAPI_Element_Delete", APIERR_BADID,
+                                          "element " + Key(guid) + " does not exist");
+    for (const API_Guid& guid : elemGuids)
+        if (project.Elements().Contains(guid))
+            DeleteWithDependents(project, guid);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList,
+                                    API_ElemFilterFlags, const API_Guid&) {
+    if (elemList == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetElemList", Model::TypeName(type.typeID)))
+        return err;
+    elemList->Clear();
+    const Model::ElementStore& elements = Model::TheProject().Elements();
+    for (const API_Guid& guid : elements.Ids()) {
+        const API_ElemType& t = elements.Find(guid)->Head().type;
+        if (type.typeID == API_ZombieElemID ||
+            (t.typeID == type.typeID && (type.variationID == 0 || t.variationID == type.variationID)))
+            elemList->Push(guid);
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_DisposeParagraphsHdl(API_ParagraphType*** paragraphs) {
+    if (paragraphs == nullptr || *paragraphs == nullptr)
+        return NoError;
+    Int32 count = BMGetHandleSize(reinterpret_cast<GSHandle>(*paragraphs)) /
+                  static_cast<Int32>(sizeof(API_ParagraphType));
+    for (Int32 i = 0; i < count; ++i) {
+        GSPtr run = (**paragraphs)[i].run;
+        if (run != nullptr)
+            BMKillPtr(&run);
+    }
+    GSHandle handle = reinterpret_cast<GSHandle>(*paragraphs);
+    BMKillHandle(&handle);
+    *paragraphs = nullptr;
+    return NoError;
+}
+
+GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
+    if (memo == nullptr)
+        return APIERR_BADPARS;
+    auto kill = [](auto*& handle) {
+        if (handle == nullptr)
+            return;
+        GSHandle h = reinterpret_cast<GSHandle>(handle);
+        BMKillHandle(&h);
+        handle = nullptr;
+    };
+    kill(memo->coords);
+    kill(memo->pends);
+    kill(memo->parcs);
+    kill(memo->vertexIDs);
+    kill(memo->edgeIDs);
+    kill(memo->contourIDs);
+    kill(memo->params);
+    ACAPI_DisposeParagraphsHdl(&memo->paragraphs);
+    for (GS::UniString** text : {&memo->textContent, &memo->elemInfoString}) {
+        if (*text != nullptr) {
+            HostMemory::TakeBack("memo text", *text);
+            delete *text;
+        }
+    }
+    if (memo->morphBody != nullptr) {
+        HostMemory::TakeBack("mesh body", memo->morphBody);
+        delete memo->morphBody;
+    }
+    *memo = API_ElementMemo();
     return NoError;
 }

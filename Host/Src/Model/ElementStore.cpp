@@ -1,18 +1,24 @@
 #include "ElementStore.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Model {
 
+bool StoredElement::operator==(const StoredElement& other) const {
+    return std::memcmp(&record, &other.record, sizeof(API_Element)) == 0 && memo == other.memo &&
+           SameValues(properties, other.properties);
+}
+
 bool ElementStore::Add(const StoredElement& element) {
-    if (!elements.emplace(element.head.guid, element).second)
+    if (!elements.emplace(element.Guid(), element).second)
         return false;
-    order.push_back(element.head.guid);
+    order.push_back(element.Guid());
     return true;
 }
 
 bool ElementStore::Replace(const StoredElement& element) {
-    auto it = elements.find(element.head.guid);
+    auto it = elements.find(element.Guid());
     if (it == elements.end())
         return false;
     it->second = element;
@@ -27,6 +33,11 @@ bool ElementStore::Remove(const API_Guid& guid) {
 }
 
 const StoredElement* ElementStore::Find(const API_Guid& guid) const {
+    auto it = elements.find(guid);
+    return it == elements.end() ? nullptr : &it->second;
+}
+
+StoredElement* ElementStore::Find(const API_Guid& guid) {
     auto it = elements.find(guid);
     return it == elements.end() ? nullptr : &it->second;
 }

@@ -1,20 +1,27 @@
 #pragma once
 
-#include "ACAPinc.h"
+#include "MemoData.hpp"
+#include "Properties.hpp"
 
 #include <unordered_map>
 #include <vector>
 
 namespace Model {
 
-// One element of the project as the host keeps it. The header is what every element has; the
-// type-specific record and the memo join it here as the model grows.
+// One element of the project as the host keeps it: its record (the header inside it), its memo
+// and its own property values.
 struct StoredElement {
-    API_Elem_Head head;
+    API_Element record;
+    MemoData memo;
+    PropertyValues properties;
+
+    const API_Elem_Head& Head() const { return record.header; }
+    const API_Guid& Guid() const { return record.header.guid; }
+    API_ElemTypeID Type() const { return record.header.type.typeID; }
+    bool operator==(const StoredElement& other) const;
 };
 
-// The elements of the project by identifier, in creation order. Every change goes through Add,
-// Replace and Remove, so an undoable command can journal them.
+// The elements of the project by identifier, in creation order.
 class ElementStore {
 public:
     // False when an element with that identifier exists already.
@@ -23,7 +30,9 @@ public:
     bool Replace(const StoredElement& element);
     bool Remove(const API_Guid& guid);
     const StoredElement* Find(const API_Guid& guid) const;
+    StoredElement* Find(const API_Guid& guid);
     bool Contains(const API_Guid& guid) const { return Find(guid) != nullptr; }
+    // Identifiers in creation order.
     const std::vector<API_Guid>& Ids() const { return order; }
     std::size_t Size() const { return order.size(); }
     void Clear();

@@ -4,6 +4,18 @@
 
 namespace Model {
 
+API_Guid Identifiers::New() {
+    if (random)
+        return GSGuid2APIGuid(GS::Guid::Generate());
+    API_Guid guid;
+    UInt64 n = next++;
+    for (int i = 7; i >= 0; --i) {
+        guid.data4[i] = static_cast<UInt8>(n & 0xFF);
+        n >>= 8;
+    }
+    return guid;
+}
+
 API_WorkingUnitPrefs Project::DefaultWorkingUnits() {
     API_WorkingUnitPrefs prefs;
     prefs.lengthUnit = API_M;
@@ -12,10 +24,34 @@ API_WorkingUnitPrefs Project::DefaultWorkingUnits() {
     return prefs;
 }
 
+API_Guid Project::NewElementGuid() {
+    API_Guid guid = ids.New();
+    while (undoable.elements.Contains(guid) || guid == APINULLGuid)
+        guid = ids.New();
+    return guid;
+}
+
 bool Project::RemoveElement(const API_Guid& guid) {
-    auto& selected = selection.elements;
+    auto& selected = undoable.selection.elements;
     selected.erase(std::remove(selected.begin(), selected.end(), guid), selected.end());
-    return elements.Remove(guid);
+    for (auto& group : undoable.groups)
+        group.erase(std::remove(group.begin(), group.end(), guid), group.end());
+    auto& groups = undoable.groups;
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const auto& g) { return g.empty(); }),
+                 groups.end());
+    return undoable.elements.Remove(guid);
+}
+
+void Project::SetShortName(const std::string& name, const API_Guid& guid) {
+    shortIds[name] = guid;
+    shortNames[guid] = name;
+}
+
+std::string Project::NameOf(const API_Guid& guid) const {
+    auto it = shortNames.find(guid);
+    if (it != shortNames.end())
+        return it->second;
+    return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 
 Project& TheProject() {

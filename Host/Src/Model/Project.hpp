@@ -1,7 +1,12 @@
 #pragma once
 
 #include "ElementStore.hpp"
+#include "Library.hpp"
+#include "Properties.hpp"
+#include "Stories.hpp"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Model {
@@ -13,19 +18,59 @@ struct Selection {
     std::vector<API_Coord> marquee;
 };
 
-// The one open project of the host. Stories, attributes and the undo journal join it here.
-struct Project {
+// What an undoable command snapshots and a failed one rolls back.
+struct UndoablePart {
     ElementStore elements;
     Selection selection;
+    std::vector<std::vector<API_Guid>> groups;
+};
+
+// Where the project is stored: untitled (no file) or a file, and whether it is shared.
+struct ProjectInfo {
+    bool untitled = true;
+    std::string file;
+    bool teamwork = false;
+};
+
+// Identifiers of new elements: a counter seeded per project, or random when a test asks.
+struct Identifiers {
+    UInt64 next = 1;
+    bool random = false;
+
+    API_Guid New();
+};
+
+// The one open project of the host.
+struct Project {
+    UndoablePart undoable;
+
+    Stories stories;
+    PropertyDefinitions properties = PropertyDefinitions::Seeded();
+    Library library = Library::Seeded();
+    ProjectInfo info;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
+    Identifiers ids;
+    // Short names of elements given by a project file, and back.
+    std::map<std::string, API_Guid> shortIds;
+    std::map<API_Guid, std::string> shortNames;
+    // The undoable part before each finished undoable command, newest last.
+    std::vector<UndoablePart> undoHistory;
 
     static API_WorkingUnitPrefs DefaultWorkingUnits();
-    // Removes an element and drops it from the selection.
+
+    ElementStore& Elements() { return undoable.elements; }
+    const ElementStore& Elements() const { return undoable.elements; }
+    // A new identifier that no element has.
+    API_Guid NewElementGuid();
+    // Removes an element, and drops it from the selection and its group.
     bool RemoveElement(const API_Guid& guid);
+    void SetShortName(const std::string& name, const API_Guid& guid);
+    // The short name of an element, or its identifier's text.
+    std::string NameOf(const API_Guid& guid) const;
 };
 
 Project& TheProject();
-// A new, empty project with default preferences.
+// A new, empty project with default settings (the current one is replaced whole).
 void ResetProject();
 
 } // namespace Model

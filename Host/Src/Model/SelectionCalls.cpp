@@ -16,10 +16,10 @@ GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Ne
     if (selectionInfo == nullptr)
         return APIERR_BADPARS;
     const Model::Project& project = Model::TheProject();
-    const Model::Selection& selection = project.selection;
+    const Model::Selection& selection = project.undoable.selection;
     Int32 count = 0;
     for (const API_Guid& guid : selection.elements) {
-        if (!project.elements.Contains(guid))
+        if (!project.Elements().Contains(guid))
             continue;
         ++count;
         if (selNeigs != nullptr) {

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "API/APITypes.h"
+
+// The library manager's calls are added with the embedded library.

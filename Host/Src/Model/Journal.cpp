@@ -1,0 +1,125 @@
+#include "Journal.hpp"
+
+#include "Project.hpp"
+
+#include <exception>
+
+namespace Model::Journal {
+
+namespace {
+
+struct State {
+    bool inCommand = false;
+    bool rollback = true;
+    std::vector<UndoStep> steps;
+    std::vector<Violation> violations;
+    std::vector<Refusal> refusals;
+};
+
+State& TheState() {
+    static auto* state = new State();
+    return *state;
+}
+
+// What the command did to the elements, from the snapshot before it to the model after it.
+void Compare(const ElementStore& before, const ElementStore& after, UndoStep& step) {
+    for (const API_Guid& guid : after.Ids()) {
+        const StoredElement* old = before.Find(guid);
+        if (old == nullptr)
+            step.created.push_back(guid);
+        else if (!(*old == *after.Find(guid)))
+            step.changed.push_back(guid);
+    }
+    for (const API_Guid& guid : before.Ids())
+        if (!after.Contains(guid))
+            step.deleted.push_back(guid);
+}
+
+} // namespace
+
+bool InUndoableCommand() {
+    return TheState().inCommand;
+}
+
+GSErrCode RequireUndoScope(const char* call) {
+    if (TheState().inCommand)
+        return NoError;
+    TheState().violations.push_back({call, "a model change outside an undoable command"});
+    return Refuse(call, APIERR_NEEDSUNDOSCOPE, "outside an undoable command");
+}
+
+GSErrCode RefuseInsideUndoScope(const char* call) {
+    if (!TheState().inCommand)
+        return NoError;
+    TheState().violations.push_back({call, "not allowed inside an undoable command"});
+    return Refuse(call, APIERR_REFUSEDCMD, "inside an undoable command");
+}
+
+GSErrCode Refuse(const char* call, GSErrCode code, const std::string& why) {
+    TheState().refusals.push_back({call, code, why});
+    return code;
+}
+
+GSErrCode RunUndoable(const std::string& name, const std::function<GSErrCode()>& command) {
+    State& s = TheState();
+    if (s.inCommand) {
+        s.violations.push_back({"ACAPI_CallUndoableCommand", "a nested undoable command (\"" + name + "\")"});
+        return Refuse("ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD, "nested in another undoable command");
+    }
+    if (!command)
+        return Refuse("ACAPI_CallUndoableCommand", APIERR_BADPARS, "no command");
+    UndoablePart snapshot = TheProject().undoable;
+    UndoStep step;
+    step.name = name;
+    std::exception_ptr thrown;
+    s.inCommand = true;
+    try {
+        step.code = command();
+    } catch (...) {
+        thrown = std::current_exception();
+        step.threw = true;
+    }
+    s.inCommand = false;
+    bool failed = step.code != NoError || step.threw;
+    Compare(snapshot.elements, TheProject().undoable.elements, step);
+    if (failed && s.rollback) {
+        TheProject().undoable = std::move(snapshot);
+        step.rolledBack = true;
+    } else {
+        TheProject().undoHistory.push_back(std::move(snapshot));
+    }
+    s.steps.push_back(step);
+    if (thrown)
+        std::rethrow_exception(thrown); // the host does not swallow what the command throws
+    return step.code;
+}
+
+void SetRollback(bool on) {
+    TheState().rollback = on;
+}
+
+bool UndoLast() {
+    auto& history = TheProject().undoHistory;
+    if (history.empty())
+        return false;
+    TheProject().undoable = std::move(history.back());
+    history.pop_back();
+    return true;
+}
+
+const std::vector<UndoStep>& Steps() {
+    return TheState().steps;
+}
+const std::vector<Violation>& Violations() {
+    return TheState().violations;
+}
+const std::vector<Refusal>& Refusals() {
+    return TheState().refusals;
+}
+
+void Reset() {
+    State& s = TheState();
+    s = State();
+}
+
+} // namespace Model::Journal
