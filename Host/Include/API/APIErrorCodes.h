@@ -18,11 +18,6 @@ constexpr GSErrCode APIERR_LINKEXIST = static_cast<GSErrCode>(0x810600DE);
 constexpr GSErrCode APIERR_REFUSEDCMD = static_cast<GSErrCode>(0x810600D6);
 constexpr GSErrCode APIERR_NAMEALREADYUSED = static_cast<GSErrCode>(0x8106012D);
 constexpr GSErrCode APIERR_BADELEMENTTYPE = static_cast<GSErrCode>(0x8106006A);
-constexpr GSErrCode APIERR_BADPOLY = static_cast<GSErrCode>(0x8106006B);
-constexpr GSErrCode APIERR_BADPLANE = static_cast<GSErrCode>(0x8106006C);
-constexpr GSErrCode APIERR_NOTMINE = static_cast<GSErrCode>(0x810600CC);
-constexpr GSErrCode APIERR_BADNAME = static_cast<GSErrCode>(0x810600CE);
-constexpr GSErrCode APIERR_READONLY = static_cast<GSErrCode>(0x810600D2);
 constexpr GSErrCode APIERR_NOTSUPPORTED = static_cast<GSErrCode>(0x810600D8);
 // A model change outside an undoable command.
 constexpr GSErrCode APIERR_NEEDSUNDOSCOPE = static_cast<GSErrCode>(0x81060120);
