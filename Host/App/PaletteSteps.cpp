@@ -18,8 +18,9 @@ API_Guid GuidField(const rapidjson::Value& value, const char* what) {
     if (!value.IsString())
         throw Scenario::StepError(std::string(what) + " must be an element identifier text");
     GS::Guid guid;
-    if (!guid.FromUniString(GS::UniString(value.GetString(), CC_UTF8)))
-        throw Scenario::StepError(std::string(what) + " \"" + value.GetString() + "\" is not an identifier");
+    const std::string text(value.GetString(), value.GetStringLength());
+    if (!guid.FromUniString(GS::UniString(text.c_str(), static_cast<USize>(text.size()), CC_UTF8)))
+        throw Scenario::StepError(std::string(what) + " \"" + text + "\" is not an identifier");
     return GSGuid2APIGuid(guid);
 }
 
@@ -34,7 +35,7 @@ void Click(const rapidjson::Value& step) {
     case HostDriver::ClickOutcome::Hidden:
     case HostDriver::ClickOutcome::NotProcessingEvents:
     case HostDriver::ClickOutcome::Disabled:
-        std::printf("click %s/%d: ignored, %s\n", window.c_str(), item,
+        std::printf("click %s/%d: ignored, %s\n", Printed(window).c_str(), item,
                     HostDriver::ClickOutcomeName(outcome));
         return;
     default:
@@ -92,7 +93,8 @@ void Page(const rapidjson::Value& step) {
     HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, argument);
     if (!result.called)
         throw Scenario::StepError(result.error);
-    std::printf("result %s: %s\n", method.c_str(), HostDriver::JSValueToJson(result.value).c_str());
+    std::printf("result %s: %s\n", Printed(method).c_str(),
+                Printed(HostDriver::JSValueToJson(result.value)).c_str());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrintedText.hpp"
+
 #include <rapidjson/document.h>
 
 #include <functional>
@@ -10,10 +12,13 @@
 // A scenario: a JSON object with a "steps" array; each step names its kind under "do".
 namespace Scenario {
 
-// Thrown by a step that cannot be carried out; the message names what is wrong.
+// Thrown by a step that cannot be carried out; the message names what is wrong, printable whole.
 struct StepError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit StepError(const std::string& message) : std::runtime_error(Printed(message)) {}
 };
+
+// Deeper nesting ends the scenario with a message instead of exhausting the stack.
+constexpr unsigned MaxNestingDepth = 256;
 
 using StepFn = std::function<void(const rapidjson::Value& step)>;
 

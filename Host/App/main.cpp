@@ -5,6 +5,7 @@
 #include "LoadedAddOn.hpp"
 #include "PageDriver.hpp"
 #include "PaletteSteps.hpp"
+#include "PrintedText.hpp"
 #include "Scenario.hpp"
 
 #include <cstdio>
@@ -46,19 +47,20 @@ int main(int argc, char** argv) {
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     HostDriver::OnReport([](const HostDriver::ReportLine& line) {
-        std::printf("%s: %s\n", line.alert ? "alert" : "report", line.text.c_str());
+        std::printf("%s: %s\n", line.alert ? "alert" : "report", Printed(line.text).c_str());
     });
     // The page defines no function: the add-on's scripts fail as on a page still loading.
     HostDriver::OnBrowserEvent([](const HostDriver::BrowserEvent& event) {
         switch (event.kind) {
         case HostDriver::BrowserEvent::Load:
-            std::printf("browser: load %s\n", event.text.c_str());
+            std::printf("browser: load %s\n", Printed(event.text).c_str());
             break;
         case HostDriver::BrowserEvent::Run:
-            std::printf("browser: run %s\n", event.text.c_str());
+            std::printf("browser: run %s\n", Printed(event.text).c_str());
             break;
         case HostDriver::BrowserEvent::Fail:
-            std::printf("browser: fail %s: %s\n", event.text.c_str(), event.message.c_str());
+            std::printf("browser: fail %s: %s\n", Printed(event.text).c_str(),
+                        Printed(event.message).c_str());
             break;
         }
     });
@@ -70,8 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     addOn->CheckEnvironment();
-    std::printf("addon: %s | %s\n", addOn->Name().ToCStr(0, MaxUSize, CC_UTF8).Get(),
-                addOn->Description().ToCStr(0, MaxUSize, CC_UTF8).Get());
+    std::printf("addon: %s | %s\n", Printed(addOn->Name()).c_str(), Printed(addOn->Description()).c_str());
     GSErrCode err = addOn->RegisterInterface();
     if (err == NoError)
         err = addOn->Initialize();
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& menu : HostDriver::Menus())
         for (const auto& item : menu.items)
-            std::printf("menu: %s / %s\n", menu.title.ToCStr(0, MaxUSize, CC_UTF8).Get(), item.ToCStr(0, MaxUSize, CC_UTF8).Get());
+            std::printf("menu: %s / %s\n", Printed(menu.title).c_str(), Printed(item).c_str());
 
     Scenario::Runner runner;
     RegisterCoreSteps(runner);

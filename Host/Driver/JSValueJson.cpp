@@ -12,8 +12,8 @@ namespace {
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 void WriteText(Writer& writer, const GS::UniString& text) {
-    std::string utf8 = text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-    writer.String(utf8.c_str(), static_cast<rapidjson::SizeType>(utf8.size()));
+    const GS::UniString::CStr utf8 = text.ToCStr(0, MaxUSize, CC_UTF8);
+    writer.String(utf8.Get(), static_cast<rapidjson::SizeType>(utf8.GetLength()));
 }
 
 void Write(Writer& writer, const GS::Ref<JS::Base>& value) {

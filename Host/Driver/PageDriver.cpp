@@ -90,7 +90,8 @@ PageCallResult CallPageFunction(const std::string& objectName, const std::string
         result.error = "the page has no object " + objectName;
         return result;
     }
-    GS::Ref<JS::Function> function = object->GetFunction(GS::UniString(functionName.c_str(), CC_UTF8));
+    GS::Ref<JS::Function> function = object->GetFunction(
+        GS::UniString(functionName.c_str(), static_cast<USize>(functionName.size()), CC_UTF8));
     if (function == nullptr) {
         result.error = objectName + " has no function " + functionName;
         return result;

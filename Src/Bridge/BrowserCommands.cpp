@@ -8,6 +8,7 @@
 #include "Windows.h"
 
 #include <string>
+#include <utility>
 
 namespace JSCommands {
 
@@ -18,9 +19,25 @@ const char* const kTag = "BrowserCommands";
 constexpr USize kMaxUrlLength = 2048;
 
 // Control characters and blanks have no place in an address handed to the shell.
-bool IsControlOrBlank(GS::UniChar c) {
+bool IsControlOrBlank(char32_t c) {
     return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
            c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Unicode's format characters (category Cf, with the unassigned rest of U+2060..U+206F): invisible,
+// yet some turn the text around them (U+202E writes it right to left), so that an address holding
+// one can pass for another.
+bool IsFormatCharacter(char32_t c) {
+    static constexpr std::pair<char32_t, char32_t> ranges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    };
+    for (const auto& [first, last] : ranges)
+        if (c >= first && c <= last)
+            return true;
+    return false;
 }
 
 bool IsAcceptedUrl(const GS::UniString& url) {
@@ -29,10 +46,26 @@ bool IsAcceptedUrl(const GS::UniString& url) {
     GS::UniString lower = url.ToLowerCase();
     if (!lower.BeginsWith(GS::UniString("http://")) && !lower.BeginsWith(GS::UniString("https://")))
         return false;
-    for (GS::UniChar c : url.Units())
-        if (IsControlOrBlank(c))
+    const std::u16string& units = url.Units();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (IsControlOrBlank(c) || IsFormatCharacter(c))
             return false;
+    }
     return true;
+}
+
+// The refused address as its warning shows it: whole (NUL included), cut and cleaned for the log.
+GS::UniString ShownUrl(const GS::Ref<JS::Base>& argument, const GS::UniString& url) {
+    auto value = GS::DynamicCast<JS::Value>(argument);
+    if (value != nullptr && value->GetType() != JS::Value::STRING)
+        return GS::UniString("(the address argument is not a text)");
+    const GS::UniString::CStr utf8 = url.ToCStr(0, MaxUSize, CC_UTF8);
+    const std::string shown = LoggableText(std::string(utf8.Get(), utf8.GetLength()), kMaxUrlLength);
+    return GS::UniString(shown.c_str(), static_cast<USize>(shown.size()), CC_UTF8);
 }
 
 } // namespace
@@ -41,8 +74,7 @@ GS::Ref<JS::Base> BrowserCommands::LaunchBrowser(GS::Ref<JS::Base> argument) {
     GS::UniString url = JSCommandWrapper::GetStringParameter(argument);
     Logger::Debug(kTag, GS::UniString("Attempting to launch URL: ") + url);
     if (!IsAcceptedUrl(url)) {
-        std::string shown = LoggableText(url.ToCStr(0, MaxUSize, CC_UTF8).Get(), kMaxUrlLength);
-        Logger::Warning(kTag, GS::UniString("Invalid URL rejected: ") + GS::UniString(shown.c_str(), CC_UTF8));
+        Logger::Warning(kTag, GS::UniString("Invalid URL rejected: ") + ShownUrl(argument, url));
         return JSCommandWrapper::CreateErrorResponse(
             GS::UniString("Invalid URL: Must start with http:// or https://"));
     }

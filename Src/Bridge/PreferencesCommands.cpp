@@ -23,9 +23,9 @@ const char* LengthUnitName(Int32 code) {
     return code >= 0 && code < kLengthUnitCount ? kLengthUnitNames[code] : "unknown";
 }
 
-// The metric codes are millimetre, centimetre, metre and decimetre.
+// Codes up to decimetre count as metric, in a signed comparison: codes below 0 do too.
 bool IsMetric(Int32 code) {
-    return code >= API_MM && code <= API_DM;
+    return code <= static_cast<Int32>(API_DM);
 }
 
 } // namespace

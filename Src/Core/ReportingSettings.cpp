@@ -1,5 +1,7 @@
 #include "Core/ReportingSettings.hpp"
 
+#include "Data/JsonText.hpp"
+
 #include <fstream>
 #include <rapidjson/document.h>
 
@@ -22,8 +24,8 @@ Result ReadDsn(const std::string& folder) {
     text.resize(static_cast<std::size_t>(file.gcount()));
 
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject())
+    JsonParseError error;
+    if (!JsonText::Parse(text.c_str(), document, error) || !document.IsObject())
         return {Status::NotJson, {}};
     const auto member = document.FindMember(DsnMember);
     if (member == document.MemberEnd() || !member->value.IsString() || member->value.GetStringLength() == 0)

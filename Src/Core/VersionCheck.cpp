@@ -5,6 +5,7 @@
 #include "Core/AddOnVersion.hpp"
 #include "Core/Logger.hpp"
 #include "Core/WebAddresses.hpp"
+#include "Data/JsonText.hpp"
 
 #include "GSException.hpp"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <exception>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace {
 
@@ -56,7 +56,7 @@ struct Handles {
 };
 
 // Reads the body piece by piece, at most one byte beyond the cap; false when it is longer
-// than the cap.
+// than the cap, with the body cut to the cap.
 bool ReadBody(HINTERNET request, std::string& body) {
     body.clear();
     while (true) {
@@ -70,10 +70,12 @@ bool ReadBody(HINTERNET request, std::string& body) {
         DWORD read = 0;
         const BOOL ok = WinHttpReadData(request, body.data() + start, wanted, &read);
         body.resize(start + (ok ? read : 0));
-        if (!ok || read == 0)
-            return body.size() <= VersionCheck::MaxBodyBytes;
-        if (body.size() > VersionCheck::MaxBodyBytes)
+        if (body.size() > VersionCheck::MaxBodyBytes) {
+            body.resize(VersionCheck::MaxBodyBytes);
             return false;
+        }
+        if (!ok || read == 0)
+            return true;
     }
 }
 
@@ -149,7 +151,6 @@ bool VersionCheck::HttpGet(const GS::UniString& host, const GS::UniString& userA
         const bool withinCap = ReadBody(handles.request, body);
         handles.CloseAll();
         if (!withinCap) {
-            body.clear();
             Warn(GS::UniString::Printf("Response body is longer than %u bytes",
                                        static_cast<unsigned>(MaxBodyBytes)));
             return false;
@@ -168,11 +169,10 @@ bool VersionCheck::HttpGet(const GS::UniString& host, const GS::UniString& userA
 
 bool VersionCheck::ParseVersionResponse(const std::string& body, VersionResponse& response) {
     rapidjson::Document document;
-    document.Parse(body.data(), body.size());
-    if (document.HasParseError()) {
-        Warn(GS::UniString("JSON parse error at offset ") +
-             FromStd(std::to_string(document.GetErrorOffset())) + GS::UniString(": ") +
-             GS::UniString(rapidjson::GetParseError_En(document.GetParseError())));
+    JsonParseError error;
+    if (!JsonText::Parse(body.c_str(), document, error)) {
+        Warn(GS::UniString("JSON parse error at offset ") + FromStd(std::to_string(error.offset)) +
+             GS::UniString(": ") + error.message);
         return false;
     }
     if (!document.IsObject() || !document.HasMember("minimumVersionAllowed") ||
@@ -270,16 +270,18 @@ bool VersionCheck::CheckVersionAllowed() {
 
         std::string body;
         UInt32 status = 0;
-        if (!HttpGet(host, GS::UniString::Printf("Tavro-Archicad-plugin/%s", AddOnVersion::Text), body,
-                     status)) {
-            Warn(GS::UniString("HTTP request failed - allowing plugin to continue"));
-            return true;
-        }
+        const bool received = HttpGet(
+            host, GS::UniString::Printf("Tavro-Archicad-plugin/%s", AddOnVersion::Text), body, status);
+        // A refusal needs no body: a 426 counts even when its body was too long to read whole.
         if (status == 426) {
             Logger::Error(LogTag, GS::UniString::Printf(
                                       "Server returned 426: Plugin version is not allowed (response: %s)",
                                       LoggableText(body, MaxLoggedBodyBytes).c_str()));
             return false;
+        }
+        if (!received) {
+            Warn(GS::UniString("HTTP request failed - allowing plugin to continue"));
+            return true;
         }
         if (status != 200) {
             Warn(GS::UniString::Printf("Unexpected HTTP status %d - allowing plugin to continue",

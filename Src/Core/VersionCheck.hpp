@@ -15,7 +15,8 @@ public:
         GS::UniString latestVersion;
     };
 
-    // Bodies longer than this count as a failed request.
+    // Reading stops at this many bytes; a longer body counts as a failed request, but its status is
+    // kept, so that a 426 still refuses.
     static constexpr std::size_t MaxBodyBytes = 64 * 1024;
     // The part of a 426 body that goes into the error line.
     static constexpr std::size_t MaxLoggedBodyBytes = 256;

@@ -1,6 +1,10 @@
+#include "PaletteDriver.hpp"
+#include "PaletteIds.hpp"
 #include "VersionServiceFlow.hpp"
 
 namespace {
+
+using TavroTest::NativePaletteGuid;
 
 using VersionGateFlow = VersionServiceFlow;
 
@@ -41,6 +45,23 @@ TEST_F(VersionGateFlow, WhenRefusedEveryMenuCommandAlertsAndLogsWithoutAskingAga
     EXPECT_EQ(CountAlerts(), 2);
     EXPECT_EQ(CountLines(Alert), 2);
     EXPECT_EQ(CountLines(DeniedLine), 2);
+    // A refusal leaves the native palette alone: none was made.
+    EXPECT_EQ(HostDriver::LivePaletteCount(NativePaletteGuid()), 0);
+}
+
+TEST_F(VersionGateFlow, APaletteOpenedByTheHostStaysVisibleWhenTheGateRefuses) {
+    Refuse();
+    ASSERT_TRUE(addOn.Load());
+    TavroTest::SendPaletteMessage(NativePaletteGuid(), APIPalMsg_OpenPalette);
+    ASSERT_TRUE(HostDriver::Palette(NativePaletteGuid()).visible);
+
+    // Two refused menu commands: a toggle would have hidden the palette on the first one.
+    for (int command = 1; command <= 2; ++command) {
+        EXPECT_EQ(Menu(), NoError);
+        EXPECT_TRUE(HostDriver::Palette(NativePaletteGuid()).visible) << command;
+    }
+    EXPECT_EQ(HostDriver::LivePaletteCount(NativePaletteGuid()), 1);
+    EXPECT_EQ(CountAlerts(), 2);
 }
 
 TEST_F(VersionGateFlow, AFailedCheckAllowsAndIsNotRepeated) {

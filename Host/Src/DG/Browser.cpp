@@ -17,7 +17,8 @@ BrowserState& BrowserOf(const Item& item) {
 }
 
 std::string UTF8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+    const GS::UniString::CStr utf8 = text.ToCStr(0, MaxUSize, CC_UTF8);
+    return std::string(utf8.Get(), utf8.GetLength());
 }
 
 } // namespace

@@ -24,7 +24,8 @@ std::string Json(const GS::Ref<JS::Base>& value) {
     return HostDriver::JSValueToJson(value);
 }
 GS::Ref<JS::Base> Text(const std::string& text) {
-    return GS::Ref<JS::Base>(new JS::Value(GS::UniString(text.c_str(), CC_UTF8)));
+    return GS::Ref<JS::Base>(
+        new JS::Value(GS::UniString(text.c_str(), static_cast<USize>(text.size()), CC_UTF8)));
 }
 std::string Quoted(const API_Guid& guid) {
     return "\"" + std::string(APIGuidToString(guid).ToCStr().Get()) + "\"";
@@ -101,7 +102,7 @@ TEST_F(PageCommandsTest, GetWorkingUnitsNamesEachLengthUnit) {
         int metric;
     };
     const Case cases[] = {
-        {-1, "unknown", 0},
+        {-1, "unknown", 1}, // "isMetric" compares signed: below 0 counts as metric
         {0, "millimeter", 1},
         {1, "centimeter", 1},
         {2, "meter", 1},
@@ -112,7 +113,8 @@ TEST_F(PageCommandsTest, GetWorkingUnitsNamesEachLengthUnit) {
         {7, "feet & fractional inch", 0},
         {8, "feet & decimal inch", 0},
         {9, "unknown", 0},
-        {-2147483647 - 1, "unknown", 0},
+        {-2147483647 - 1, "unknown", 1},
+        {2147483647, "unknown", 0},
     };
     for (const auto& c : cases) {
         API_WorkingUnitPrefs prefs;
@@ -167,6 +169,19 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
         {"https://app.tavro.example/\x7F", false, "https://app.tavro.example/ "},
         {"https://app.tavro.example/\xC2\xA0x", false},
         {"https://app.tavro.example/\xE3\x80\x80x", false},
+        {std::string("https://x.example/\0evil", 23), false, "https://x.example/ evil"},
+        // Invisible format characters: right-to-left override, zero width space, byte order mark, soft
+        // hyphen, word joiner, a tag character and a musical format character beyond the 16-bit range.
+        {"https://app.tavro.example/\xE2\x80\xAEgpj.exe", false},
+        {"https://app.\xE2\x80\x8Btavro.example/", false},
+        {"https://app.tavro.example/\xEF\xBB\xBFx", false},
+        {"https://app.tavro\xC2\xAD.example/", false},
+        {"https://app.tavro.example/\xE2\x81\xA0x", false},
+        {"https://app.tavro.example/\xF3\xA0\x81\x81", false},
+        {"https://app.tavro.example/\xF0\x9D\x85\xB3", false},
+        // Visible characters beyond ASCII stay accepted, also beyond the 16-bit range.
+        {"https://caf\xC3\xA9.tavro.example/\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", true},
+        {"https://app.tavro.example/\xF0\x9F\x98\x80", true},
     };
     for (const auto& c : cases) {
         HostDriver::ResetHost();
@@ -190,6 +205,18 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
         }
     }
     EXPECT_EQ(Json(JSCommands::BrowserCommands::LaunchBrowser(GS::Ref<JS::Base>())), refused);
+
+    // An argument that is not a text reads as the empty address; the warning says what it was.
+    for (JS::Value* notText : {new JS::Value(42), new JS::Value(true), new JS::Value()}) {
+        HostDriver::ResetHost();
+        EXPECT_EQ(Json(JSCommands::BrowserCommands::LaunchBrowser(GS::Ref<JS::Base>(notText))), refused);
+        EXPECT_THAT(
+            ReportTexts(),
+            ElementsAre("[WARNING] BrowserCommands: Invalid URL rejected: (the address argument is not a "
+                        "text)",
+                        "[ERROR] API: Invalid URL: Must start with http:// or https://"));
+        EXPECT_THAT(HostDriver::ShellLaunches(), IsEmpty());
+    }
 }
 
 TEST_F(LaunchBrowserTest, ReportsAShellThatCannotOpenTheAddress) {

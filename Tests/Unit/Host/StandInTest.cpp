@@ -28,6 +28,9 @@ TEST(JSValueJson, PageValuesSurviveTheRoundTrip) {
     }
     EXPECT_EQ(HostDriver::JSValueToJson(HostDriver::JsonToJSValue("\"\\u00e9\"", nullptr)), "\"\xC3\xA9\"");
     EXPECT_EQ(HostDriver::JsonToJSValue("{", nullptr), nullptr);
+    // Texts are whole: a NUL inside a text or a name does not end it.
+    EXPECT_EQ(HostDriver::JSValueToJson(HostDriver::JsonToJSValue(R"({"a\u0000b":"c\u0000d"})", nullptr)),
+              R"({"a\u0000b":"c\u0000d"})");
 }
 
 TEST(EmptyPage, FailsEveryScriptNamingWhatItDoesNotKnow) {

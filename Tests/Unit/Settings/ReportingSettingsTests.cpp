@@ -1,4 +1,5 @@
 #include "Core/ReportingSettings.hpp"
+#include "SmallStackThread.hpp"
 #include "TempFolder.hpp"
 
 #include <fstream>
@@ -42,8 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"AddressNotText", std::string("{\"errorReportingDsn\": 7}"), Status::NoAddress, ""},
         SettingsCase{"NotJson", std::string("errorReportingDsn=x"), Status::NotJson, ""},
         SettingsCase{"NotAnObject", std::string("[\"https://k@reports.example/3\"]"), Status::NotJson, ""},
+        SettingsCase{"TextAtTheRoot", std::string(" \"https://k@reports.example/3\""), Status::NotJson, ""},
+        SettingsCase{"TooDeep", "{\"errorReportingDsn\": \"x\", \"n\": " + std::string(300, '[') + "}",
+                     Status::NotJson, ""},
         SettingsCase{"TooLarge", "{\"errorReportingDsn\": \"x\"}" + std::string(70000, ' '),
                      Status::Unreadable, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The add-on reads the file on the host's UI thread, whose stack is small.
+TEST(ReportingSettingsFile, ADeeplyNestedFileIsNotJsonOnAHostSizedStack) {
+    TavroTest::TempFolder folder;
+    std::ofstream(folder.Path() / ReportingSettings::FileName) << std::string(20000, '[');
+    ReportingSettings::Result result;
+    TavroTest::RunOnThreadWithStack(TavroTest::HostThreadStackBytes, [&] {
+        result = ReportingSettings::ReadDsn(folder.Path().string() + "/");
+    });
+    EXPECT_EQ(result.status, Status::NotJson);
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Core/WebAddresses.hpp"
 #include "HostDriver.hpp"
 #include "LoopbackHttpServer.hpp"
+#include "SmallStackThread.hpp"
 #include "WindowsDriver.hpp"
 
 #include <functional>
@@ -170,11 +171,50 @@ INSTANTIATE_TEST_SUITE_P(
                    "oops",
                    true,
                    {"[WARNING] VersionCheck: Unexpected HTTP status 500 - allowing plugin to continue"}},
-        AnswerCase{"BodyOverTheCap",
+        AnswerCase{"RefusedBodyOverTheCap",
                    426,
                    std::string(VersionCheck::MaxBodyBytes + 1, 'x'),
+                   false,
+                   {"[WARNING] VersionCheck: Response body is longer than 65536 bytes",
+                    "[ERROR] VersionCheck: Server returned 426: Plugin version is not allowed (response: " +
+                        std::string(256, 'x') + "...)"}},
+        AnswerCase{"BodyOverTheCap",
+                   200,
+                   Minimum("9.9.9") + std::string(VersionCheck::MaxBodyBytes, ' '),
                    true,
-                   {"[WARNING] VersionCheck: Response body is longer than 65536 bytes", Failed}}),
+                   {"[WARNING] VersionCheck: Response body is longer than 65536 bytes", Failed}},
+        // The root must be an object or an array.
+        AnswerCase{
+            "NumberBody",
+            200,
+            "42",
+            true,
+            {"[WARNING] VersionCheck: JSON parse error at offset 0: Unspecific syntax error.", ParseFailed}},
+        AnswerCase{
+            "TextBody",
+            200,
+            "\"1.0.10\"",
+            true,
+            {"[WARNING] VersionCheck: JSON parse error at offset 0: Unspecific syntax error.", ParseFailed}},
+        AnswerCase{
+            "NullBody",
+            200,
+            "null",
+            true,
+            {"[WARNING] VersionCheck: JSON parse error at offset 0: Unspecific syntax error.", ParseFailed}},
+        AnswerCase{
+            "BlankThenBoolean",
+            200,
+            " true",
+            true,
+            {"[WARNING] VersionCheck: JSON parse error at offset 1: Unspecific syntax error.", ParseFailed}},
+        AnswerCase{
+            "TooDeep",
+            200,
+            std::string(300, '['),
+            true,
+            {"[WARNING] VersionCheck: JSON parse error at offset 256: The document is nested too deeply.",
+             ParseFailed}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheckTest, ABodyOfExactlyTheCapIsRead) {
@@ -183,6 +223,18 @@ TEST_F(VersionCheckTest, ABodyOfExactlyTheCapIsRead) {
     server.Enqueue(HttpResponse{200, {}, body, {}});
     EXPECT_TRUE(VersionCheck::CheckVersionAllowed());
     EXPECT_TRUE(HasLine(Completed));
+}
+
+// The host calls the check on its UI thread, whose stack is small.
+TEST_F(VersionCheckTest, ADeeplyNestedBodyFailsOpenOnAHostSizedStack) {
+    server.Enqueue(HttpResponse{200, {}, std::string(20000, '['), {}});
+    bool allowed = false;
+    TavroTest::RunOnThreadWithStack(TavroTest::HostThreadStackBytes,
+                                    [&] { allowed = VersionCheck::CheckVersionAllowed(); });
+    EXPECT_TRUE(allowed);
+    ExpectLinesInOrder(
+        {"[WARNING] VersionCheck: JSON parse error at offset 256: The document is nested too deeply.",
+         ParseFailed});
 }
 
 TEST_F(VersionCheckTest, SameVersionWithoutLatestWritesNoLatestLine) {
