@@ -1,0 +1,62 @@
+#include "JsonOutput.hpp"
+
+#include <cmath>
+
+namespace ProjectFile {
+
+void Key(Writer& writer, const char* name) {
+    writer.Key(name);
+}
+
+void Number(Writer& writer, double value) {
+    double rounded = std::round(value * 1e6) / 1e6;
+    if (!std::isfinite(rounded)) {
+        writer.Null();
+        return;
+    }
+    if (rounded == 0.0)
+        rounded = 0.0; // no negative zero
+    if (std::fabs(rounded) < 1e15 && rounded == std::floor(rounded))
+        writer.Int64(static_cast<int64_t>(rounded));
+    else
+        writer.Double(rounded);
+}
+
+void Text(Writer& writer, const std::string& text) {
+    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void Text(Writer& writer, const GS::UniString& text) {
+    Text(writer, std::string(text.ToCStr(0, MaxUSize, CC_UTF8).Get()));
+}
+
+void Point(Writer& writer, const API_Coord& point) {
+    writer.StartArray();
+    Number(writer, point.x);
+    Number(writer, point.y);
+    writer.EndArray();
+}
+
+void Point3D(Writer& writer, double x, double y, double z) {
+    writer.StartArray();
+    Number(writer, x);
+    Number(writer, y);
+    Number(writer, z);
+    writer.EndArray();
+}
+
+void Points(Writer& writer, const std::vector<API_Coord>& points) {
+    writer.StartArray();
+    for (const API_Coord& point : points)
+        Point(writer, point);
+    writer.EndArray();
+}
+
+void Texts(Writer& writer, const std::vector<std::string>& texts) {
+    writer.StartArray();
+    for (const std::string& text : texts)
+        Text(writer, text);
+    writer.EndArray();
+}
+
+} // namespace ProjectFile
