@@ -1,5 +1,7 @@
 #include "JsonOutput.hpp"
 
+#include <rapidjson/document.h>
+
 #include <cmath>
 
 namespace ProjectFile {
@@ -57,6 +59,44 @@ void Texts(Writer& writer, const std::vector<std::string>& texts) {
     for (const std::string& text : texts)
         Text(writer, text);
     writer.EndArray();
+}
+
+namespace {
+
+std::string Compact(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+} // namespace
+
+std::string Layout(const std::string& compactObject) {
+    rapidjson::Document doc;
+    doc.Parse(compactObject.c_str(), compactObject.size());
+    if (doc.HasParseError() || !doc.IsObject())
+        return compactObject;
+    std::string out = "{";
+    const char* separator = "\n";
+    for (const auto& member : doc.GetObject()) {
+        out += separator;
+        out += "  " + Compact(member.name) + ": ";
+        separator = ",\n";
+        if (!member.value.IsArray() || member.value.Empty()) {
+            out += Compact(member.value);
+            continue;
+        }
+        out += "[";
+        const char* itemSeparator = "\n";
+        for (const auto& item : member.value.GetArray()) {
+            out += itemSeparator;
+            out += "    " + Compact(item);
+            itemSeparator = ",\n";
+        }
+        out += "\n  ]";
+    }
+    return out + "\n}\n";
 }
 
 } // namespace ProjectFile

@@ -2,8 +2,8 @@
 
 #include "ACAPinc.h"
 
-#include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <string>
 #include <vector>
@@ -11,7 +11,11 @@
 // Writing a project file or a dump: stable, readable, numbers rounded to 1e-6.
 namespace ProjectFile {
 
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Lays out a compact JSON object for reading: a member a line, and the items of an array member
+// a line each; everything deeper stays compact.
+std::string Layout(const std::string& compactObject);
 
 void Key(Writer& writer, const char* name);
 void Number(Writer& writer, double value);

@@ -36,14 +36,12 @@ bool Read(const std::string& text, const std::string& baseFolder, Model::Project
 std::string Dump(const Model::Project& project) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
-    writer.SetIndent(' ', 2);
-    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     writer.StartObject();
     for (const Section& section : Sections())
         if (section.write)
             section.write(writer, project);
     writer.EndObject();
-    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+    return Layout(std::string(buffer.GetString(), buffer.GetSize()));
 }
 
 } // namespace ProjectFile
