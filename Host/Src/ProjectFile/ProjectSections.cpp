@@ -2,9 +2,9 @@
 
 #include "Sections.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 namespace ProjectFile {
 
@@ -108,7 +108,7 @@ void WriteStories(Writer& writer, const Model::Project& project) {
 
 void ReadGroups(const Node& value, ReadContext& context) {
     Model::Project& project = context.project;
-    std::vector<API_Guid> grouped;
+    std::unordered_set<API_Guid> grouped;
     for (rapidjson::SizeType g = 0; g < value.Array().Size(); ++g) {
         Node group = value.Item(g);
         if (group.Array().Empty())
@@ -116,9 +116,8 @@ void ReadGroups(const Node& value, ReadContext& context) {
         std::vector<API_Guid> members;
         for (rapidjson::SizeType i = 0; i < group.value.Size(); ++i) {
             API_Guid guid = ElementNamed(group.Item(i), project);
-            if (std::find(grouped.begin(), grouped.end(), guid) != grouped.end())
+            if (!grouped.insert(guid).second)
                 group.Item(i).Fail("\"" + project.NameOf(guid) + "\" is in a group already");
-            grouped.push_back(guid);
             members.push_back(guid);
         }
         project.undoable.groups.push_back(members);
@@ -135,12 +134,12 @@ void WriteGroups(Writer& writer, const Model::Project& project) {
 
 void ReadSelection(const Node& value, ReadContext& context) {
     Model::Project& project = context.project;
-    std::vector<API_Guid>& selected = project.undoable.selection.elements;
+    std::unordered_set<API_Guid> seen;
     for (rapidjson::SizeType i = 0; i < value.Array().Size(); ++i) {
         API_Guid guid = ElementNamed(value.Item(i), project);
-        if (std::find(selected.begin(), selected.end(), guid) != selected.end())
+        if (!seen.insert(guid).second)
             value.Item(i).Fail("\"" + project.NameOf(guid) + "\" is selected already");
-        selected.push_back(guid);
+        project.undoable.selection.elements.push_back(guid);
     }
 }
 
