@@ -165,7 +165,7 @@ void ReadElement(const Node& node, ReadContext& context) {
 
     // The host's own rules decide what a project may hold.
     API_ElementMemo memo;
-    if (Model::WriteMemo(element.memo, APIMemoMask_All, &memo) != NoError)
+    if (Model::WriteMemo(element.memo, APIMemoMask_Polygon, &memo) != NoError)
         members.Fail("out of memory");
     std::string why;
     GSErrCode err = Model::CheckElement(project, element.record, &memo, &why);
