@@ -21,10 +21,12 @@ struct ElementCodec {
         write;
 };
 
+// Returns true, for a static initialiser (see Sections.hpp).
 bool RegisterElementCodec(ElementCodec codec);
 const ElementCodec* FindElementCodec(API_ElemTypeID type);
 
 // Helpers of the type codecs.
+
 // The element's polygon in its memo and the record's counts (contours closed for areas).
 void SetPolygon(Model::StoredElement& element, const std::vector<std::vector<API_Coord>>& contours,
                 bool closed);

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The sections of a project file. Each area registers the reader and writer of its own section
-// (from its own file, at load time), so that a new area adds a section without touching the others.
+// from its own file, in a static initialiser, so that a new area adds a section without touching
+// the others. (The stand-in is one shared library: every file's initialiser runs when it loads.)
 namespace ProjectFile {
 
 // What a section reader builds into: the new project, and the folder relative file names in the
