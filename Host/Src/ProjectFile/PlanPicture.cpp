@@ -224,10 +224,11 @@ std::string PlanPicture(const Model::Project& project) {
         // Lowest first: slabs under zones, zones under walls, doors and objects on top.
         for (const char* kind : {"slab", "zone", "wall", "door", "object", "line"})
             for (const Model::StoredElement* element : onStory)
-                for (const Shape& shape : ShapesOf(project, *element))
-                    if (std::string(shape.kind) == kind)
-                        svg += std::string("<path class=\"") + kind + "\" d=\"" +
-                               frame.Path(shape.contours, shape.closed) + "\"/>\n";
+                for (const Shape& shape : ShapesOf(project, *element)) {
+                    std::string d = frame.Path(shape.contours, shape.closed);
+                    if (std::string(shape.kind) == kind && !d.empty())
+                        svg += std::string("<path class=\"") + kind + "\" d=\"" + d + "\"/>\n";
+                }
         for (const Model::StoredElement* element : onStory) {
             auto contours = element->memo.Contours();
             if (element->Type() != API_ZoneID || contours.empty() || contours.front().empty())

@@ -10,6 +10,7 @@ namespace {
 using ProjectFileTest = TavroTest::HostTest;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Every element type the file knows, with properties, groups, selection and three stories.
 const char* const kEveryType = R"({
@@ -332,6 +333,11 @@ TEST_F(ProjectFileTest, ThePlanPictureDrawsEachStoryAsALayer) {
                           "<path class=\"slab\" d=\"M7 4L11 4L11 2L7 2Z\"/>\n</g>"));
     // Walls above zones, zones above slabs.
     EXPECT_LT(svg.find("class=\"zone\""), svg.find("class=\"wall\""));
+
+    // An element with nothing to draw (a wall of no length, as the user's defaults give it) draws
+    // no empty path.
+    HostDriver::AddElement(API_WallID);
+    EXPECT_THAT(HostDriver::PlanPicture(), Not(HasSubstr("d=\"\"")));
 }
 
 } // namespace
