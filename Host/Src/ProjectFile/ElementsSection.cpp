@@ -11,10 +11,6 @@ namespace ProjectFile {
 
 namespace {
 
-std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
-
 API_PropertyValue ReadPropertyValue(const Node& node, const API_PropertyDefinition& definition) {
     API_PropertyValue value;
     value.variantStatus = API_VariantStatusNormal;

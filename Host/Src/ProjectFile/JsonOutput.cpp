@@ -6,6 +6,10 @@
 
 namespace ProjectFile {
 
+std::string Utf8(const GS::UniString& text) {
+    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
+
 void Key(Writer& writer, const char* name) {
     writer.Key(name);
 }
@@ -29,7 +33,7 @@ void Text(Writer& writer, const std::string& text) {
 }
 
 void Text(Writer& writer, const GS::UniString& text) {
-    Text(writer, std::string(text.ToCStr(0, MaxUSize, CC_UTF8).Get()));
+    Text(writer, Utf8(text));
 }
 
 void Point(Writer& writer, const API_Coord& point) {

@@ -9,10 +9,6 @@ namespace ProjectFile {
 
 namespace {
 
-std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
-
 // Parameter types by their names in the file; a number, a text or a truth value alone is of the
 // first three.
 const std::pair<const char*, API_AddParID> kParameterTypes[] = {

@@ -1,5 +1,6 @@
 #include "PlanPicture.hpp"
 
+#include "JsonOutput.hpp"
 #include "Model/ElementRules.hpp"
 
 #include <algorithm>
@@ -50,10 +51,6 @@ std::string Escaped(const std::string& text) {
         }
     }
     return out;
-}
-
-std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 
 // A number of the picture: millimetres are enough.
