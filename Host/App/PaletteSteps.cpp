@@ -68,13 +68,21 @@ void Element(const rapidjson::Value& step) {
         throw Scenario::StepError("the identifier is taken");
 }
 
-// {"do":"select","ids":["{...}", ...]}: the selection becomes these elements, in this order.
+// {"do":"select","ids":["W1", "{...}", ...]}: the selection becomes these elements (by short id or
+// identifier text), in this order.
 void Select(const rapidjson::Value& step) {
     if (!step.HasMember("ids") || !step["ids"].IsArray())
         throw Scenario::StepError("\"ids\" must be an array of element identifiers");
     std::vector<API_Guid> ids;
-    for (const auto& id : step["ids"].GetArray())
-        ids.push_back(GuidField(id, "an identifier"));
+    for (const auto& id : step["ids"].GetArray()) {
+        if (!id.IsString())
+            throw Scenario::StepError("an element is named by its short id or identifier text");
+        API_Guid guid = HostDriver::ElementId(id.GetString());
+        if (guid == APINULLGuid)
+            throw Scenario::StepError(std::string("\"") + id.GetString() +
+                                      "\" names no element of the model");
+        ids.push_back(guid);
+    }
     if (!HostDriver::SetSelection(ids))
         throw Scenario::StepError("an identifier names no element of the model");
 }

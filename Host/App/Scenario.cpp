@@ -49,6 +49,16 @@ void Runner::Run(const std::string& scenarioText) {
                         std::to_string(doc.GetErrorOffset()) + ")");
     if (!doc.IsObject() || !doc.HasMember("steps") || !doc["steps"].IsArray())
         throw StepError("the scenario must be an object with a \"steps\" array");
+    for (const auto& [name, fn] : members) {
+        auto member = doc.FindMember(name.c_str());
+        if (member == doc.MemberEnd())
+            continue;
+        try {
+            fn(member->value);
+        } catch (const StepError& e) {
+            throw StepError("\"" + name + "\": " + e.what());
+        }
+    }
     const auto& steps = doc["steps"];
     for (rapidjson::SizeType i = 0; i < steps.Size(); ++i) {
         const auto& step = steps[i];

@@ -6,9 +6,11 @@
 #include "PageDriver.hpp"
 #include "PaletteSteps.hpp"
 #include "PrintedText.hpp"
+#include "ProjectSteps.hpp"
 #include "Scenario.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,7 +18,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tavro-host [--addon FILE] SCENARIO.json\n");
+    std::fprintf(
+        stderr,
+        "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] SCENARIO.json\n");
     return 2;
 }
 
@@ -25,10 +29,17 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string addOnPath = TAVRO_DEFAULT_ADDON;
     std::string scenarioPath;
+    ProjectOptions project;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--addon" && i + 1 < argc)
             addOnPath = argv[++i];
+        else if (arg == "--project" && i + 1 < argc)
+            project.project = argv[++i];
+        else if (arg == "--dump" && i + 1 < argc)
+            project.dump = argv[++i];
+        else if (arg == "--svg" && i + 1 < argc)
+            project.svg = argv[++i];
         else if (!arg.empty() && arg[0] != '-' && scenarioPath.empty())
             scenarioPath = arg;
         else
@@ -36,6 +47,7 @@ int main(int argc, char** argv) {
     }
     if (scenarioPath.empty())
         return Usage();
+    project.scenarioFolder = std::filesystem::path(scenarioPath).parent_path().string();
 
     std::ifstream file(scenarioPath, std::ios::binary);
     if (!file) {
@@ -87,13 +99,17 @@ int main(int argc, char** argv) {
     Scenario::Runner runner;
     RegisterCoreSteps(runner);
     RegisterPaletteSteps(runner);
-    int status = 0;
+    RegisterProjectSteps(runner, project);
+    int status = OpenStartProject(project) ? 0 : 1;
     try {
-        runner.Run(text.str());
+        if (status == 0)
+            runner.Run(text.str());
     } catch (const Scenario::StepError& e) {
         std::fprintf(stderr, "tavro-host: %s: %s\n", scenarioPath.c_str(), e.what());
         status = 1;
     }
+    if (!FinishProject(project))
+        status = 1;
     addOn->FreeData();
     addOn.reset();
     HostDriver::OnReport(nullptr);

@@ -54,12 +54,7 @@ bool ElementTypeByName(const std::string& name, API_ElemTypeID* type) {
 }
 
 API_Guid ElementId(const std::string& name) {
-    const Model::Project& project = Model::TheProject();
-    auto it = project.shortIds.find(name);
-    if (it != project.shortIds.end())
-        return it->second;
-    API_Guid guid = APIGuidFromString(name.c_str());
-    return project.Elements().Contains(guid) ? guid : APINULLGuid;
+    return Model::TheProject().ElementByName(name);
 }
 
 std::string ElementName(const API_Guid& guid) {

@@ -1,16 +1,40 @@
 #include "HostProgram.hpp"
+#include "TempFolder.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
+
+const char* const kTwoWalls = R"({"elements":[
+    {"type":"wall","id":"W1","begin":[0,0],"end":[4,0],"thickness":0.2,"properties":{"Position":"Exterior"}},
+    {"type":"wall","id":"W2","begin":[4,0],"end":[4,3],"thickness":0.2},
+    {"type":"zone","id":"Z1","name":"Hall","outline":[[0,0],[4,0],[4,3],[0,3]]}]})";
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 TEST(HostProgram, PrintsTheAddOnAndItsMenuThenRunsTheSteps) {
-    auto run = TavroTest::RunHostProgram(R"({"steps":[{"do":"menu","menu":32505,"item":1},{"do":"event","id":64}]})");
+    auto run = TavroTest::RunHostProgram(
+        R"({"steps":[{"do":"menu","menu":32505,"item":1},{"do":"event","id":64}]})");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("addon: Tavro AddOn | Tavro3D Add-On v1.0.10\nmenu: Tavro / Launch Tavro (Beta)\n"));
+    EXPECT_THAT(
+        run.output,
+        HasSubstr("addon: Tavro AddOn | Tavro3D Add-On v1.0.10\nmenu: Tavro / Launch Tavro (Beta)\n"));
 }
 
 TEST(HostProgram, PrintsBrowserLinesAndPageResults) {
@@ -26,11 +50,14 @@ TEST(HostProgram, PrintsBrowserLinesAndPageResults) {
         {"do":"palette","window":"native","message":1},
         {"do":"click","window":"native","item":3}]})");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("browser: load https://app.tavro.example/\n"
-                                      "browser: run loadPluginVersion()\n"
-                                      "browser: fail loadPluginVersion(): ReferenceError: loadPluginVersion is not defined\n"));
+    EXPECT_THAT(
+        run.output,
+        HasSubstr("browser: load https://app.tavro.example/\n"
+                  "browser: run loadPluginVersion()\n"
+                  "browser: fail loadPluginVersion(): ReferenceError: loadPluginVersion is not defined\n"));
     EXPECT_THAT(run.output, HasSubstr("browser: load https://app.tavro.example/download\n"));
-    EXPECT_THAT(run.output, HasSubstr("result getSelection: \"[\\\"{6A0C1E52-3F4B-4D8E-9A71-2C5B8E0F4D13}\\\"]\"\n"));
+    EXPECT_THAT(run.output,
+                HasSubstr("result getSelection: \"[\\\"{6A0C1E52-3F4B-4D8E-9A71-2C5B8E0F4D13}\\\"]\"\n"));
     EXPECT_THAT(run.output, HasSubstr("An error occurred while processing your request."));
     EXPECT_THAT(run.output, HasSubstr("User cancelled point selection"));
     EXPECT_THAT(run.output, HasSubstr("click native/3: ignored, the palette is hidden\n"));
@@ -71,6 +98,79 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
 TEST(HostProgram, BracketsInsideTextsDoNotCountAsNesting) {
     auto run = TavroTest::RunHostProgram(R"({"steps":[],"note":")" + std::string(1000, '[') + "\\\"[\"}");
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(HostProgram, OpensTheScenariosProjectAndWritesTheDumpAndThePicture) {
+    TavroTest::TempFolder folder;
+    Write(folder.Path() / "walls.json", kTwoWalls);
+    std::string svg = (folder.Path() / "plan.svg").string();
+    std::string end = (folder.Path() / "end.json").string();
+    auto run = TavroTest::RunHostProgram(R"({"project":"walls.json","steps":[
+        {"do":"select","ids":["W2","Z1"]},
+        {"do":"dump","file":"step.json"}]})",
+                                         {"--svg", svg, "--dump", end}, folder.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("leaks:")));
+    std::string dump = Read(folder.Path() / "step.json"); // relative to the scenario
+    EXPECT_THAT(dump, HasSubstr("\"properties\":{\"Position\":\"Exterior\"}"));
+    EXPECT_THAT(dump, HasSubstr("\"selection\": [\n    \"W2\",\n    \"Z1\"\n  ]"));
+    EXPECT_EQ(Read(end), dump); // nothing changed after the dump step
+    EXPECT_THAT(Read(svg), HasSubstr("<text class=\"zone-name\" x=\"3\" y=\"3.5\">Hall</text>"));
+}
+
+TEST(HostProgram, AProjectOptionReplacesTheScenariosOwnProject) {
+    TavroTest::TempFolder folder;
+    Write(folder.Path() / "walls.json", kTwoWalls);
+    std::string inlineProject =
+        R"({"project":{"elements":[{"type":"line","id":"L1","begin":[0,0],"end":[1,0]}]},"steps":[
+            {"do":"select","ids":["L1"]}]})";
+    auto own = TavroTest::RunHostProgram(inlineProject);
+    EXPECT_EQ(own.exitCode, 0) << own.output;
+    auto replaced =
+        TavroTest::RunHostProgram(inlineProject, {"--project", (folder.Path() / "walls.json").string()});
+    EXPECT_NE(replaced.exitCode, 0);
+    EXPECT_THAT(replaced.output, HasSubstr("step 1 (select): \"L1\" names no element of the model"));
+}
+
+TEST(HostProgram, OpenNewAndUndoStepsActOnTheWholeProject) {
+    TavroTest::TempFolder folder;
+    Write(folder.Path() / "walls.json", kTwoWalls);
+    auto run = TavroTest::RunHostProgram(R"({"steps":[
+        {"do":"open","project":"walls.json"},
+        {"do":"select","ids":["W1"]},
+        {"do":"new"},
+        {"do":"dump","file":"new.json"},
+        {"do":"undo"}]})",
+                                         {}, folder.Path().string());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_THAT(run.output, HasSubstr("project: opened, 3 elements\n"));
+    EXPECT_THAT(run.output, HasSubstr("step 5 (undo): there is nothing to undo"));
+    EXPECT_THAT(Read(folder.Path() / "new.json"), HasSubstr("\"elements\": [],\n"));
+}
+
+TEST(HostProgram, ProjectErrorsNameTheFileAndTheValueAtFault) {
+    TavroTest::TempFolder folder;
+    std::string bad = (folder.Path() / "bad.json").string();
+    Write(bad, R"({"elements":[{"type":"stair"}]})");
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"steps":[{"do":"open","project":"bad.json"}]})",
+         "step 1 (open): " + bad + ": elements[0]: unknown type \"stair\""},
+        {R"({"project":"bad.json","steps":[]})",
+         "\"project\": " + bad + ": elements[0]: unknown type \"stair\""},
+        {R"({"project":{"elements":[{"type":"wall"}]},"steps":[]})",
+         "\"project\": elements[0]: missing member \"begin\""},
+        {R"({"steps":[{"do":"open","project":3}]})",
+         "step 1 (open): \"project\" must be a file name or a project object"},
+        {R"({"steps":[{"do":"dump","file":"missing/out.json"}]})", "step 1 (dump): cannot write "},
+    };
+    for (const auto& [scenario, message] : cases) {
+        auto run = TavroTest::RunHostProgram(scenario, {}, folder.Path().string());
+        EXPECT_NE(run.exitCode, 0) << scenario;
+        EXPECT_THAT(run.output, HasSubstr(message)) << scenario;
+    }
+    auto run = TavroTest::RunHostProgram(R"({"steps":[]})", {"--project", bad});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_THAT(run.output, HasSubstr("tavro-host: " + bad + ": elements[0]: unknown type \"stair\"\n"));
 }
 
 } // namespace

@@ -11,15 +11,31 @@
 
 namespace TavroTest {
 
-HostProgramRun RunHostProgram(const std::string& scenarioText) {
-    char path[] = "/tmp/tavro-scenario-XXXXXX";
-    int fd = mkstemp(path);
+namespace {
+
+// A word for the shell, quoted.
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+} // namespace
+
+HostProgramRun RunHostProgram(const std::string& scenarioText, const std::vector<std::string>& options,
+                              const std::string& folder) {
+    std::string path = (folder.empty() ? std::string("/tmp") : folder) + "/tavro-scenario-XXXXXX";
+    int fd = mkstemp(path.data());
     HostProgramRun run;
     if (fd < 0)
         return run;
     close(fd);
     std::ofstream(path) << scenarioText;
-    std::string command = "'" + HostProgramPath() + "' --addon '" + AddOnPath() + "' '" + path + "' 2>&1";
+    std::string command = Quoted(HostProgramPath()) + " --addon " + Quoted(AddOnPath());
+    for (const std::string& option : options)
+        command += " " + Quoted(option);
+    command += " " + Quoted(path) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe != nullptr) {
         std::array<char, 4096> buffer;
@@ -29,7 +45,7 @@ HostProgramRun RunHostProgram(const std::string& scenarioText) {
         int status = pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::remove(path);
+    std::remove(path.c_str());
     return run;
 }
 

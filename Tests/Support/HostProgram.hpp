@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace TavroTest {
 
@@ -9,7 +10,9 @@ struct HostProgramRun {
     std::string output; // standard output and standard error, interleaved
 };
 
-// Runs tavro-host on a scenario text written to a temporary file.
-HostProgramRun RunHostProgram(const std::string& scenarioText);
+// Runs tavro-host on a scenario text written to a temporary file (in `folder` when one is given,
+// so that the scenario's relative file names point there), with the options before it.
+HostProgramRun RunHostProgram(const std::string& scenarioText, const std::vector<std::string>& options = {},
+                              const std::string& folder = {});
 
 } // namespace TavroTest

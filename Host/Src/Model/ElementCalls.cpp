@@ -6,7 +6,7 @@
 #include "Journal.hpp"
 #include "Memory/MemoryLedger.hpp"
 #include "Project.hpp"
-#include "RoomDetection.hpp"
+#include "ZoneCompletion.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -15,37 +15,6 @@ namespace {
 
 std::string Key(const API_Guid& guid) {
     return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
-
-double Area(const std::vector<API_Coord>& ring) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const API_Coord& a = ring[i];
-        const API_Coord& b = ring[(i + 1) % ring.size()];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(sum) / 2.0;
-}
-
-// What the host works out itself for a zone: its outline when automatic, and its area.
-GSErrCode CompleteZone(const Model::Project& project, Model::StoredElement& element) {
-    API_ZoneType& zone = element.record.zone;
-    if (!zone.manual) {
-        std::vector<std::vector<API_Coord>> contours;
-        if (GSErrCode err = Model::DetectRoom(project, zone, &contours))
-            return err;
-        element.memo.SetContours(contours, true);
-        element.memo.parcs.clear();
-        zone.poly.nCoords = static_cast<Int32>(element.memo.coords.size()) - 1;
-        zone.poly.nSubPolys = static_cast<Int32>(contours.size());
-        zone.poly.nArcs = 0;
-    }
-    auto contours = element.memo.Contours();
-    double area = 0.0;
-    for (std::size_t k = 0; k < contours.size(); ++k)
-        area += (k == 0 ? 1.0 : -1.0) * Area(contours[k]);
-    zone.area = area;
-    return NoError;
 }
 
 // The memo parts an element of the type keeps from what it is created with.
@@ -170,7 +139,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
     if (Model::HasPolygon(element->header.type.typeID) && !stored.memo.hasPolygon)
         stored.memo.SetContours({}, false);
     if (element->header.type.typeID == API_ZoneID)
-        if (GSErrCode err = CompleteZone(project, stored))
+        if (GSErrCode err = Model::CompleteZone(project, stored))
             return err;
     if (element->header.type.typeID == API_DoorID)
         stored.record.header.floorInd = project.Elements().Find(element->door.owner)->Head().floorInd;
@@ -215,7 +184,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
     if (err != NoError)
         return Model::Journal::Refuse("ACAPI_Element_Change", err, why);
     if (stored->Type() == API_ZoneID)
-        if (GSErrCode zoneErr = CompleteZone(project, changed))
+        if (GSErrCode zoneErr = Model::CompleteZone(project, changed))
             return zoneErr;
     *stored = changed;
     *element = changed.record;

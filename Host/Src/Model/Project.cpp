@@ -54,6 +54,14 @@ std::string Project::NameOf(const API_Guid& guid) const {
     return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 
+API_Guid Project::ElementByName(const std::string& name) const {
+    auto it = shortIds.find(name);
+    if (it != shortIds.end())
+        return it->second;
+    API_Guid guid = APIGuidFromString(name.c_str());
+    return undoable.elements.Contains(guid) ? guid : APINULLGuid;
+}
+
 Project& TheProject() {
     static auto* project = new Project();
     return *project;

@@ -67,6 +67,8 @@ struct Project {
     void SetShortName(const std::string& name, const API_Guid& guid);
     // The short name of an element, or its identifier's text.
     std::string NameOf(const API_Guid& guid) const;
+    // The element of a short name, or of an identifier's text; the null identifier when there is none.
+    API_Guid ElementByName(const std::string& name) const;
 };
 
 Project& TheProject();

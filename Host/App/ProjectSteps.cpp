@@ -1,0 +1,111 @@
+#include "ProjectSteps.hpp"
+
+#include "HostDriver.hpp"
+#include "ModelDriver.hpp"
+#include "ProjectDriver.hpp"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string InScenarioFolder(const ProjectOptions& options, const std::string& name) {
+    std::filesystem::path path(name);
+    return path.is_relative() ? (std::filesystem::path(options.scenarioFolder) / path).string() : name;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    return !file.fail();
+}
+
+// A project named by a file (relative to the scenario) or given inline as an object.
+void Open(const ProjectOptions& options, const rapidjson::Value& project) {
+    std::string error;
+    bool opened = false;
+    if (project.IsString()) {
+        opened = HostDriver::OpenProjectFile(InScenarioFolder(options, project.GetString()), &error);
+    } else if (project.IsObject()) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        project.Accept(writer);
+        opened = HostDriver::OpenProjectText(buffer.GetString(), options.scenarioFolder, &error);
+    } else {
+        throw Scenario::StepError("\"project\" must be a file name or a project object");
+    }
+    if (!opened)
+        throw Scenario::StepError(error);
+}
+
+} // namespace
+
+void RegisterProjectSteps(Scenario::Runner& runner, const ProjectOptions& options) {
+    // {"project": "projects/two-rooms.json", "steps": [...]}: the project open at the first step.
+    runner.RegisterMember("project", [options](const rapidjson::Value& project) {
+        if (options.project.empty())
+            Open(options, project);
+    });
+    // {"do":"open","project":"file.json"}: the user opens a project; the add-on hears of it.
+    runner.Register("open", [options](const rapidjson::Value& step) {
+        if (!step.HasMember("project"))
+            throw Scenario::StepError("\"project\" must be a file name or a project object");
+        Open(options, step["project"]);
+        std::printf("project: opened, %zu elements\n", HostDriver::ElementCount());
+        HostDriver::FireProjectEvent(APINotify_Open);
+    });
+    // {"do":"new"}: the user starts a new, empty project.
+    runner.Register("new", [](const rapidjson::Value&) {
+        HostDriver::NewProject();
+        HostDriver::FireProjectEvent(APINotify_New);
+    });
+    // {"do":"undo"}: the user undoes the newest undoable command.
+    runner.Register("undo", [](const rapidjson::Value&) {
+        if (!HostDriver::Undo())
+            throw Scenario::StepError("there is nothing to undo");
+    });
+    // {"do":"dump","file":"out.json"}: the dump of the model now (relative to the scenario).
+    runner.Register("dump", [options](const rapidjson::Value& step) {
+        std::string path = InScenarioFolder(options, Scenario::StringField(step, "file"));
+        if (!WriteFile(path, HostDriver::DumpProject()))
+            throw Scenario::StepError("cannot write " + path);
+    });
+}
+
+bool OpenStartProject(const ProjectOptions& options) {
+    if (options.project.empty())
+        return true;
+    std::string error;
+    if (HostDriver::OpenProjectFile(options.project, &error))
+        return true;
+    std::fprintf(stderr, "tavro-host: %s\n", error.c_str());
+    return false;
+}
+
+bool FinishProject(const ProjectOptions& options) {
+    bool ok = true;
+    if (!options.dump.empty() && !WriteFile(options.dump, HostDriver::DumpProject())) {
+        std::fprintf(stderr, "tavro-host: cannot write %s\n", options.dump.c_str());
+        ok = false;
+    }
+    if (!options.svg.empty() && !WriteFile(options.svg, HostDriver::PlanPicture())) {
+        std::fprintf(stderr, "tavro-host: cannot write %s\n", options.svg.c_str());
+        ok = false;
+    }
+    auto violations = HostDriver::Violations();
+    std::size_t handles = HostDriver::LiveMemoryBlocks();
+    std::size_t badFrees = HostDriver::BadFrees();
+    if (!violations.empty() || handles != 0 || badFrees != 0) {
+        for (const std::string& violation : violations)
+            std::printf("violation: %s\n", violation.c_str());
+        std::printf("violations: %zu\nleaks: handles %zu, bad frees %zu\n", violations.size(), handles,
+                    badFrees);
+        ok = false;
+    }
+    return ok;
+}

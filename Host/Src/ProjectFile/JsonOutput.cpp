@@ -1,0 +1,106 @@
+#include "JsonOutput.hpp"
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+
+namespace ProjectFile {
+
+std::string Utf8(const GS::UniString& text) {
+    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
+
+void Key(Writer& writer, const char* name) {
+    writer.Key(name);
+}
+
+void Number(Writer& writer, double value) {
+    double rounded = std::round(value * 1e6) / 1e6;
+    if (!std::isfinite(rounded)) {
+        writer.Null();
+        return;
+    }
+    if (rounded == 0.0)
+        rounded = 0.0; // no negative zero
+    if (std::fabs(rounded) < 1e15 && rounded == std::floor(rounded))
+        writer.Int64(static_cast<int64_t>(rounded));
+    else
+        writer.Double(rounded);
+}
+
+void Text(Writer& writer, const std::string& text) {
+    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void Text(Writer& writer, const GS::UniString& text) {
+    Text(writer, Utf8(text));
+}
+
+void Point(Writer& writer, const API_Coord& point) {
+    writer.StartArray();
+    Number(writer, point.x);
+    Number(writer, point.y);
+    writer.EndArray();
+}
+
+void Point3D(Writer& writer, double x, double y, double z) {
+    writer.StartArray();
+    Number(writer, x);
+    Number(writer, y);
+    Number(writer, z);
+    writer.EndArray();
+}
+
+void Points(Writer& writer, const std::vector<API_Coord>& points) {
+    writer.StartArray();
+    for (const API_Coord& point : points)
+        Point(writer, point);
+    writer.EndArray();
+}
+
+void Texts(Writer& writer, const std::vector<std::string>& texts) {
+    writer.StartArray();
+    for (const std::string& text : texts)
+        Text(writer, text);
+    writer.EndArray();
+}
+
+namespace {
+
+std::string Compact(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+} // namespace
+
+std::string Layout(const std::string& compactObject) {
+    rapidjson::Document doc;
+    doc.Parse(compactObject.c_str(), compactObject.size());
+    if (doc.HasParseError() || !doc.IsObject())
+        return compactObject;
+    std::string out = "{";
+    const char* separator = "\n";
+    for (const auto& member : doc.GetObject()) {
+        out += separator;
+        out += "  " + Compact(member.name) + ": ";
+        separator = ",\n";
+        if (!member.value.IsArray() || member.value.Empty()) {
+            out += Compact(member.value);
+            continue;
+        }
+        out += "[";
+        const char* itemSeparator = "\n";
+        for (const auto& item : member.value.GetArray()) {
+            out += itemSeparator;
+            out += "    " + Compact(item);
+            itemSeparator = ",\n";
+        }
+        out += "\n  ]";
+    }
+    return out + "\n}\n";
+}
+
+} // namespace ProjectFile

@@ -1,0 +1,242 @@
+#include "PlanPicture.hpp"
+
+#include "JsonOutput.hpp"
+#include "Model/ElementRules.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace ProjectFile {
+
+namespace {
+
+constexpr double kMargin = 1.0; // metres around each story's plan
+constexpr double kHeader = 1.0; // room for the story's name above it
+constexpr double kPixelsPerMetre = 40.0;
+constexpr double kMaxPixels = 1600.0; // the picture's width at the most
+
+const char* const kStyle = "text{font-family:sans-serif;fill:#222}"
+                           ".wall{fill:#444}"
+                           ".zone{fill:#dbe9f6;stroke:#7a9cc0;stroke-width:0.02;fill-rule:evenodd}"
+                           ".slab{fill:none;stroke:#b0702a;stroke-width:0.03;stroke-dasharray:0.2 0.1}"
+                           ".door{fill:#fff;stroke:#a33;stroke-width:0.03}"
+                           ".object{fill:#f4e3b5;stroke:#8a6d1f;stroke-width:0.02}"
+                           ".line{fill:none;stroke:#333;stroke-width:0.02}"
+                           ".zone-name{font-size:0.3px;text-anchor:middle}"
+                           ".story-name{font-size:0.45px}";
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A number of the picture: millimetres are enough.
+std::string Num(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", std::fabs(v) < 5e-4 ? 0.0 : v);
+    std::string text = buffer;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+API_Coord Along(const API_Coord& from, const API_Coord& direction, double distance) {
+    return {from.x + direction.x * distance, from.y + direction.y * distance};
+}
+
+// The four corners of a band of `width` centred on the segment.
+std::vector<API_Coord> Band(const API_Coord& a, const API_Coord& b, double width) {
+    double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length <= 0.0)
+        return {};
+    API_Coord n{-(b.y - a.y) / length * width / 2.0, (b.x - a.x) / length * width / 2.0};
+    return {{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}};
+}
+
+std::vector<API_Coord> ObjectBox(const API_ObjectType& object) {
+    double c = std::cos(object.angle), s = std::sin(object.angle);
+    std::vector<API_Coord> corners;
+    for (auto [u, v] :
+         {std::pair{0.0, 0.0}, {object.xRatio, 0.0}, {object.xRatio, object.yRatio}, {0.0, object.yRatio}})
+        corners.push_back({object.pos.x + u * c - v * s, object.pos.y + u * s + v * c});
+    return corners;
+}
+
+// What an element draws, in plan coordinates: closed shapes and open lines, each with its class.
+struct Shape {
+    const char* kind;
+    std::vector<std::vector<API_Coord>> contours;
+    bool closed = true;
+};
+
+std::vector<Shape> ShapesOf(const Model::Project& project, const Model::StoredElement& element) {
+    const API_Element& r = element.record;
+    switch (element.Type()) {
+    case API_WallID:
+        return {{"wall", {Band(r.wall.begC, r.wall.endC, r.wall.thickness)}}};
+    case API_ZoneID:
+        return {{"zone", element.memo.Contours()}};
+    case API_SlabID:
+        return {{"slab", element.memo.Contours()}};
+    case API_PolyLineID:
+        return {{"line", element.memo.Contours(), false}};
+    case API_LineID:
+        return {{"line", {{r.line.begC, r.line.endC}}, false}};
+    case API_ObjectID:
+        return {{"object", {ObjectBox(r.object)}}};
+    case API_DoorID: {
+        const Model::StoredElement* owner = project.Elements().Find(r.door.owner);
+        if (owner == nullptr)
+            return {};
+        const API_WallType& wall = owner->record.wall;
+        double length = Model::WallLength(wall);
+        if (length <= 0.0)
+            return {};
+        API_Coord direction{(wall.endC.x - wall.begC.x) / length, (wall.endC.y - wall.begC.y) / length};
+        double half = r.door.openingBase.width / 2.0;
+        return {{"door",
+                 {Band(Along(wall.begC, direction, r.door.objLoc - half),
+                       Along(wall.begC, direction, r.door.objLoc + half), wall.thickness)}}};
+    }
+    default:
+        return {};
+    }
+}
+
+struct Bounds {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    void Add(const API_Coord& c) {
+        if (!std::isfinite(c.x) || !std::isfinite(c.y))
+            return;
+        minX = std::min(minX, c.x);
+        minY = std::min(minY, c.y);
+        maxX = std::max(maxX, c.x);
+        maxY = std::max(maxY, c.y);
+    }
+    bool Empty() const { return minX > maxX; }
+};
+
+// Places a story's plan in its column of the picture, the y axis turned to point down.
+struct Frame {
+    double left;
+    double top;
+    const Bounds& bounds;
+
+    std::string X(double x) const { return Num(left + x - bounds.minX); }
+    std::string Y(double y) const { return Num(top + bounds.maxY - y); }
+    std::string Path(const std::vector<std::vector<API_Coord>>& contours, bool closed) const {
+        std::string d;
+        for (const auto& contour : contours) {
+            for (std::size_t i = 0; i < contour.size(); ++i)
+                d += (i == 0 ? "M" : "L") + X(contour[i].x) + " " + Y(contour[i].y);
+            if (closed && !contour.empty())
+                d += "Z";
+        }
+        return d;
+    }
+};
+
+API_Coord Centroid(const std::vector<API_Coord>& ring) {
+    double a = 0.0, cx = 0.0, cy = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const API_Coord& p = ring[i];
+        const API_Coord& q = ring[(i + 1) % ring.size()];
+        double cross = p.x * q.y - q.x * p.y;
+        a += cross;
+        cx += (p.x + q.x) * cross;
+        cy += (p.y + q.y) * cross;
+    }
+    if (std::fabs(a) < 1e-12) {
+        API_Coord mean;
+        for (const API_Coord& p : ring) {
+            mean.x += p.x / static_cast<double>(ring.size());
+            mean.y += p.y / static_cast<double>(ring.size());
+        }
+        return mean;
+    }
+    return {cx / (3.0 * a), cy / (3.0 * a)};
+}
+
+} // namespace
+
+std::string PlanPicture(const Model::Project& project) {
+    Bounds bounds;
+    for (const API_Guid& guid : project.Elements().Ids())
+        for (const Shape& shape : ShapesOf(project, *project.Elements().Find(guid)))
+            for (const auto& contour : shape.contours)
+                for (const API_Coord& c : contour)
+                    bounds.Add(c);
+    if (bounds.Empty())
+        bounds = Bounds{0.0, 0.0, 1.0, 1.0};
+
+    const Model::Stories& stories = project.stories;
+    double columnWidth = bounds.maxX - bounds.minX + 2.0 * kMargin;
+    double width = columnWidth * static_cast<double>(stories.list.size());
+    double height = bounds.maxY - bounds.minY + 2.0 * kMargin + kHeader;
+    double scale = std::min(kPixelsPerMetre, kMaxPixels / width);
+
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Num(width) + " " +
+                      Num(height) + "\" width=\"" + Num(std::ceil(width * scale)) + "\" height=\"" +
+                      Num(std::ceil(height * scale)) + "\">\n<style>" + kStyle + "</style>\n";
+    for (std::size_t i = 0; i < stories.list.size(); ++i) {
+        short index = static_cast<short>(stories.firstIndex + static_cast<short>(i));
+        Frame frame{columnWidth * static_cast<double>(i) + kMargin, kHeader + kMargin, bounds};
+        std::string storyName = Utf8(stories.list[i].name);
+        svg += "<g id=\"story-" + std::to_string(index) + "\">\n<text class=\"story-name\" x=\"" +
+               Num(frame.left) + "\" y=\"" + Num(kHeader * 0.8) + "\">" +
+               Escaped("Story " + std::to_string(index) + (storyName.empty() ? "" : ": " + storyName)) +
+               "</text>\n";
+        std::vector<const Model::StoredElement*> onStory;
+        for (const API_Guid& guid : project.Elements().Ids())
+            if (project.Elements().Find(guid)->Head().floorInd == index)
+                onStory.push_back(project.Elements().Find(guid));
+        // Lowest first: slabs under zones, zones under walls, doors and objects on top.
+        for (const char* kind : {"slab", "zone", "wall", "door", "object", "line"})
+            for (const Model::StoredElement* element : onStory)
+                for (const Shape& shape : ShapesOf(project, *element)) {
+                    std::string d = frame.Path(shape.contours, shape.closed);
+                    if (std::string(shape.kind) == kind && !d.empty())
+                        svg += std::string("<path class=\"") + kind + "\" d=\"" + d + "\"/>\n";
+                }
+        for (const Model::StoredElement* element : onStory) {
+            auto contours = element->memo.Contours();
+            if (element->Type() != API_ZoneID || contours.empty() || contours.front().empty())
+                continue;
+            API_Coord at = Centroid(contours.front());
+            svg += "<text class=\"zone-name\" x=\"" + frame.X(at.x) + "\" y=\"" + frame.Y(at.y) + "\">" +
+                   Escaped(Utf8(GS::UniString(element->record.zone.roomName))) + "</text>\n";
+        }
+        svg += "</g>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+} // namespace ProjectFile

@@ -1,0 +1,158 @@
+// The sections of the project itself: where it is stored, its stories, groups and selection.
+
+#include "Sections.hpp"
+
+#include <cmath>
+#include <optional>
+#include <unordered_set>
+
+namespace ProjectFile {
+
+namespace {
+
+void ReadProjectInfo(const Node& value, ReadContext& context) {
+    ObjectReader members(value);
+    Model::ProjectInfo& info = context.project.info;
+    Node file = members.Required("file");
+    info.untitled = file.value.IsNull();
+    info.file = info.untitled ? std::string() : file.Text();
+    if (auto teamwork = members.Optional("teamwork"))
+        info.teamwork = teamwork->Bool();
+    members.Finish();
+}
+
+void WriteProjectInfo(Writer& writer, const Model::Project& project) {
+    Key(writer, "project");
+    writer.StartObject();
+    Key(writer, "file");
+    if (project.info.untitled)
+        writer.Null();
+    else
+        Text(writer, project.info.file);
+    Key(writer, "teamwork");
+    writer.Bool(project.info.teamwork);
+    writer.EndObject();
+}
+
+void ReadStories(const Node& value, ReadContext& context) {
+    ObjectReader members(value);
+    Node list = members.Required("list");
+    if (list.Array().Empty())
+        list.Fail("a project has one story at least");
+    std::vector<std::pair<double, GS::UniString>> levels;
+    std::vector<std::optional<Node>> heights;
+    for (rapidjson::SizeType i = 0; i < list.value.Size(); ++i) {
+        ObjectReader story(list.Item(i));
+        Node levelNode = story.Required("level");
+        double level = levelNode.Number();
+        if (!levels.empty() && !(level > levels.back().first))
+            levelNode.Fail("levels must rise");
+        GS::UniString name;
+        if (auto nameNode = story.Optional("name"))
+            name = nameNode->UniText();
+        levels.emplace_back(level, name);
+        heights.push_back(story.Optional("height"));
+        story.Finish();
+    }
+    Model::Stories stories = Model::Stories::FromLevels(levels, 0, Model::Story().height);
+    // A story's height reaches the next level; only the top story's is free.
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        if (!heights[i])
+            continue;
+        double height = heights[i]->Number();
+        if (!(height > 0.0) || !std::isfinite(height))
+            heights[i]->Fail("a story's height must be positive");
+        if (i + 1 == heights.size())
+            stories.list[i].height = height;
+        else if (std::fabs(stories.list[i].height - height) > 1e-6)
+            heights[i]->Fail("the height disagrees with the next story's level");
+    }
+    if (auto active = members.Optional("active")) {
+        int index = active->Integer();
+        if (index != static_cast<short>(index) || !stories.Exists(static_cast<short>(index)))
+            active->Fail("story " + std::to_string(index) + " does not exist");
+        stories.active = static_cast<short>(index);
+    }
+    if (auto skip = members.Optional("skipNullFloor"))
+        stories.skipNullFloor = skip->Bool();
+    members.Finish();
+    context.project.stories = stories;
+}
+
+void WriteStories(Writer& writer, const Model::Project& project) {
+    const Model::Stories& stories = project.stories;
+    Key(writer, "stories");
+    writer.StartObject();
+    Key(writer, "list");
+    writer.StartArray();
+    for (std::size_t i = 0; i < stories.list.size(); ++i) {
+        const Model::Story& story = stories.list[i];
+        writer.StartObject();
+        Key(writer, "level");
+        Number(writer, story.level);
+        Key(writer, "name");
+        Text(writer, story.name);
+        if (i + 1 == stories.list.size()) {
+            Key(writer, "height");
+            Number(writer, story.height);
+        }
+        writer.EndObject();
+    }
+    writer.EndArray();
+    Key(writer, "active");
+    writer.Int(stories.active);
+    Key(writer, "skipNullFloor");
+    writer.Bool(stories.skipNullFloor);
+    writer.EndObject();
+}
+
+void ReadGroups(const Node& value, ReadContext& context) {
+    Model::Project& project = context.project;
+    std::unordered_set<API_Guid> grouped;
+    for (rapidjson::SizeType g = 0; g < value.Array().Size(); ++g) {
+        Node group = value.Item(g);
+        if (group.Array().Empty())
+            group.Fail("a group has one element at least");
+        std::vector<API_Guid> members;
+        for (rapidjson::SizeType i = 0; i < group.value.Size(); ++i) {
+            API_Guid guid = ElementNamed(group.Item(i), project);
+            if (!grouped.insert(guid).second)
+                group.Item(i).Fail("\"" + project.NameOf(guid) + "\" is in a group already");
+            members.push_back(guid);
+        }
+        project.undoable.groups.push_back(members);
+    }
+}
+
+void WriteGroups(Writer& writer, const Model::Project& project) {
+    Key(writer, "groups");
+    writer.StartArray();
+    for (const auto& group : project.undoable.groups)
+        Texts(writer, ElementNames(group, project));
+    writer.EndArray();
+}
+
+void ReadSelection(const Node& value, ReadContext& context) {
+    Model::Project& project = context.project;
+    std::unordered_set<API_Guid> seen;
+    for (rapidjson::SizeType i = 0; i < value.Array().Size(); ++i) {
+        API_Guid guid = ElementNamed(value.Item(i), project);
+        if (!seen.insert(guid).second)
+            value.Item(i).Fail("\"" + project.NameOf(guid) + "\" is selected already");
+        project.undoable.selection.elements.push_back(guid);
+    }
+}
+
+void WriteSelection(Writer& writer, const Model::Project& project) {
+    Key(writer, "selection");
+    Texts(writer, ElementNames(project.undoable.selection.elements, project));
+}
+
+const bool registered = RegisterSection({"project", Rank::Project, ReadProjectInfo, WriteProjectInfo}) &&
+                        RegisterSection({"stories", Rank::Stories, ReadStories, WriteStories}) &&
+                        RegisterSection({"groups", Rank::Groups, ReadGroups, WriteGroups}) &&
+                        RegisterSection({"selection", Rank::Selection, ReadSelection, WriteSelection});
+
+} // namespace
+
+} // namespace ProjectFile
