@@ -1,34 +1,10 @@
 #include "Scenario.hpp"
 
-#include <rapidjson/error/en.h>
+#include "ProjectDriver.hpp"
 
 namespace Scenario {
 
 namespace {
-
-// The offset of the first bracket, outside strings, that opens more than MaxNestingDepth levels;
-// npos when there is none. RapidJSON's reader recurses once a level, so this is checked first.
-std::size_t TooDeepAt(const std::string& text) {
-    unsigned depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MaxNestingDepth)
-                return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return std::string::npos;
-}
 
 std::string Whole(const rapidjson::Value& text) {
     return std::string(text.GetString(), text.GetStringLength());
@@ -37,16 +13,10 @@ std::string Whole(const rapidjson::Value& text) {
 } // namespace
 
 void Runner::Run(const std::string& scenarioText) {
-    const std::size_t tooDeep = TooDeepAt(scenarioText);
-    if (tooDeep != std::string::npos)
-        throw StepError("the scenario is nested deeper than " + std::to_string(MaxNestingDepth) +
-                        " levels (offset " + std::to_string(tooDeep) + ")");
     rapidjson::Document doc;
-    doc.Parse(scenarioText.c_str(), scenarioText.size());
-    if (doc.HasParseError())
-        throw StepError(std::string("the scenario is not valid JSON: ") +
-                        rapidjson::GetParseError_En(doc.GetParseError()) + " (offset " +
-                        std::to_string(doc.GetErrorOffset()) + ")");
+    std::string error;
+    if (!HostDriver::ParseJson(scenarioText, doc, &error))
+        throw StepError("the scenario is " + error);
     if (!doc.IsObject() || !doc.HasMember("steps") || !doc["steps"].IsArray())
         throw StepError("the scenario must be an object with a \"steps\" array");
     for (const auto& [name, fn] : members) {

@@ -17,9 +17,6 @@ struct StepError : std::runtime_error {
     explicit StepError(const std::string& message) : std::runtime_error(Printed(message)) {}
 };
 
-// Deeper nesting ends the scenario with a message instead of exhausting the stack.
-constexpr unsigned MaxNestingDepth = 256;
-
 using StepFn = std::function<void(const rapidjson::Value& step)>;
 
 class Runner {

@@ -1,6 +1,7 @@
 #include "ProjectDriver.hpp"
 
 #include "Model/Project.hpp"
+#include "ProjectFile/JsonInput.hpp"
 #include "ProjectFile/PlanPicture.hpp"
 #include "ProjectFile/ProjectFile.hpp"
 
@@ -42,6 +43,10 @@ std::string DumpProject() {
 
 std::string PlanPicture() {
     return ProjectFile::PlanPicture(Model::TheProject());
+}
+
+bool ParseJson(const std::string& text, rapidjson::Document& doc, std::string* error) {
+    return ProjectFile::ParseJson(text, doc, error);
 }
 
 } // namespace HostDriver

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <string>
 
 // The project file, the dump and the plan picture (see Host/README.md for their format).
@@ -19,5 +21,9 @@ void NewProject();
 std::string DumpProject();
 // The plan of every story as one SVG picture, a layer per story.
 std::string PlanPicture();
+
+// Parses a JSON text as the stand-in reads its files: nesting deeper than 256 levels is an error,
+// not a stack overflow. False with `error` filled ("not valid JSON: ... (offset N)").
+bool ParseJson(const std::string& text, rapidjson::Document& doc, std::string* error);
 
 } // namespace HostDriver

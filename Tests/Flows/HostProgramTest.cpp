@@ -82,7 +82,7 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
         // Nesting deep enough to exhaust the reader's stack, and texts with a NUL inside, read and
         // printed whole.
         {"{\"steps\":" + std::string(100000, '['),
-         "the scenario is nested deeper than 256 levels (offset 264)"},
+         "the scenario is not valid JSON: nested deeper than 256 levels (offset 264)"},
         {R"({"steps":[{"do":"dance\u0000x"}]})", "step 1: unknown step kind \"dance\\u0000x\""},
         {R"({"steps":[{"do":"menu","menu":32505,"item":1},{"do":"click","window":"native","item":2},
                       {"do":"page","method":"getPluginVersion\u0000x"}]})",
