@@ -1,0 +1,90 @@
+#include "AddOnFlows.hpp"
+
+#include "Fixtures.hpp"
+#include "JSValueJson.hpp"
+#include "LoadedAddOn.hpp"
+#include "PageDriver.hpp"
+#include "PaletteDriver.hpp"
+#include "PaletteIds.hpp"
+#include "ScriptedPage.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+namespace TavroTest {
+
+namespace {
+
+constexpr short kMenu = 32505;
+constexpr short kUploadButton = 3;
+
+void Require(bool done, const std::string& what) {
+    if (!done)
+        throw std::runtime_error(what);
+}
+
+} // namespace
+
+Flow LoadedAddOnFlow(std::string name, std::function<void()> prepare, std::function<FlowAnswer()> action) {
+    auto addOn = std::make_shared<std::unique_ptr<HostDriver::LoadedAddOn>>();
+    Flow flow;
+    flow.name = std::move(name);
+    flow.setup = [addOn, prepare = std::move(prepare)] {
+        HostDriver::ResetHost();
+        ShowPageInEveryBrowser(std::make_shared<ScriptedPage>());
+        std::string error;
+        *addOn = HostDriver::LoadedAddOn::Open(AddOnPath(), &error);
+        Require(*addOn != nullptr, "loading the add-on: " + error);
+        (*addOn)->CheckEnvironment();
+        Require((*addOn)->RegisterInterface() == NoError, "RegisterInterface failed");
+        Require((*addOn)->Initialize() == NoError, "Initialize failed");
+        if (prepare)
+            prepare();
+    };
+    flow.action = std::move(action);
+    flow.teardown = [addOn] {
+        if (*addOn == nullptr)
+            return;
+        (*addOn)->FreeData();
+        addOn->reset();
+    };
+    return flow;
+}
+
+Flow PageCommandFlow(const std::string& method, const std::string& argumentJson, std::function<void()> prepare) {
+    return LoadedAddOnFlow(
+        method,
+        [prepare = std::move(prepare)] {
+            OpenBrowserPalette();
+            if (prepare)
+                prepare();
+        },
+        [method, argumentJson] { return CallPage(method, argumentJson); });
+}
+
+void ShowNativePalette() {
+    Require(HostDriver::RunMenuCommand(kMenu, 1) == NoError, "the menu command failed");
+    Require(HostDriver::Palette(NativePaletteGuid()).visible, "the menu command did not show the native palette");
+}
+
+void OpenBrowserPalette() {
+    ShowNativePalette();
+    HostDriver::ClickOutcome outcome = HostDriver::ClickItem(NativePaletteGuid(), kUploadButton);
+    Require(outcome == HostDriver::ClickOutcome::Delivered,
+            std::string("the Upload button: ") + HostDriver::ClickOutcomeName(outcome));
+    Require(HostDriver::Palette(BrowserPaletteGuid()).visible, "the Upload button did not open the browser palette");
+}
+
+FlowAnswer CallPage(const std::string& method, const std::string& argumentJson) {
+    GS::Ref<JS::Base> argument;
+    if (!argumentJson.empty()) {
+        std::string error;
+        argument = HostDriver::JsonToJSValue(argumentJson, &error);
+        Require(argument != nullptr, "the argument of " + method + ": " + error);
+    }
+    HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, argument);
+    Require(result.called, method + ": " + result.error);
+    return FlowAnswer::Page(result.value);
+}
+
+} // namespace TavroTest
