@@ -2,6 +2,7 @@
 #include "FaultSweep.hpp"
 #include "Fixtures.hpp"
 #include "HostTest.hpp"
+#include "ModelDriver.hpp"
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
 
@@ -11,7 +12,9 @@
 namespace {
 
 using namespace TavroTest;
+using ::testing::Contains;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string FixtureText(const std::string& name) {
     std::ifstream file(FixturePath(name), std::ios::binary);
@@ -34,12 +37,12 @@ std::string AsPageString(const std::string& text) {
     return quoted + "\"";
 }
 
-// Every run of the sweep is clean, and the flow made host calls to fail.
-void ExpectCleanSweep(const Flow& flow) {
+// Every run of the sweep is clean; the report tells what the flow did.
+SweepReport ExpectCleanSweep(const Flow& flow) {
     SweepReport report = RunFaultSweep(flow);
     EXPECT_THAT(report.problems, IsEmpty()) << flow.name;
-    EXPECT_FALSE(report.calls.empty()) << flow.name;
     EXPECT_EQ(report.runs, 1 + static_cast<int>(report.calls.size()) + report.allocations) << flow.name;
+    return report;
 }
 
 FlowAnswer PaletteMessage(const GS::Guid& palette, API_PaletteMessageID message) {
@@ -66,37 +69,62 @@ TEST_F(FaultSweepFlowTest, PaletteFlows) {
                         }),
         LoadedAddOnFlow("the host closes the browser palette", OpenBrowserPalette,
                         [] { return PaletteMessage(BrowserPaletteGuid(), APIPalMsg_ClosePalette); }),
-        LoadedAddOnFlow("the host reopens the browser palette",
+        LoadedAddOnFlow(
+            "the host reopens the browser palette",
+            [] {
+                OpenBrowserPalette();
+                PaletteMessage(BrowserPaletteGuid(), APIPalMsg_ClosePalette);
+            },
+            [] { return PaletteMessage(BrowserPaletteGuid(), APIPalMsg_OpenPalette); }),
+        LoadedAddOnFlow(
+            "the host hides and shows the palettes", OpenBrowserPalette,
+            [] {
+                for (API_PaletteMessageID message : {APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End})
+                    for (const GS::Guid& palette : {NativePaletteGuid(), BrowserPaletteGuid()})
+                        PaletteMessage(palette, message);
+                return FlowAnswer::Code(NoError);
+            }),
+        LoadedAddOnFlow(
+            "the host reopens the native palette",
+            [] {
+                ShowNativePalette();
+                PaletteMessage(NativePaletteGuid(), APIPalMsg_ClosePalette);
+            },
+            [] { return PaletteMessage(NativePaletteGuid(), APIPalMsg_OpenPalette); }),
+        LoadedAddOnFlow(
+            "Generate Plan finds no room",
+            [] {
+                ShowNativePalette();
+                HostDriver::QueuePoint({1.5, 2.0, 0.0});
+            },
+            [] {
+                HostDriver::ClickItem(NativePaletteGuid(), 1);
+                return FlowAnswer::Code(NoError);
+            }),
+        LoadedAddOnFlow("a selection change reaches the page", OpenBrowserPalette,
+                        [] { return FlowAnswer::Code(HostDriver::FireSelectionChange()); }),
+        LoadedAddOnFlow("quitting ends both palettes", OpenBrowserPalette,
                         [] {
-                            OpenBrowserPalette();
-                            PaletteMessage(BrowserPaletteGuid(), APIPalMsg_ClosePalette);
-                        },
-                        [] { return PaletteMessage(BrowserPaletteGuid(), APIPalMsg_OpenPalette); }),
-        LoadedAddOnFlow("the host hides and shows the palettes", OpenBrowserPalette,
-                        [] {
-                            for (API_PaletteMessageID message : {APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End})
-                                for (const GS::Guid& palette : {NativePaletteGuid(), BrowserPaletteGuid()})
-                                    PaletteMessage(palette, message);
+                            HostDriver::FireProjectEvent(APINotify_Quit);
                             return FlowAnswer::Code(NoError);
                         }),
-        LoadedAddOnFlow("the host reopens the native palette",
-                        [] {
-                            ShowNativePalette();
-                            PaletteMessage(NativePaletteGuid(), APIPalMsg_ClosePalette);
-                        },
-                        [] { return PaletteMessage(NativePaletteGuid(), APIPalMsg_OpenPalette); }),
         PageCommandFlow("closeBrowserPalette", ""),
     };
     for (const Flow& flow : flows)
-        ExpectCleanSweep(flow);
+        EXPECT_THAT(ExpectCleanSweep(flow).calls, Not(IsEmpty())) << flow.name;
 }
 
 TEST_F(FaultSweepFlowTest, BIMImportSettingsPageCommands) {
     const std::string settings = AsPageString(FixtureText("bim_settings.json"));
-    ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", settings));
-    ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", "\"{\\\"walls\\\":\""));
-    ExpectCleanSweep(PageCommandFlow("getBIMImportSettings", "",
-                                     [settings] { CallPage("setBIMImportSettings", settings); }));
+    EXPECT_THAT(ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", settings)).calls,
+                Contains("ACAPI_WriteReport"));
+    EXPECT_THAT(ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", "\"{\\\"walls\\\":\"")).calls,
+                Contains("ACAPI_WriteReport"));
+    // Reading answers from the add-on's own store: no host call to fail.
+    EXPECT_THAT(ExpectCleanSweep(PageCommandFlow("getBIMImportSettings", "",
+                                                 [settings] { CallPage("setBIMImportSettings", settings); }))
+                    .calls,
+                IsEmpty());
 }
 
 } // namespace

@@ -51,7 +51,8 @@ Flow LoadedAddOnFlow(std::string name, std::function<void()> prepare, std::funct
     return flow;
 }
 
-Flow PageCommandFlow(const std::string& method, const std::string& argumentJson, std::function<void()> prepare) {
+Flow PageCommandFlow(const std::string& method, const std::string& argumentJson,
+                     std::function<void()> prepare) {
     return LoadedAddOnFlow(
         method,
         [prepare = std::move(prepare)] {
@@ -64,7 +65,8 @@ Flow PageCommandFlow(const std::string& method, const std::string& argumentJson,
 
 void ShowNativePalette() {
     Require(HostDriver::RunMenuCommand(kMenu, 1) == NoError, "the menu command failed");
-    Require(HostDriver::Palette(NativePaletteGuid()).visible, "the menu command did not show the native palette");
+    Require(HostDriver::Palette(NativePaletteGuid()).visible,
+            "the menu command did not show the native palette");
 }
 
 void OpenBrowserPalette() {
@@ -72,7 +74,8 @@ void OpenBrowserPalette() {
     HostDriver::ClickOutcome outcome = HostDriver::ClickItem(NativePaletteGuid(), kUploadButton);
     Require(outcome == HostDriver::ClickOutcome::Delivered,
             std::string("the Upload button: ") + HostDriver::ClickOutcomeName(outcome));
-    Require(HostDriver::Palette(BrowserPaletteGuid()).visible, "the Upload button did not open the browser palette");
+    Require(HostDriver::Palette(BrowserPaletteGuid()).visible,
+            "the Upload button did not open the browser palette");
 }
 
 FlowAnswer CallPage(const std::string& method, const std::string& argumentJson) {

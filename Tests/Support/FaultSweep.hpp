@@ -16,8 +16,8 @@ namespace TavroTest {
 struct FlowAnswer {
     enum Kind { HostCode, PageReply };
     Kind kind = HostCode;
-    GSErrCode code = NoError;  // HostCode: what a menu command, palette message or event returned
-    GS::Ref<JS::Base> reply;   // PageReply: what a page call answered
+    GSErrCode code = NoError; // HostCode: what a menu command, palette message or event returned
+    GS::Ref<JS::Base> reply;  // PageReply: what a page call answered
 
     static FlowAnswer Code(GSErrCode code);
     static FlowAnswer Page(GS::Ref<JS::Base> reply);
