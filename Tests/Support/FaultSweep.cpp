@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -18,25 +19,10 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-namespace TavroTest {
-
-FlowAnswer FlowAnswer::Code(GSErrCode code) {
-    FlowAnswer answer;
-    answer.code = code;
-    return answer;
-}
-
-FlowAnswer FlowAnswer::Page(GS::Ref<JS::Base> reply) {
-    FlowAnswer answer;
-    answer.kind = PageReply;
-    answer.reply = std::move(reply);
-    return answer;
-}
-
 namespace {
 
-// A run that crashes names itself on the way out: the sanitizers' report and an abort end the
-// process before any test output would say which fault was injected.
+// A run that crashes names itself on stderr: the sanitizers' reports and an abort end the process
+// before any test output would say which fault was injected.
 char crashNote[512];
 
 void WriteCrashNote() {
@@ -46,7 +32,7 @@ void WriteCrashNote() {
     }
 }
 
-extern "C" void OnFatalSignal(int signal) {
+void OnFatalSignal(int signal) {
     WriteCrashNote();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -80,6 +66,33 @@ public:
 private:
     std::map<int, void (*)(int)> previous;
 };
+
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Undefined behaviour ends the process without the sanitizers' death callback; this hook of their
+// runtime runs before each such report.
+extern "C" void __ubsan_on_report() {
+    WriteCrashNote();
+}
+#endif
+
+namespace TavroTest {
+
+FlowAnswer FlowAnswer::Code(GSErrCode code) {
+    FlowAnswer answer;
+    answer.code = code;
+    return answer;
+}
+
+FlowAnswer FlowAnswer::Page(GS::Ref<JS::Base> reply) {
+    FlowAnswer answer;
+    answer.kind = PageReply;
+    answer.reply = std::move(reply);
+    return answer;
+}
+
+namespace {
 
 std::string ExceptionText() {
     try {
