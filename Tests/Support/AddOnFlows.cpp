@@ -8,6 +8,9 @@
 #include "PaletteIds.hpp"
 #include "ScriptedPage.hpp"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <memory>
 #include <stdexcept>
 
@@ -64,16 +67,14 @@ Flow PageCommandFlow(const std::string& method, const std::string& argumentJson,
 }
 
 void ShowNativePalette() {
-    Require(HostDriver::RunMenuCommand(kMenu, 1) == NoError, "the menu command failed");
+    Require(ChooseMenuItem().code == NoError, "the menu command failed");
     Require(HostDriver::Palette(NativePaletteGuid()).visible,
             "the menu command did not show the native palette");
 }
 
 void OpenBrowserPalette() {
     ShowNativePalette();
-    HostDriver::ClickOutcome outcome = HostDriver::ClickItem(NativePaletteGuid(), kUploadButton);
-    Require(outcome == HostDriver::ClickOutcome::Delivered,
-            std::string("the Upload button: ") + HostDriver::ClickOutcomeName(outcome));
+    ClickNativeButton(kUploadButton);
     Require(HostDriver::Palette(BrowserPaletteGuid()).visible,
             "the Upload button did not open the browser palette");
 }
@@ -88,6 +89,28 @@ FlowAnswer CallPage(const std::string& method, const std::string& argumentJson) 
     HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, argument);
     Require(result.called, method + ": " + result.error);
     return FlowAnswer::Page(result.value);
+}
+
+std::string JsonString(const std::string& text) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
+    json.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+FlowAnswer ChooseMenuItem() {
+    return FlowAnswer::Code(HostDriver::RunMenuCommand(kMenu, 1));
+}
+
+FlowAnswer ClickNativeButton(short item) {
+    HostDriver::ClickOutcome outcome = HostDriver::ClickItem(NativePaletteGuid(), item);
+    Require(outcome == HostDriver::ClickOutcome::Delivered,
+            "button " + std::to_string(item) + ": " + HostDriver::ClickOutcomeName(outcome));
+    return FlowAnswer::Code(NoError); // the host reads nothing back from a click
+}
+
+FlowAnswer PaletteMessage(const GS::Guid& palette, API_PaletteMessageID message) {
+    return FlowAnswer::Code(HostDriver::SendPaletteMessage(RegisteredReference(palette), message, 0));
 }
 
 } // namespace TavroTest

@@ -2,6 +2,8 @@
 
 #include "FaultSweep.hpp"
 
+#include "GSGuid.hpp"
+
 #include <functional>
 #include <string>
 
@@ -26,5 +28,13 @@ void OpenBrowserPalette();
 
 // Calls the page's ACAPI method; throws when the page has no such method to call.
 FlowAnswer CallPage(const std::string& method, const std::string& argumentJson = {});
+// A text as a JSON string, for a page command that takes a text (most take JSON text).
+std::string JsonString(const std::string& text);
+
+// Actions: the user chooses the add-on's menu item or clicks a button of the native palette; the
+// host sends a palette-control message to a palette.
+FlowAnswer ChooseMenuItem();
+FlowAnswer ClickNativeButton(short item);
+FlowAnswer PaletteMessage(const GS::Guid& palette, API_PaletteMessageID message);
 
 } // namespace TavroTest
