@@ -77,16 +77,22 @@ TEST_F(FaultSweepFlowTest, PaletteFlows) {
 }
 
 TEST_F(FaultSweepFlowTest, BIMImportSettingsPageCommands) {
-    const std::string settings = JsonString(FixtureText("bim_settings.json"));
-    EXPECT_THAT(ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", settings)).calls,
-                Contains("ACAPI_WriteReport"));
-    EXPECT_THAT(ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", JsonString("{\"walls\":"))).calls,
-                Contains("ACAPI_WriteReport"));
+    const std::string text = FixtureText("bim_settings.json");
+    const std::string settings = JsonString(text);
+    SweepReport stored = ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", settings));
+    EXPECT_EQ(stored.reply, JsonString(R"({"success":true,"message":"BIM import settings saved"})"));
+    EXPECT_THAT(stored.calls, Contains("ACAPI_WriteReport"));
+
+    SweepReport refused =
+        ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", JsonString("{\"walls\":")));
+    EXPECT_EQ(refused.reply, JsonString(R"({"success":false,"error":"JSON parse error: Invalid value."})"));
+    EXPECT_THAT(refused.calls, Contains("ACAPI_WriteReport"));
+
     // Reading answers from the add-on's own store: no host call to fail.
-    EXPECT_THAT(ExpectCleanSweep(PageCommandFlow("getBIMImportSettings", "",
-                                                 [settings] { CallPage("setBIMImportSettings", settings); }))
-                    .calls,
-                IsEmpty());
+    SweepReport read = ExpectCleanSweep(PageCommandFlow(
+        "getBIMImportSettings", "", [settings] { CallPage("setBIMImportSettings", settings); }));
+    EXPECT_EQ(read.reply, settings);
+    EXPECT_THAT(read.calls, IsEmpty());
 }
 
 } // namespace

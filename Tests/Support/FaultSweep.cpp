@@ -115,6 +115,7 @@ struct Fault {
 };
 
 struct RunResult {
+    std::string reply;
     std::vector<std::string> calls;
     long allocations = 0;
     std::vector<std::string> problems;
@@ -156,12 +157,13 @@ private:
     long allocationsBefore = 0;
 };
 
-void CheckAnswer(const FlowAnswer& answer, std::vector<std::string>* problems) {
+void CheckAnswer(const FlowAnswer& answer, RunResult* result) {
     if (answer.kind != FlowAnswer::PageReply)
         return; // the host reads nothing from the code but success
+    result->reply = HostDriver::JSValueToJson(answer.reply);
     std::string why;
     if (ClassifyPageReply(answer.reply, &why) == ReplyKind::Unclear)
-        problems->push_back("the page got an unclear reply: " + why);
+        result->problems.push_back("the page got an unclear reply: " + why);
 }
 
 RunResult RunOnce(const Flow& flow, const Fault& fault, GSErrCode code) {
@@ -182,7 +184,7 @@ RunResult RunOnce(const Flow& flow, const Fault& fault, GSErrCode code) {
 
     FaultArm arm(fault, code);
     try {
-        CheckAnswer(flow.action(), &result.problems);
+        CheckAnswer(flow.action(), &result);
     } catch (...) {
         result.problems.push_back("an exception reached the host: " + ExceptionText());
     }
@@ -304,6 +306,7 @@ SweepReport RunFaultSweep(const Flow& flow, const SweepOptions& options) {
     if (baseline.setupFailed)
         return report;
     report.calls = baseline.calls;
+    report.reply = baseline.reply;
     report.allocations = baseline.allocations;
 
     std::vector<Fault> faults;

@@ -48,6 +48,7 @@ struct SweepReport {
     std::vector<std::string> calls; // the action's host calls in the run without faults
     long allocations = 0;           // its handle and pointer allocations
     int runs = 0;                   // with the run without faults
+    std::string reply; // the page reply of the run without faults, as JSON; empty for a host code
     // Each "FAULT: PROBLEM", where FAULT names the run ("no fault", "call 3 ACAPI_Element_Get #2
     // fails", "allocation 4 fails").
     std::vector<std::string> problems;

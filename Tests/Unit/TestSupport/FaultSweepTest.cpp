@@ -75,6 +75,7 @@ TEST_F(FaultSweepTest, ACleanFlowRunsOnceAndThenOnceForEachCallAndAllocation) {
     EXPECT_THAT(report.calls, ElementsAre("ACAPI_Element_Get"));
     EXPECT_EQ(report.allocations, 2);
     EXPECT_EQ(report.runs, 4);
+    EXPECT_EQ(report.reply, R"("{\"success\":true,\"message\":\"saved\"}")");
 
     SweepOptions callsOnly;
     callsOnly.allocations = false;
@@ -138,6 +139,23 @@ TEST_F(FaultSweepTest, FindsThePlantedFaults) {
         EXPECT_THAT(report.problems, ElementsAre(HasSubstr(c.problem))) << c.flow.name;
         EXPECT_EQ(report.runs, 4) << c.flow.name;
     }
+}
+
+TEST_F(FaultSweepTest, AMemoKeptOnAFailureIsFound) {
+    Flow flow = FakeFlow("keeps the memo when the read fails");
+    flow.action = [] {
+        API_ElementMemo memo = {};
+        if (ACAPI_Element_GetMemo(wall, &memo, APIMemoMask_ElemInfoString) != NoError)
+            return NotRead();
+        if (ReadWall() != NoError)
+            return NotRead(); // the memo's element ID text stays with the add-on
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return Saved();
+    };
+    SweepReport report = RunFaultSweep(flow);
+    EXPECT_THAT(report.calls, ElementsAre("ACAPI_Element_GetMemo", "ACAPI_Element_Get"));
+    EXPECT_THAT(report.problems,
+                ElementsAre(HasSubstr("call 2 (ACAPI_Element_Get #1) fails: host objects held ")));
 }
 
 TEST_F(FaultSweepTest, FailsEachAllocationInTurn) {
