@@ -176,6 +176,11 @@ RunResult RunOnce(const Flow& flow, const Fault& fault, GSErrCode code) {
     } catch (...) {
         result.problems.push_back("the setup threw " + ExceptionText());
         result.setupFailed = true;
+        try { // ends what the setup got to, such as a loaded module
+            if (flow.teardown)
+                flow.teardown();
+        } catch (...) {
+        }
         return result;
     }
     const std::size_t badFreesBefore = HostDriver::BadFrees();

@@ -216,9 +216,12 @@ TEST_F(FaultSweepTest, AFlowThatDoesNotRepeatItsCallsIsNamed) {
 TEST_F(FaultSweepTest, AFailingSetupEndsTheSweep) {
     Flow flow = FakeFlow("cannot start");
     flow.setup = [] { throw std::runtime_error("no add-on"); };
+    auto tornDown = std::make_shared<int>(0);
+    flow.teardown = [tornDown] { ++*tornDown; };
     SweepReport report = RunFaultSweep(flow);
     EXPECT_THAT(report.problems, ElementsAre("no fault: the setup threw std::exception: no add-on"));
     EXPECT_EQ(report.runs, 1);
+    EXPECT_EQ(*tornDown, 1); // what the setup got to is ended
 }
 
 TEST_F(FaultSweepTest, LeaksAreCountedAfterTheTeardown) {
