@@ -102,6 +102,9 @@ void FailCallsFor(const std::string& call, const std::string& key, GSErrCode cod
 void FailNthAllocation(int nth) {
     HostMemory::FailNthAllocation(nth);
 }
+long AllocationCount() {
+    return HostMemory::AllocationCount();
+}
 std::size_t BadFrees() {
     return HostMemory::BadFreeCount();
 }

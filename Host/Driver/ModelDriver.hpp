@@ -52,8 +52,11 @@ bool Undo();
 // Every later call of `call` about the element (short name or identifier text) or named thing
 // fails with `code`.
 void FailCallsFor(const std::string& call, const std::string& key, GSErrCode code);
-// The k-th next handle or pointer allocation (1 = the next one) fails as out of memory.
+// The k-th next handle or pointer allocation (1 = the next one) fails as out of memory; 0 or
+// less cancels a pending one.
 void FailNthAllocation(int nth);
+// Handle and pointer allocations so far (also those that failed); ResetModel keeps counting.
+long AllocationCount();
 // Frees of blocks that were not allocated, and host objects (memo texts, mesh bodies) the add-on
 // still holds.
 std::size_t BadFrees();

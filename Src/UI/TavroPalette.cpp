@@ -139,9 +139,9 @@ void TavroPalette::PanelCloseRequested(const DG::PanelCloseRequestEvent&, bool* 
 }
 
 void TavroPalette::OnGeneratePlanButtonClicked() {
-    statusText.SetText(GS::UniString());
-    Logger::Info(kTag, "Opening production browser with point-click");
-    try {
+    try { // clearing the status may fail too; no exception goes back to the host
+        statusText.SetText(GS::UniString());
+        Logger::Info(kTag, "Opening production browser with point-click");
         OpenBrowserWithPointClick(BrowserPalette::PlanPage, GS::UniString("production"));
     } catch (...) {
         SetStatus(GS::UniString("Unexpected error occurred"));
@@ -255,9 +255,9 @@ void TavroPalette::ShowInBrowser(const GS::UniString& address, const GS::UniStri
 }
 
 void TavroPalette::OnDownloadButtonClicked() {
-    statusText.SetText(GS::UniString());
-    Logger::Info(kTag, "Opening download page");
     try {
+        statusText.SetText(GS::UniString());
+        Logger::Info(kTag, "Opening download page");
         GS::UniString address =
             ConfigManager::JoinUrl(ConfigManager::GetProductionUrl(), GS::UniString("download"));
         Logger::Info(kTag, GS::UniString("Opening production download page: ") + address);
@@ -269,9 +269,9 @@ void TavroPalette::OnDownloadButtonClicked() {
 }
 
 void TavroPalette::OnUploadButtonClicked() {
-    statusText.SetText(GS::UniString());
-    Logger::Info(kTag, "Opening upload page");
     try {
+        statusText.SetText(GS::UniString());
+        Logger::Info(kTag, "Opening upload page");
         GS::UniString address(WebAddresses::ProductionUploadPage);
         Logger::Info(kTag, GS::UniString("Opening production upload page: ") + address);
         ShowInBrowser(address, GS::UniString("Upload"));

@@ -147,6 +147,11 @@ std::size_t BadFreeCount() {
     return TheLedger().badFrees;
 }
 
+long AllocationCount() {
+    std::lock_guard<std::mutex> lock(TheLedger().mutex);
+    return TheLedger().allocations;
+}
+
 void FailNthAllocation(int nth) {
     std::lock_guard<std::mutex> lock(TheLedger().mutex);
     Ledger& l = TheLedger();

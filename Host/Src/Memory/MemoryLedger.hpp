@@ -9,7 +9,10 @@ namespace HostMemory {
 std::size_t LiveBlockCount();
 // Frees of a block that is not allocated (never was, or freed already).
 std::size_t BadFreeCount();
-// The k-th next handle or pointer allocation (1 = the next one) fails as out of memory.
+// Handle and pointer allocations so far, failed ones included.
+long AllocationCount();
+// The k-th next handle or pointer allocation (1 = the next one) fails as out of memory; 0 or
+// less cancels a pending one.
 void FailNthAllocation(int nth);
 // Forgets the bad frees and pending allocation faults (live blocks stay: they are someone's).
 void ResetCounts();

@@ -78,6 +78,37 @@ TEST_F(BrowserPaletteTest, AFailedPageLoadShowsTheButtonsStatus) {
     }
 }
 
+// A palette call that fails while the host's message is handled stays in the callback: the host
+// gets 0 and no exception, the palette stays as it was, and the failure is logged.
+TEST_F(BrowserPaletteTest, AFailingPaletteCallInAMessageDoesNotReachTheHost) {
+    struct Case {
+        API_PaletteMessageID message;
+        bool hiddenFirst;
+        const char* call;
+    };
+    const Case cases[] = {
+        {APIPalMsg_ClosePalette, false, "DG::ModelessBase::Hide"},
+        {APIPalMsg_HidePalette_Begin, false, "DG::ModelessBase::Hide"},
+        {APIPalMsg_HidePalette_End, true, "DG::ModelessBase::Show"},
+        {APIPalMsg_OpenPalette, true, "DG::ModelessBase::Show"},
+        {APIPalMsg_DisableItems_Begin, false, "DG::Panel::DisableItems"},
+    };
+    Menu();
+    Click(2);
+    const Int32 reference = TavroTest::RegisteredReference(BrowserPaletteGuid());
+    for (const auto& c : cases) {
+        HostDriver::SendPaletteMessage(reference,
+                                       c.hiddenFirst ? APIPalMsg_ClosePalette : APIPalMsg_OpenPalette, 0);
+        HostDriver::FailNthCall(c.call, 1, APIERR_GENERAL);
+        GSErrCode code = APIERR_GENERAL;
+        EXPECT_NO_THROW(code = HostDriver::SendPaletteMessage(reference, c.message, 0)) << c.message;
+        EXPECT_EQ(code, NoError) << c.message;
+        EXPECT_EQ(Browser().visible, !c.hiddenFirst) << c.message;
+        EXPECT_EQ(ReportTexts().back(), "[ERROR] BrowserPalette: Exception in PaletteControlCallBack")
+            << c.message;
+    }
+}
+
 TEST_F(BrowserPaletteTest, SelectionChangesReachThePageWhileABrowserPaletteExists) {
     EXPECT_EQ(HostDriver::FireSelectionChange(), NoError);
     EXPECT_THAT(TavroTest::ScriptsRun(), IsEmpty());

@@ -286,6 +286,29 @@ TEST_F(NativePaletteTest, AnExceptionFromTheRoomSearchShowsUnexpectedError) {
     EXPECT_FALSE(Browser().exists);
 }
 
+// Clearing the status is part of each button's guarded action: when it fails the host gets no
+// exception and the status shows the button's error.
+TEST_F(NativePaletteTest, AStatusThatCannotBeClearedShowsTheButtonsError) {
+    struct Case {
+        short button;
+        const char* status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "Unexpected error occurred", "[ERROR] TavroPalette: Exception in OnGeneratePlanButtonClicked"},
+        {2, "Error opening download page", "[ERROR] TavroPalette: Exception in OnDownloadButtonClicked"},
+        {3, "Error opening upload page", "[ERROR] TavroPalette: Exception in OnUploadButtonClicked"},
+    };
+    Menu();
+    for (const auto& c : cases) {
+        HostDriver::FailNthCall("DG::Item::SetText", 1, APIERR_GENERAL);
+        EXPECT_NO_THROW(Click(c.button)) << c.button;
+        EXPECT_EQ(Status(), GS::UniString(c.status)) << c.button;
+        EXPECT_EQ(ReportTexts().back(), c.line) << c.button;
+    }
+    EXPECT_FALSE(Browser().exists);
+}
+
 TEST_F(NativePaletteTest, ProjectEventsClearTheRoomAndQuitEndsBothPalettes) {
     struct Case {
         API_NotifyEventID event;

@@ -1,0 +1,98 @@
+#include "AddOnFlows.hpp"
+#include "FaultSweep.hpp"
+#include "Fixtures.hpp"
+#include "HostTest.hpp"
+#include "ModelDriver.hpp"
+#include "PaletteDriver.hpp"
+#include "PaletteIds.hpp"
+
+namespace {
+
+using namespace TavroTest;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+// Every run of the sweep is clean; the report tells what the flow did.
+SweepReport ExpectCleanSweep(const Flow& flow) {
+    SweepReport report = RunFaultSweep(flow);
+    EXPECT_THAT(report.problems, IsEmpty()) << flow.name;
+    EXPECT_EQ(report.runs, 1 + static_cast<int>(report.calls.size()) + report.allocations) << flow.name;
+    return report;
+}
+
+using FaultSweepFlowTest = HostTest;
+
+TEST_F(FaultSweepFlowTest, PaletteFlows) {
+    auto message = [](const GS::Guid& palette, API_PaletteMessageID id) {
+        return [palette, id] { return PaletteMessage(palette, id); };
+    };
+    auto after = [](std::function<void()> first, std::function<FlowAnswer()> then) {
+        return [first, then] {
+            first();
+            then();
+        };
+    };
+    const Flow flows[] = {
+        LoadedAddOnFlow("the menu shows the native palette", {}, ChooseMenuItem),
+        LoadedAddOnFlow("the menu hides the native palette", ShowNativePalette, ChooseMenuItem),
+        LoadedAddOnFlow("Upload opens the browser palette", ShowNativePalette,
+                        [] { return ClickNativeButton(3); }),
+        LoadedAddOnFlow("Download loads its page into the open browser palette", OpenBrowserPalette,
+                        [] { return ClickNativeButton(2); }),
+        LoadedAddOnFlow(
+            "Generate Plan finds no room",
+            [] {
+                ShowNativePalette();
+                HostDriver::QueuePoint({1.5, 2.0, 0.0});
+            },
+            [] { return ClickNativeButton(1); }),
+        LoadedAddOnFlow("the host closes the browser palette", OpenBrowserPalette,
+                        message(BrowserPaletteGuid(), APIPalMsg_ClosePalette)),
+        LoadedAddOnFlow("the host reopens the browser palette",
+                        after(OpenBrowserPalette, message(BrowserPaletteGuid(), APIPalMsg_ClosePalette)),
+                        message(BrowserPaletteGuid(), APIPalMsg_OpenPalette)),
+        LoadedAddOnFlow("the host reopens the native palette",
+                        after(ShowNativePalette, message(NativePaletteGuid(), APIPalMsg_ClosePalette)),
+                        message(NativePaletteGuid(), APIPalMsg_OpenPalette)),
+        LoadedAddOnFlow(
+            "the host hides and shows the palettes", OpenBrowserPalette,
+            [] {
+                for (API_PaletteMessageID id : {APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End})
+                    for (const GS::Guid& palette : {NativePaletteGuid(), BrowserPaletteGuid()})
+                        PaletteMessage(palette, id);
+                return FlowAnswer::Code(NoError);
+            }),
+        LoadedAddOnFlow("a selection change reaches the page", OpenBrowserPalette,
+                        [] { return FlowAnswer::Code(HostDriver::FireSelectionChange()); }),
+        LoadedAddOnFlow("quitting ends both palettes", OpenBrowserPalette,
+                        [] {
+                            HostDriver::FireProjectEvent(APINotify_Quit);
+                            return FlowAnswer::Code(NoError);
+                        }),
+        PageCommandFlow("closeBrowserPalette", ""),
+    };
+    for (const Flow& flow : flows)
+        EXPECT_THAT(ExpectCleanSweep(flow).calls, Not(IsEmpty())) << flow.name;
+}
+
+TEST_F(FaultSweepFlowTest, BIMImportSettingsPageCommands) {
+    const std::string text = FixtureText("bim_settings.json");
+    const std::string settings = JsonString(text);
+    SweepReport stored = ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", settings));
+    EXPECT_EQ(stored.reply, JsonString(R"({"success":true,"message":"BIM import settings saved"})"));
+    EXPECT_THAT(stored.calls, Contains("ACAPI_WriteReport"));
+
+    SweepReport refused =
+        ExpectCleanSweep(PageCommandFlow("setBIMImportSettings", JsonString("{\"walls\":")));
+    EXPECT_EQ(refused.reply, JsonString(R"({"success":false,"error":"JSON parse error: Invalid value."})"));
+    EXPECT_THAT(refused.calls, Contains("ACAPI_WriteReport"));
+
+    // Reading answers from the add-on's own store: no host call to fail.
+    SweepReport read = ExpectCleanSweep(PageCommandFlow(
+        "getBIMImportSettings", "", [settings] { CallPage("setBIMImportSettings", settings); }));
+    EXPECT_EQ(read.reply, settings);
+    EXPECT_THAT(read.calls, IsEmpty());
+}
+
+} // namespace
