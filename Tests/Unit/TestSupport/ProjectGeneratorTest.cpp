@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "HostTest.hpp"
+#include "ModelDriver.hpp"
+
 #include <cmath>
 #include <map>
 #include <set>
-
-// Opening needs the project file reader (HostDriver::OpenProjectText); 1 once it is built.
-#define TAVRO_OPEN_GENERATED_PROJECTS 0
-
-#if TAVRO_OPEN_GENERATED_PROJECTS
-#include "HostTest.hpp"
-#include "ModelDriver.hpp"
-#endif
 
 namespace {
 
@@ -232,8 +227,7 @@ TEST(ProjectGenerator, TheSameSeedGivesTheSameProject) {
             EXPECT_EQ(std::round(v * 1e6) / 1e6, v) << wall.id;
 }
 
-#if TAVRO_OPEN_GENERATED_PROJECTS
-using GeneratedProjectInTheModel = HostTest;
+using GeneratedProjectInTheModel = TavroTest::HostTest;
 
 TEST_F(GeneratedProjectInTheModel, OpensWithEveryElement) {
     GeneratedProject project = GenerateProject(Shape(4, 3));
@@ -244,6 +238,5 @@ TEST_F(GeneratedProjectInTheModel, OpensWithEveryElement) {
         EXPECT_NE(HostDriver::ElementId(id), APINULLGuid) << id;
     EXPECT_TRUE(HostDriver::Violations().empty());
 }
-#endif
 
 } // namespace
