@@ -3,6 +3,8 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <cstring>
+
 namespace {
 
 bool IsJsonBlank(char c) {
@@ -56,24 +58,21 @@ private:
     bool tooDeep = false;
 };
 
-} // namespace
-
-bool JsonText::Parse(const GS::UniString& text, rapidjson::Document& doc, JsonParseError& error) {
-    const auto utf8 = text.ToCStr(0, MaxUSize, CC_UTF8);
-    return Parse(utf8.Get(), doc, error);
-}
-
-bool JsonText::Parse(const char* utf8, rapidjson::Document& doc, JsonParseError& error) {
+// Parses a text of length bytes (text[length] is 0) from the stream that reads it, with the root
+// rule, the nesting cap and the whole length checked.
+template <unsigned Flags, typename Stream>
+bool ParseText(const char* text, std::size_t length, Stream& bytes, rapidjson::Document& doc,
+               JsonParseError& error) {
     // RapidJSON accepts any value at the root; the page's texts must hold an object or an array.
     std::size_t first = 0;
-    while (IsJsonBlank(utf8[first]))
+    while (first < length && IsJsonBlank(text[first]))
         ++first;
-    if (utf8[first] == '\0') {
+    if (first == length) {
         error = {GS::UniString(rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentEmpty)),
                  static_cast<UInt32>(first)};
         return false;
     }
-    if (utf8[first] != '{' && utf8[first] != '[') {
+    if (text[first] != '{' && text[first] != '[') {
         error = {GS::UniString(rapidjson::GetParseError_En(rapidjson::kParseErrorUnspecificSyntaxError)),
                  static_cast<UInt32>(first)};
         return false;
@@ -83,9 +82,8 @@ bool JsonText::Parse(const char* utf8, rapidjson::Document& doc, JsonParseError&
     bool tooDeep = false;
     auto generator = [&](rapidjson::Document& target) {
         DepthLimitedHandler handler(target);
-        rapidjson::StringStream bytes(utf8);
         rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseDefaultFlags>(bytes, handler);
+        result = reader.Parse<Flags>(bytes, handler);
         tooDeep = handler.TooDeep();
         return !result.IsError();
     };
@@ -101,7 +99,40 @@ bool JsonText::Parse(const char* utf8, rapidjson::Document& doc, JsonParseError&
                  static_cast<UInt32>(result.Offset())};
         return false;
     }
+    // The reader takes a NUL for the end of the text; one that comes before the end follows
+    // the root like any other character would.
+    if (bytes.Tell() != length) {
+        doc.SetNull();
+        error = {GS::UniString(rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular)),
+                 static_cast<UInt32>(bytes.Tell())};
+        return false;
+    }
     return true;
+}
+
+} // namespace
+
+bool JsonText::Parse(const GS::UniString& text, rapidjson::Document& doc, JsonParseError& error) {
+    const auto utf8 = text.ToCStr(0, MaxUSize, CC_UTF8);
+    return Parse(utf8.Get(), utf8.GetLength(), doc, error);
+}
+
+bool JsonText::Parse(const char* utf8, std::size_t length, rapidjson::Document& doc, JsonParseError& error) {
+    rapidjson::StringStream bytes(utf8);
+    return ParseText<rapidjson::kParseDefaultFlags>(utf8, length, bytes, doc, error);
+}
+
+bool JsonText::Parse(const char* utf8, rapidjson::Document& doc, JsonParseError& error) {
+    return Parse(utf8, std::strlen(utf8), doc, error);
+}
+
+bool JsonTextDocument::Parse(const GS::UniString& text, JsonParseError& error) {
+    {
+        const auto converted = text.ToCStr(0, MaxUSize, CC_UTF8);
+        utf8.assign(converted.Get(), converted.GetLength());
+    }
+    rapidjson::InsituStringStream bytes(utf8.data());
+    return ParseText<rapidjson::kParseInsituFlag>(utf8.data(), utf8.size(), bytes, doc, error);
 }
 
 const rapidjson::Value* JsonText::ListItems(const rapidjson::Value& root) {

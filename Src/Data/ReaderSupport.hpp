@@ -37,12 +37,12 @@ inline const rapidjson::Value* ArrayMember(const rapidjson::Value& object, const
 }
 
 // Reads each element of an array into a fresh record at the end of out and keeps those the
-// reader takes. A null array reads nothing.
+// reader takes. A null array reads nothing. The array grows with the records taken: room for
+// every element would let a long list of junk claim far more memory than its text.
 template <typename Record, typename Reader>
 void AppendEach(const rapidjson::Value* array, GS::Array<Record>& out, Reader read) {
     if (array == nullptr)
         return;
-    out.SetCapacity(out.GetSize() + array->Size());
     for (const auto& item : array->GetArray()) {
         if (!read(item, out.PushNew()))
             out.Pop();

@@ -156,6 +156,26 @@ TEST_F(GeometryReaders, PolygonsKeepOnlyPolylinesReadWhole) {
     }
 }
 
+TEST_F(GeometryReaders, PolylinesClaimRoomOnlyForThePointsTheyKeep) {
+    std::string json = R"({"type":"polyline","points":[[0,0,0],[1,0,0])";
+    for (int i = 0; i < 5000; ++i)
+        json += ",0";
+    json += "]}";
+    TavroPolyline polyline;
+    EXPECT_FALSE(P::ParsePolyline(Json(json.c_str()), polyline));
+    EXPECT_EQ(polyline.points.GetSize(), 2u);
+    EXPECT_LE(polyline.points.GetCapacity(), 2u);
+
+    std::string polylines = R"({"type":"polygon","polylines":[{"type":"polyline","points":[]})";
+    for (int i = 0; i < 5000; ++i)
+        polylines += ",{}";
+    polylines += "]}";
+    TavroPolygon polygon;
+    EXPECT_FALSE(P::ParsePolygon(Json(polylines.c_str()), polygon));
+    EXPECT_EQ(polygon.polylines.GetSize(), 1u);
+    EXPECT_LE(polygon.polylines.GetCapacity(), 2u);
+}
+
 TEST_F(GeometryReaders, LineSegmentsMultiPolygonsAndTransforms) {
     TavroPolyline segment;
     EXPECT_TRUE(
