@@ -110,11 +110,55 @@ bool ParseText(const char* text, std::size_t length, Stream& bytes, rapidjson::D
     return true;
 }
 
+// A high surrogate followed by a low one is one code point; a surrogate without its other half
+// stands for U+FFFD, as in the host's own conversion to UTF-8.
+template <typename Take> void ForEachCodePoint(const GS::UniString& text, Take take) {
+    const GS::UniChar* units = text.ToUStr();
+    const std::size_t count = text.GetLength();
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t codePoint = units[i];
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+            const bool pair =
+                codePoint <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+            codePoint = pair ? 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00) : 0xFFFD;
+        }
+        take(codePoint);
+    }
+}
+
 } // namespace
 
+Utf8Text::Utf8Text(const GS::UniString& text) {
+    const GS::UniChar* units = text.ToUStr();
+    const std::size_t count = text.GetLength();
+    // All ASCII, the common case, is found and narrowed in plain loops that vectorise.
+    GS::UniChar any = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        any |= units[i];
+    if (any < 0x80) {
+        bytes.reset(new char[count + 1]);
+        length = count;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<char>(units[i]);
+        bytes[count] = '\0';
+        return;
+    }
+    ForEachCodePoint(text, [&](char32_t c) { length += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; });
+    bytes.reset(new char[length + 1]);
+    char* out = bytes.get();
+    ForEachCodePoint(text, [&](char32_t c) {
+        const int continuation = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+        static constexpr unsigned char lead[] = {0x00, 0xC0, 0xE0, 0xF0};
+        *out++ = static_cast<char>(lead[continuation] | (c >> (6 * continuation)));
+        for (int k = continuation - 1; k >= 0; --k)
+            *out++ = static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
+    });
+    bytes[length] = '\0';
+}
+
 bool JsonText::Parse(const GS::UniString& text, rapidjson::Document& doc, JsonParseError& error) {
-    const auto utf8 = text.ToCStr(0, MaxUSize, CC_UTF8);
-    return Parse(utf8.Get(), utf8.GetLength(), doc, error);
+    const Utf8Text utf8(text);
+    return Parse(utf8.Bytes(), utf8.Length(), doc, error);
 }
 
 bool JsonText::Parse(const char* utf8, std::size_t length, rapidjson::Document& doc, JsonParseError& error) {
@@ -127,12 +171,9 @@ bool JsonText::Parse(const char* utf8, rapidjson::Document& doc, JsonParseError&
 }
 
 bool JsonTextDocument::Parse(const GS::UniString& text, JsonParseError& error) {
-    {
-        const auto converted = text.ToCStr(0, MaxUSize, CC_UTF8);
-        utf8.assign(converted.Get(), converted.GetLength());
-    }
-    rapidjson::InsituStringStream bytes(utf8.data());
-    return ParseText<rapidjson::kParseInsituFlag>(utf8.data(), utf8.size(), bytes, doc, error);
+    utf8 = Utf8Text(text);
+    rapidjson::InsituStringStream bytes(utf8.Bytes());
+    return ParseText<rapidjson::kParseInsituFlag>(utf8.Bytes(), utf8.Length(), bytes, doc, error);
 }
 
 const rapidjson::Value* JsonText::ListItems(const rapidjson::Value& root) {

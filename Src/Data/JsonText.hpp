@@ -7,7 +7,7 @@
 #include "UniString.hpp"
 
 #include <cstddef>
-#include <string>
+#include <memory>
 
 // Why a text could not be read as a JSON document: RapidJSON's English message and the byte
 // offset at which reading stopped.
@@ -39,6 +39,21 @@ public:
     static GS::UniString ToUniString(const char* utf8, std::size_t length);
 };
 
+// The UTF-8 bytes of a host text in a zero-terminated buffer of its own, which parsing in place
+// may overwrite.
+class Utf8Text {
+public:
+    Utf8Text() = default;
+    explicit Utf8Text(const GS::UniString& text);
+
+    char* Bytes() const { return bytes.get(); }
+    std::size_t Length() const { return length; }
+
+private:
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+};
+
 // A host text parsed in place by the rules of JsonText: the document's strings point into this
 // object's own UTF-8 copy of the text, so the document is valid while the object lives. For a
 // text that is read once and dropped, this saves copying every string and member name.
@@ -52,6 +67,6 @@ public:
     const rapidjson::Document& Root() const { return doc; }
 
 private:
-    std::string utf8;
+    Utf8Text utf8;
     rapidjson::Document doc;
 };

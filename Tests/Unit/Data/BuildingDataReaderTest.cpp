@@ -138,16 +138,8 @@ TEST_F(BuildingDataReader, FurnitureTextsFailWithoutFailingTheBuilding) {
     EXPECT_EQ(building.furnitureTemplates[2].name, GS::UniString("Chair"));
 }
 
-// n junk elements of a list, each a bare 0.
-std::string Junk(int n) {
-    std::string junk;
-    for (int i = 0; i < n; ++i)
-        junk += ",0";
-    return junk;
-}
-
 TEST_F(BuildingDataReader, ListsClaimRoomOnlyForTheRecordsTheyKeep) {
-    const std::string junk = Junk(5000);
+    const std::string junk = Repeat(",0", 5000);
     const std::string stories = R"([{"id":"S1","meshes":[{"type":"mesh","vertices":[[0,0,0])" + junk +
                                 R"(]})" + junk + "]}" + junk + "]";
     const std::string units = R"({"value":[{"id":"U1"})" + junk + "]}";

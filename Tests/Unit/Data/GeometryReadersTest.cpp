@@ -157,19 +157,14 @@ TEST_F(GeometryReaders, PolygonsKeepOnlyPolylinesReadWhole) {
 }
 
 TEST_F(GeometryReaders, PolylinesClaimRoomOnlyForThePointsTheyKeep) {
-    std::string json = R"({"type":"polyline","points":[[0,0,0],[1,0,0])";
-    for (int i = 0; i < 5000; ++i)
-        json += ",0";
-    json += "]}";
+    const std::string json = R"({"type":"polyline","points":[[0,0,0],[1,0,0])" + Repeat(",0", 5000) + "]}";
     TavroPolyline polyline;
     EXPECT_FALSE(P::ParsePolyline(Json(json.c_str()), polyline));
     EXPECT_EQ(polyline.points.GetSize(), 2u);
     EXPECT_LE(polyline.points.GetCapacity(), 2u);
 
-    std::string polylines = R"({"type":"polygon","polylines":[{"type":"polyline","points":[]})";
-    for (int i = 0; i < 5000; ++i)
-        polylines += ",{}";
-    polylines += "]}";
+    const std::string polylines =
+        R"({"type":"polygon","polylines":[{"type":"polyline","points":[]})" + Repeat(",{}", 5000) + "]}";
     TavroPolygon polygon;
     EXPECT_FALSE(P::ParsePolygon(Json(polylines.c_str()), polygon));
     EXPECT_EQ(polygon.polylines.GetSize(), 1u);

@@ -111,6 +111,28 @@ TEST(JsonText, CarriesTextThroughUtf8) {
     EXPECT_EQ(JsonText::ToUniString(doc["name"]), name);
 }
 
+TEST(JsonText, Utf8TextGivesTheBytesOfTheHostConversion) {
+    const std::u16string texts[] = {
+        u"",
+        u"{\"a\":1}",
+        u"K\u00FCche \u2603 \u6C34",
+        u"\U0001F3E0 and \U0010FFFF",
+        std::u16string(u"nul \0 inside", 13),
+        u"lone \xD800 high, lone \xDC00 low",
+        u"high at the end \xDBFF",
+        u"low then high \xDC00\xD800",
+    };
+    for (const std::u16string& units : texts) {
+        const GS::UniString text(units);
+        const Utf8Text utf8(text);
+        const auto expected = text.ToCStr(0, MaxUSize, CC_UTF8);
+        ASSERT_EQ(utf8.Length(), expected.GetLength()) << Utf8(text);
+        EXPECT_EQ(std::string(utf8.Bytes(), utf8.Length()),
+                  std::string(expected.Get(), expected.GetLength()));
+        EXPECT_EQ(utf8.Bytes()[utf8.Length()], '\0');
+    }
+}
+
 TEST(JsonText, ListItemsFollowTheListRootRule) {
     EXPECT_EQ(JsonText::ListItems(Json("[1,2]"))->Size(), 2u);
     EXPECT_EQ(JsonText::ListItems(Json("{\"value\":[1,2,3],\"count\":3}"))->Size(), 3u);

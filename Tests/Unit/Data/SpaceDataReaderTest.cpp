@@ -185,9 +185,7 @@ TEST_F(SpaceDataReader, UnitLabelsNearTheLargestDoublesStayFinite) {
 }
 
 TEST_F(SpaceDataReader, ListsClaimRoomOnlyForTheSpacesTheyKeep) {
-    std::string junk;
-    for (int i = 0; i < 3000; ++i)
-        junk += ",0";
+    const std::string junk = Repeat(",0", 3000);
     const std::string spaces = "[" + Space("") + junk + "]";
     const std::string units = std::string(R"([{"id":"B1-2-U5","polygon":)") + kSquare + "}" + junk + "]";
     TavroSpaceData data;
