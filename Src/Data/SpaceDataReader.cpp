@@ -62,11 +62,11 @@ bool ReadLeadingInt(const GS::UniString& text, Int32& number) {
 }
 
 // Reads each element into a fresh space and keeps those the reader takes; the others get the
-// warning failureFormat with their index. Gives the number kept. As in AppendEach, the array
-// grows with the spaces taken.
+// warning failureFormat with their index. Gives the number kept.
 template <typename Reader>
 UInt32 AppendSpaces(const rapidjson::Value& items, GS::Array<TavroSpace>& spaces, Reader read,
                     const char* failureFormat) {
+    spaces.SetCapacity(spaces.GetSize() + RecordCandidates(items));
     UIndex index = 0;
     UInt32 taken = 0;
     for (const auto& item : items.GetArray()) {

@@ -142,7 +142,7 @@ TEST_F(BuildingDataReader, ListsClaimRoomOnlyForTheRecordsTheyKeep) {
     const std::string junk = Repeat(",0", 5000);
     const std::string stories = R"([{"id":"S1","meshes":[{"type":"mesh","vertices":[[0,0,0])" + junk +
                                 R"(]})" + junk + "]}" + junk + "]";
-    const std::string units = R"({"value":[{"id":"U1"})" + junk + "]}";
+    const std::string units = R"({"value":[{"id":"U1"})" + Repeat(",{}", 5000) + "]}";
     const std::string transitions =
         R"([{"id":"T1","type":"door","location":[0,0,0],"direction":[1,0,0]})" + junk + "]";
     const std::string furniture =
