@@ -25,7 +25,7 @@ Result ReadDsn(const std::string& folder) {
 
     rapidjson::Document document;
     JsonParseError error;
-    if (!JsonText::Parse(text.c_str(), document, error) || !document.IsObject())
+    if (!JsonText::Parse(text.data(), text.size(), document, error) || !document.IsObject())
         return {Status::NotJson, {}};
     const auto member = document.FindMember(DsnMember);
     if (member == document.MemberEnd() || !member->value.IsString() || member->value.GetStringLength() == 0)

@@ -170,7 +170,7 @@ bool VersionCheck::HttpGet(const GS::UniString& host, const GS::UniString& userA
 bool VersionCheck::ParseVersionResponse(const std::string& body, VersionResponse& response) {
     rapidjson::Document document;
     JsonParseError error;
-    if (!JsonText::Parse(body.c_str(), document, error)) {
+    if (!JsonText::Parse(body.data(), body.size(), document, error)) {
         Warn(GS::UniString("JSON parse error at offset ") + FromStd(std::to_string(error.offset)) +
              GS::UniString(": ") + error.message);
         return false;

@@ -7,10 +7,9 @@ using namespace ReaderSupport;
 
 namespace {
 
-bool ReadDocument(const GS::UniString& text, const char* what, rapidjson::Document& doc,
-                  GS::UniString& error) {
+bool ReadDocument(const GS::UniString& text, const char* what, JsonTextDocument& doc, GS::UniString& error) {
     JsonParseError parseError;
-    if (JsonText::Parse(text, doc, parseError))
+    if (doc.Parse(text, parseError))
         return true;
     error = GS::UniString::Printf("%s JSON parse error: %T at offset %u", what, parseError.message.ToPrintf(),
                                   parseError.offset);
@@ -22,10 +21,10 @@ bool ReadDocument(const GS::UniString& text, const char* what, rapidjson::Docume
 template <typename Record, typename Reader>
 bool ReadListText(const GS::UniString& text, const char* what, GS::Array<Record>& out, GS::UniString& error,
                   Reader read) {
-    rapidjson::Document doc;
+    JsonTextDocument doc;
     if (!ReadDocument(text, what, doc, error))
         return false;
-    const rapidjson::Value* items = JsonText::ListItems(doc);
+    const rapidjson::Value* items = JsonText::ListItems(doc.Root());
     if (items == nullptr) {
         error = GS::UniString::Printf("%s JSON must be an array or an object with a 'value' array property",
                                       what);
@@ -124,16 +123,16 @@ bool PlanTemplateParser::ParseFurnitureTemplates(const GS::UniString& text,
                                                  GS::UniString& error) {
     if (text.IsEmpty())
         return true;
-    rapidjson::Document doc;
+    JsonTextDocument doc;
     if (!ReadDocument(text, "Furniture templates", doc, error))
         return false;
-    if (!doc.IsArray()) {
+    if (!doc.Root().IsArray()) {
         error = "Furniture templates JSON must be an array";
         return false;
     }
     // The first template of an id stays; the order is that of the ids' first appearance.
     GS::HashTable<GS::UniString, bool> seen;
-    for (const auto& item : doc.GetArray()) {
+    for (const auto& item : doc.Root().GetArray()) {
         FurnitureTemplate furnitureTemplate;
         if (ParseFurnitureTemplate(item, furnitureTemplate) && IsFurniture(furnitureTemplate.objectType) &&
             seen.Add(furnitureTemplate.id, true))

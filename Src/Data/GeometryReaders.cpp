@@ -39,9 +39,19 @@ private:
     UIndex dropped = 0;
 };
 
+// Whether ParsePoint3D takes the value. Lists of points reserve room only for the points they
+// will keep, so that junk elements claim no memory.
+bool IsPoint3D(const rapidjson::Value& value) {
+    return value.IsArray() && value.Size() >= 3 && value[0].IsNumber() && value[1].IsNumber() &&
+           value[2].IsNumber();
+}
+
 void ReadVertices(const rapidjson::Value& array, GS::Array<TavroPoint3D>& vertices,
                   VertexRenumbering& renumbering) {
-    vertices.SetCapacity(vertices.GetSize() + array.Size());
+    USize kept = 0;
+    for (const auto& item : array.GetArray())
+        kept += IsPoint3D(item) ? 1 : 0;
+    vertices.SetCapacity(vertices.GetSize() + kept);
     UIndex index = 0;
     for (const auto& item : array.GetArray()) {
         TavroPoint3D point;
@@ -111,7 +121,11 @@ bool PlanTemplateParser::ParsePolyline(const rapidjson::Value& value, TavroPolyl
         Warn("Polyline parsing failed: 'points' field is not an array");
         return false;
     }
-    polyline.points.SetCapacity(polyline.points.GetSize() + points->Size());
+    // The points up to the first one that fails are kept.
+    USize kept = 0;
+    while (kept < points->Size() && IsPoint3D((*points)[kept]))
+        ++kept;
+    polyline.points.SetCapacity(polyline.points.GetSize() + kept);
     UIndex index = 0;
     for (const auto& item : points->GetArray()) {
         TavroPoint3D point;
@@ -142,7 +156,6 @@ bool PlanTemplateParser::ParsePolygon(const rapidjson::Value& value, TavroPolygo
         return false;
     }
     // Only polylines read whole are kept, so no cut-off ring reaches a builder.
-    polygon.polylines.SetCapacity(polygon.polylines.GetSize() + polylines->Size());
     UIndex index = 0;
     for (const auto& item : polylines->GetArray()) {
         if (!ParsePolyline(item, polygon.polylines.PushNew())) {

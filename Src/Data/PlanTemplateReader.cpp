@@ -14,13 +14,14 @@ bool IsRequiredString(const rapidjson::Value& object, const char* name) {
 
 bool PlanTemplateParser::ParsePlanTemplate(const GS::UniString& text, PlanTemplate& plan,
                                            GS::UniString& error) {
-    rapidjson::Document doc;
+    JsonTextDocument json;
     JsonParseError parseError;
-    if (!JsonText::Parse(text, doc, parseError)) {
+    if (!json.Parse(text, parseError)) {
         error = GS::UniString::Printf("JSON parse error: %T at offset %u", parseError.message.ToPrintf(),
                                       parseError.offset);
         return false;
     }
+    const rapidjson::Document& doc = json.Root();
     if (!doc.IsObject()) {
         error = "Root JSON element is not an object";
         return false;

@@ -36,13 +36,24 @@ inline const rapidjson::Value* ArrayMember(const rapidjson::Value& object, const
     return value != nullptr && value->IsArray() ? value : nullptr;
 }
 
+// The elements of an array that a record reader could take: each takes only an object with at
+// least one member. Room is reserved for these alone, so that a long list of numbers, texts or
+// empty objects claims no memory for records, and what is reserved stays within what the text
+// can hold.
+inline USize RecordCandidates(const rapidjson::Value& array) {
+    USize count = 0;
+    for (const auto& item : array.GetArray())
+        count += item.IsObject() && item.MemberCount() > 0 ? 1 : 0;
+    return count;
+}
+
 // Reads each element of an array into a fresh record at the end of out and keeps those the
 // reader takes. A null array reads nothing.
 template <typename Record, typename Reader>
 void AppendEach(const rapidjson::Value* array, GS::Array<Record>& out, Reader read) {
     if (array == nullptr)
         return;
-    out.SetCapacity(out.GetSize() + array->Size());
+    out.SetCapacity(out.GetSize() + RecordCandidates(*array));
     for (const auto& item : array->GetArray()) {
         if (!read(item, out.PushNew()))
             out.Pop();

@@ -1,6 +1,7 @@
 #include "Data/PlanTemplateParser.hpp"
 #include "Data/ReaderSupport.hpp"
 
+#include <cmath>
 #include <limits>
 
 using namespace ReaderSupport;
@@ -65,7 +66,7 @@ bool ReadLeadingInt(const GS::UniString& text, Int32& number) {
 template <typename Reader>
 UInt32 AppendSpaces(const rapidjson::Value& items, GS::Array<TavroSpace>& spaces, Reader read,
                     const char* failureFormat) {
-    spaces.SetCapacity(spaces.GetSize() + items.Size());
+    spaces.SetCapacity(spaces.GetSize() + RecordCandidates(items));
     UIndex index = 0;
     UInt32 taken = 0;
     for (const auto& item : items.GetArray()) {
@@ -80,6 +81,27 @@ UInt32 AppendSpaces(const rapidjson::Value& items, GS::Array<TavroSpace>& spaces
     return taken;
 }
 
+// The mean of x and of y over the points, z 0. Points near the largest doubles overflow the plain
+// sum; their mean is then summed from the points' shares.
+TavroPoint3D MeanOfOutline(const GS::Array<TavroPoint3D>& points) {
+    const double count = static_cast<double>(points.GetSize());
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (const TavroPoint3D& point : points) {
+        sumX += point.x;
+        sumY += point.y;
+    }
+    if (std::isfinite(sumX) && std::isfinite(sumY))
+        return {sumX / count, sumY / count, 0.0};
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (const TavroPoint3D& point : points) {
+        meanX += point.x / count;
+        meanY += point.y / count;
+    }
+    return {meanX, meanY, 0.0};
+}
+
 } // namespace
 
 bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const GS::UniString& projectText,
@@ -89,14 +111,14 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     if (projectText.IsEmpty() || projectText == "{}") {
         Logger::Info(SpacesDataTag, "No project.json provided - skipping space types (unit zones only)");
     } else {
-        rapidjson::Document project;
-        if (!JsonText::Parse(projectText, project, parseError)) {
+        JsonTextDocument project;
+        if (!project.Parse(projectText, parseError)) {
             error = "Failed to parse project.json: " + parseError.message;
             return false;
         }
         // A root that is no object has no "spaceTypes" either.
         const rapidjson::Value* spaceTypes =
-            project.IsObject() ? ArrayMember(project, "spaceTypes") : nullptr;
+            project.Root().IsObject() ? ArrayMember(project.Root(), "spaceTypes") : nullptr;
         if (spaceTypes != nullptr)
             AppendEach(spaceTypes, data.spaceTypes, ParseSpaceType);
         else
@@ -104,12 +126,12 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     }
 
     if (!spacesText.IsEmpty()) {
-        rapidjson::Document spaces;
-        if (!JsonText::Parse(spacesText, spaces, parseError)) {
+        JsonTextDocument spaces;
+        if (!spaces.Parse(spacesText, parseError)) {
             error = "Failed to parse spaces.json: " + parseError.message;
             return false;
         }
-        const rapidjson::Value* items = JsonText::ListItems(spaces);
+        const rapidjson::Value* items = JsonText::ListItems(spaces.Root());
         if (items == nullptr) {
             error = "spaces.json must be an array or an object with a 'value' array property";
             return false;
@@ -121,12 +143,12 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
 
     if (unitsText.IsEmpty())
         return true;
-    rapidjson::Document units;
-    if (!JsonText::Parse(unitsText, units, parseError)) {
+    JsonTextDocument units;
+    if (!units.Parse(unitsText, parseError)) {
         Logger::Warning(SpacesDataTag, "Failed to parse units.json: " + parseError.message);
         return true;
     }
-    const rapidjson::Value* items = JsonText::ListItems(units);
+    const rapidjson::Value* items = JsonText::ListItems(units.Root());
     if (items == nullptr) {
         Logger::Warning(SpacesDataTag,
                         "units.json must be an array or an object with a 'value' array property");
@@ -224,14 +246,14 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
         Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Unit %T has empty polygon", id.ToPrintf()));
         return false;
     }
-    const GS::Array<TavroPoint3D>& outline = space.polygon.polylines[0].points;
-    double sumX = 0.0;
-    double sumY = 0.0;
-    for (const TavroPoint3D& point : outline) {
-        sumX += point.x;
-        sumY += point.y;
-    }
-    space.labelPosition = {sumX / outline.GetSize(), sumY / outline.GetSize(), 0.0};
+    const TavroPoint3D label = MeanOfOutline(space.polygon.polylines[0].points);
+    if (std::isfinite(label.x) && std::isfinite(label.y))
+        space.labelPosition = label;
+    else
+        Logger::Warning(
+            UnitAsSpaceTag,
+            GS::UniString::Printf("Unit %T has no finite label position; its label is left at the origin",
+                                  id.ToPrintf()));
 
     GS::UniString storyText;
     GetStringField(value, "storyId", storyText, false);

@@ -1,9 +1,12 @@
-// Reading a large generated building with the building and space readers, beside RapidJSON's
-// bare DOM parse of the same texts: times, their ratio, and the heap each one needs.
+// Reading a large generated building (40 and 160 stories) with the building and space readers,
+// beside two baselines that parse the same texts into RapidJSON DOMs one after the other, as the
+// readers do: RapidJSON as the add-on builds it (its checks throw) and RapidJSON as it ships.
+// Times, their ratios, and the heap each one needs at its peak.
 
 #include "Data/PlanTemplateParser.hpp"
 
 #include "LargeBuilding.hpp"
+#include "StockRapidJson.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,52 +83,69 @@ void free(void* p) {
 
 namespace {
 
-const LargeBuildingTexts& Texts() {
-    static const LargeBuildingTexts texts = GenerateLargeBuilding(40, 50);
-    return texts;
-}
-
-GS::UniString Host(const std::string& utf8) {
-    return GS::UniString(utf8.c_str(), static_cast<USize>(utf8.size()), CC_UTF8);
-}
+constexpr int kUnitsPerStory = 50;
 
 struct HostTexts {
     GS::UniString stories, units, transitions, furniture, furnitureTemplates, spaces, project, zoneUnits;
 };
 
-const HostTexts& Inputs() {
-    static const HostTexts inputs = [] {
-        const LargeBuildingTexts& t = Texts();
-        return HostTexts{Host(t.stories),
-                         Host(t.units),
-                         Host(t.transitions),
-                         Host(t.furniture),
-                         Host(t.furnitureTemplates),
-                         Host(t.spaces),
-                         Host(t.project),
-                         Host(t.zoneUnits)};
-    }();
-    return inputs;
+GS::UniString Host(const std::string& utf8) {
+    return GS::UniString(utf8.c_str(), static_cast<USize>(utf8.size()), CC_UTF8);
+}
+
+// A generated building, as JSON and as the host texts the readers get.
+struct Building {
+    LargeBuildingTexts json;
+    HostTexts host;
+
+    std::vector<const std::string*> BuildingJson() const {
+        return {&json.stories, &json.units, &json.transitions, &json.furniture, &json.furnitureTemplates};
+    }
+    std::vector<const std::string*> SpacesJson() const {
+        return {&json.spaces, &json.project, &json.zoneUnits};
+    }
+};
+
+const Building& Generated(int storyCount) {
+    static std::map<int, Building> buildings;
+    auto found = buildings.find(storyCount);
+    if (found == buildings.end()) {
+        LargeBuildingTexts json = GenerateLargeBuilding(storyCount, kUnitsPerStory);
+        HostTexts host{Host(json.stories),
+                       Host(json.units),
+                       Host(json.transitions),
+                       Host(json.furniture),
+                       Host(json.furnitureTemplates),
+                       Host(json.spaces),
+                       Host(json.project),
+                       Host(json.zoneUnits)};
+        found = buildings.emplace(storyCount, Building{std::move(json), std::move(host)}).first;
+    }
+    return found->second;
+}
+
+const Building& Generated(const benchmark::State& state) {
+    return Generated(static_cast<int>(state.range(0)));
 }
 
 double Megabytes(long long bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-// Runs work once more outside the timing and records the heap it needed at its peak and what it
-// still holds when done (released by release()).
-template <typename Work, typename Release>
-void MeasureHeap(benchmark::State& state, Work work, Release release) {
+struct Heap {
+    long long peak = 0, held = 0, allocations = 0;
+};
+
+// Runs work once outside any timing and gives the heap it needed at its peak and what it still
+// holds when done.
+template <typename Work> Heap MeasureHeap(Work work) {
     liveBytes = 0;
     peakBytes = 0;
     allocations = 0;
     counting = true;
     work();
     counting = false;
-    state.counters["peak_MB"] = Megabytes(peakBytes.load());
-    state.counters["held_MB"] = Megabytes(liveBytes.load());
-    state.counters["allocs"] = static_cast<double>(allocations.load());
-    release();
+    return {peakBytes.load(), liveBytes.load(), allocations.load()};
 }
 
 // Frees the records. glibc defers merging the freed small blocks to the next large request; one
@@ -136,7 +157,7 @@ template <typename Records> void Release(std::unique_ptr<Records>& records) {
     std::free(block);
 }
 
-void SetBytes(benchmark::State& state, std::initializer_list<const std::string*> texts) {
+void SetBytes(benchmark::State& state, const std::vector<const std::string*>& texts) {
     std::size_t bytes = 0;
     for (const std::string* text : texts)
         bytes += text->size();
@@ -144,31 +165,20 @@ void SetBytes(benchmark::State& state, std::initializer_list<const std::string*>
     state.counters["json_MB"] = Megabytes(static_cast<long long>(bytes));
 }
 
-void ReadBuilding(benchmark::State& state) {
-    const HostTexts& in = Inputs();
-    auto read = [&](TavroBuildingData& building) {
-        GS::UniString error;
-        if (!PlanTemplateParser::ParseBuildingData(in.stories, in.units, in.transitions, in.furniture,
-                                                   in.furnitureTemplates, building, error))
-            state.SkipWithError("building not read");
-    };
-    for (auto _ : state) {
-        auto building = std::make_unique<TavroBuildingData>();
-        read(*building);
-        benchmark::DoNotOptimize(building);
-        state.PauseTiming(); // releasing the records is no part of reading them
-        Release(building);
-        state.ResumeTiming();
-    }
-    auto kept = std::make_unique<TavroBuildingData>();
-    MeasureHeap(
-        state, [&] { read(*kept); }, [&] { kept.reset(); });
-    const LargeBuildingTexts& t = Texts();
-    SetBytes(state, {&t.stories, &t.units, &t.transitions, &t.furniture, &t.furnitureTemplates});
+// The readers, into records the caller owns.
+bool ReadBuilding(const HostTexts& in, TavroBuildingData& building) {
+    GS::UniString error;
+    return PlanTemplateParser::ParseBuildingData(in.stories, in.units, in.transitions, in.furniture,
+                                                 in.furnitureTemplates, building, error);
 }
 
-// Parses each text into its own document, as the readers do one after the other.
-void BareParse(std::initializer_list<const std::string*> texts) {
+bool ReadSpaces(const HostTexts& in, TavroSpaceData& data) {
+    GS::UniString error;
+    return PlanTemplateParser::ParseSpacesData(in.spaces, in.project, in.zoneUnits, data, error);
+}
+
+// The baselines: each text parsed into a DOM that is dropped before the next one is parsed.
+void AddOnDoms(const std::vector<const std::string*>& texts) {
     for (const std::string* text : texts) {
         rapidjson::Document doc;
         doc.Parse(text->c_str());
@@ -176,66 +186,85 @@ void BareParse(std::initializer_list<const std::string*> texts) {
     }
 }
 
-void BareParseAndMeasure(benchmark::State& state, std::initializer_list<const std::string*> texts) {
-    for (auto _ : state)
-        BareParse(texts);
-    std::vector<std::unique_ptr<rapidjson::Document>> docs;
-    MeasureHeap(
-        state,
-        [&] {
-            for (const std::string* text : texts) {
-                docs.push_back(std::make_unique<rapidjson::Document>());
-                docs.back()->Parse(text->c_str());
-            }
-        },
-        [&] { docs.clear(); });
+void StockDoms(const std::vector<const std::string*>& texts) {
+    for (const std::string* text : texts) {
+        const bool parsed = StockRapidJson::Parse(*text);
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+
+template <typename Records, typename Reading>
+void Reader(benchmark::State& state, Reading reading, const std::vector<const std::string*>& texts) {
+    for (auto _ : state) {
+        auto records = std::make_unique<Records>();
+        if (!reading(*records))
+            state.SkipWithError("not read");
+        benchmark::DoNotOptimize(records);
+        state.PauseTiming(); // releasing the records is no part of reading them
+        Release(records);
+        state.ResumeTiming();
+    }
+    auto kept = std::make_unique<Records>();
+    const Heap heap = MeasureHeap([&] { reading(*kept); });
+    state.counters["peak_MB"] = Megabytes(heap.peak);
+    state.counters["held_MB"] = Megabytes(heap.held);
+    state.counters["allocs"] = static_cast<double>(heap.allocations);
+    Release(kept);
     SetBytes(state, texts);
 }
 
-void BareParseBuilding(benchmark::State& state) {
-    const LargeBuildingTexts& t = Texts();
-    BareParseAndMeasure(state, {&t.stories, &t.units, &t.transitions, &t.furniture, &t.furnitureTemplates});
+template <typename Parse>
+void Baseline(benchmark::State& state, Parse parse, const std::vector<const std::string*>& texts) {
+    for (auto _ : state)
+        parse(texts);
+    const Heap heap = MeasureHeap([&] { parse(texts); });
+    state.counters["peak_MB"] = Megabytes(heap.peak);
+    state.counters["allocs"] = static_cast<double>(heap.allocations);
+    SetBytes(state, texts);
 }
 
+void ReadBuilding(benchmark::State& state) {
+    const Building& b = Generated(state);
+    Reader<TavroBuildingData>(
+        state, [&](TavroBuildingData& building) { return ReadBuilding(b.host, building); }, b.BuildingJson());
+}
+void AddOnDomsBuilding(benchmark::State& state) {
+    Baseline(state, AddOnDoms, Generated(state).BuildingJson());
+}
+void StockDomsBuilding(benchmark::State& state) {
+    Baseline(state, StockDoms, Generated(state).BuildingJson());
+}
 void ReadSpaces(benchmark::State& state) {
-    const HostTexts& in = Inputs();
-    auto read = [&](TavroSpaceData& data) {
-        GS::UniString error;
-        if (!PlanTemplateParser::ParseSpacesData(in.spaces, in.project, in.zoneUnits, data, error))
-            state.SkipWithError("spaces not read");
-    };
-    for (auto _ : state) {
-        auto data = std::make_unique<TavroSpaceData>();
-        read(*data);
-        benchmark::DoNotOptimize(data);
-        state.PauseTiming();
-        Release(data);
-        state.ResumeTiming();
-    }
-    auto kept = std::make_unique<TavroSpaceData>();
-    MeasureHeap(
-        state, [&] { read(*kept); }, [&] { kept.reset(); });
-    const LargeBuildingTexts& t = Texts();
-    SetBytes(state, {&t.spaces, &t.project, &t.zoneUnits});
+    const Building& b = Generated(state);
+    Reader<TavroSpaceData>(
+        state, [&](TavroSpaceData& data) { return ReadSpaces(b.host, data); }, b.SpacesJson());
+}
+void AddOnDomsSpaces(benchmark::State& state) {
+    Baseline(state, AddOnDoms, Generated(state).SpacesJson());
+}
+void StockDomsSpaces(benchmark::State& state) {
+    Baseline(state, StockDoms, Generated(state).SpacesJson());
 }
 
-void BareParseSpaces(benchmark::State& state) {
-    const LargeBuildingTexts& t = Texts();
-    BareParseAndMeasure(state, {&t.spaces, &t.project, &t.zoneUnits});
+void StoryCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("stories")->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(ReadBuilding)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareParseBuilding)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadSpaces)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareParseSpaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBuilding)->Apply(StoryCounts);
+BENCHMARK(AddOnDomsBuilding)->Apply(StoryCounts);
+BENCHMARK(StockDomsBuilding)->Apply(StoryCounts);
+BENCHMARK(ReadSpaces)->Apply(StoryCounts);
+BENCHMARK(AddOnDomsSpaces)->Apply(StoryCounts);
+BENCHMARK(StockDomsSpaces)->Apply(StoryCounts);
 
-// Reading and bare parse taken in turns within each iteration, so that both see the same load
-// of the machine; "ratio" is reading time over bare-parse time. The records are released
+// Reading and both baselines taken in turns within each iteration, so that all see the same load
+// of the machine: "x_addon" and "x_stock" are reading time over each baseline's time, and
+// "mem_addon" and "mem_stock" the same for the heap at its peak. The records are released
 // outside the timed parts.
-template <typename Records, typename Reading, typename BareParse>
-void Ratio(benchmark::State& state, Reading reading, BareParse bareParse) {
+template <typename Records, typename Reading>
+void Ratios(benchmark::State& state, Reading reading, const std::vector<const std::string*>& texts) {
     using Clock = std::chrono::steady_clock;
-    Clock::duration readingTime{}, parseTime{};
+    Clock::duration readingTime{}, addOnTime{}, stockTime{};
     std::unique_ptr<Records> records;
     for (auto _ : state) {
         Release(records);
@@ -243,54 +272,51 @@ void Ratio(benchmark::State& state, Reading reading, BareParse bareParse) {
         const auto t0 = Clock::now();
         reading(*records);
         const auto t1 = Clock::now();
-        bareParse();
+        AddOnDoms(texts);
         const auto t2 = Clock::now();
+        StockDoms(texts);
+        const auto t3 = Clock::now();
         readingTime += t1 - t0;
-        parseTime += t2 - t1;
+        addOnTime += t2 - t1;
+        stockTime += t3 - t2;
         benchmark::DoNotOptimize(records);
     }
     Release(records);
-    state.counters["ratio"] =
-        std::chrono::duration<double>(readingTime) / std::chrono::duration<double>(parseTime);
+    const double reading_s = std::chrono::duration<double>(readingTime).count();
+    state.counters["x_addon"] = reading_s / std::chrono::duration<double>(addOnTime).count();
+    state.counters["x_stock"] = reading_s / std::chrono::duration<double>(stockTime).count();
+
+    auto kept = std::make_unique<Records>();
+    const Heap readingHeap = MeasureHeap([&] { reading(*kept); });
+    Release(kept);
+    const Heap addOnHeap = MeasureHeap([&] { AddOnDoms(texts); });
+    const Heap stockHeap = MeasureHeap([&] { StockDoms(texts); });
+    state.counters["mem_addon"] = static_cast<double>(readingHeap.peak) / static_cast<double>(addOnHeap.peak);
+    state.counters["mem_stock"] = static_cast<double>(readingHeap.peak) / static_cast<double>(stockHeap.peak);
 }
 
-void BuildingRatio(benchmark::State& state) {
-    const HostTexts& in = Inputs();
-    const LargeBuildingTexts& t = Texts();
-    Ratio<TavroBuildingData>(
-        state,
-        [&](TavroBuildingData& building) {
-            GS::UniString error;
-            PlanTemplateParser::ParseBuildingData(in.stories, in.units, in.transitions, in.furniture,
-                                                  in.furnitureTemplates, building, error);
-        },
-        [&] {
-            BareParse({&t.stories, &t.units, &t.transitions, &t.furniture, &t.furnitureTemplates});
-        });
+void BuildingRatios(benchmark::State& state) {
+    const Building& b = Generated(state);
+    Ratios<TavroBuildingData>(
+        state, [&](TavroBuildingData& building) { return ReadBuilding(b.host, building); }, b.BuildingJson());
 }
 
-void SpacesRatio(benchmark::State& state) {
-    const HostTexts& in = Inputs();
-    const LargeBuildingTexts& t = Texts();
-    Ratio<TavroSpaceData>(
-        state,
-        [&](TavroSpaceData& data) {
-            GS::UniString error;
-            PlanTemplateParser::ParseSpacesData(in.spaces, in.project, in.zoneUnits, data, error);
-        },
-        [&] {
-            BareParse({&t.spaces, &t.project, &t.zoneUnits});
-        });
+void SpacesRatios(benchmark::State& state) {
+    const Building& b = Generated(state);
+    Ratios<TavroSpaceData>(
+        state, [&](TavroSpaceData& data) { return ReadSpaces(b.host, data); }, b.SpacesJson());
 }
 
-BENCHMARK(BuildingRatio)->Unit(benchmark::kMillisecond);
-BENCHMARK(SpacesRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildingRatios)->Apply(StoryCounts);
+BENCHMARK(SpacesRatios)->Apply(StoryCounts);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Inputs(); // generated before any timing
+    // Generated before any timing.
+    Generated(40);
+    Generated(160);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -154,6 +154,8 @@ TEST_F(BIMImportSettings, RejectedTextsKeepTheSettingsInForce) {
          "JSON parse error: Unspecific syntax error."},
         {GS::Ref<JS::Base>(new JS::Value(GS::UniString("{\"walls\":"))), "JSON parse error: Invalid value."},
         {GS::Ref<JS::Base>(new JS::Value(GS::UniString("[{}]"))), "Expected JSON object"},
+        {GS::Ref<JS::Base>(new JS::Value(GS::UniString("{}\0{\"doors\":{}}", 14, CC_UTF8))),
+         "JSON parse error: The document root must not be followed by other values."},
         {GS::Ref<JS::Base>(array), "An error occurred while processing your request."},
     };
     for (const auto& [argument, message] : cases) {

@@ -138,6 +138,48 @@ TEST_F(BuildingDataReader, FurnitureTextsFailWithoutFailingTheBuilding) {
     EXPECT_EQ(building.furnitureTemplates[2].name, GS::UniString("Chair"));
 }
 
+TEST_F(BuildingDataReader, ListsClaimRoomOnlyForTheRecordsTheyKeep) {
+    const std::string junk = Repeat(",0", 5000);
+    const std::string stories = R"([{"id":"S1","meshes":[{"type":"mesh","vertices":[[0,0,0])" + junk +
+                                R"(]})" + junk + "]}" + junk + "]";
+    const std::string units = R"({"value":[{"id":"U1"})" + Repeat(",{}", 5000) + "]}";
+    const std::string transitions =
+        R"([{"id":"T1","type":"door","location":[0,0,0],"direction":[1,0,0]})" + junk + "]";
+    const std::string furniture =
+        R"([{"id":"F1","type":"plan_object","location":[0,0,0],"direction":[1,0,0]})" + junk + "]";
+    TavroBuildingData building;
+    GS::UniString error;
+    ASSERT_TRUE(
+        Read({stories.c_str(), units.c_str(), transitions.c_str(), furniture.c_str()}, building, error))
+        << Utf8(error);
+    ASSERT_EQ(building.stories.GetSize(), 1u);
+    ASSERT_EQ(building.stories[0].meshes.GetSize(), 1u);
+    EXPECT_EQ(building.stories[0].meshes[0].vertices.GetSize(), 1u);
+    EXPECT_LE(building.stories[0].meshes[0].vertices.GetCapacity(), 2u);
+    EXPECT_LE(building.stories[0].meshes.GetCapacity(), 2u);
+    EXPECT_LE(building.stories.GetCapacity(), 2u);
+    EXPECT_EQ(building.units.GetSize(), 1u);
+    EXPECT_LE(building.units.GetCapacity(), 2u);
+    EXPECT_EQ(building.transitions.GetSize(), 1u);
+    EXPECT_LE(building.transitions.GetCapacity(), 2u);
+    EXPECT_EQ(building.furnitureObjects.GetSize(), 1u);
+    EXPECT_LE(building.furnitureObjects.GetCapacity(), 2u);
+}
+
+TEST_F(BuildingDataReader, ATextEndsAtItsLengthNotAtANulCharacter) {
+    using namespace std::string_literals;
+    const std::string stories = "[{\"id\":\"S1\"}]\0garbage"s;
+    TavroBuildingData building;
+    GS::UniString error;
+    EXPECT_FALSE(
+        P::ParseBuildingData(GS::UniString(stories.data(), static_cast<USize>(stories.size()), CC_UTF8),
+                             U(""), U(""), U(""), U(""), building, error));
+    EXPECT_EQ(
+        Utf8(error),
+        "Stories JSON parse error: The document root must not be followed by other values. at offset 13");
+    EXPECT_TRUE(building.stories.IsEmpty());
+}
+
 TEST_F(BuildingDataReader, ReadsTheFixtureBuilding) {
     TavroBuildingData building;
     GS::UniString error;

@@ -27,6 +27,14 @@ inline rapidjson::Document Json(const char* text) {
     return doc;
 }
 
+// item written n times, for long lists.
+inline std::string Repeat(const std::string& item, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += item;
+    return text;
+}
+
 inline GS::UniString ReadFixture(const std::string& name) {
     std::ifstream file(TavroTest::FixturePath(name), std::ios::binary);
     EXPECT_TRUE(file.good()) << name;

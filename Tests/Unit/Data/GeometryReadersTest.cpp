@@ -156,6 +156,21 @@ TEST_F(GeometryReaders, PolygonsKeepOnlyPolylinesReadWhole) {
     }
 }
 
+TEST_F(GeometryReaders, PolylinesClaimRoomOnlyForThePointsTheyKeep) {
+    const std::string json = R"({"type":"polyline","points":[[0,0,0],[1,0,0])" + Repeat(",0", 5000) + "]}";
+    TavroPolyline polyline;
+    EXPECT_FALSE(P::ParsePolyline(Json(json.c_str()), polyline));
+    EXPECT_EQ(polyline.points.GetSize(), 2u);
+    EXPECT_LE(polyline.points.GetCapacity(), 2u);
+
+    const std::string polylines =
+        R"({"type":"polygon","polylines":[{"type":"polyline","points":[]})" + Repeat(",{}", 5000) + "]}";
+    TavroPolygon polygon;
+    EXPECT_FALSE(P::ParsePolygon(Json(polylines.c_str()), polygon));
+    EXPECT_EQ(polygon.polylines.GetSize(), 1u);
+    EXPECT_LE(polygon.polylines.GetCapacity(), 2u);
+}
+
 TEST_F(GeometryReaders, LineSegmentsMultiPolygonsAndTransforms) {
     TavroPolyline segment;
     EXPECT_TRUE(

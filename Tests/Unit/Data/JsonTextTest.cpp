@@ -7,6 +7,18 @@ namespace {
 using namespace DataTest;
 using ::testing::ElementsAre;
 
+// Both ways of parsing a host text: into a caller's document, and in place.
+bool ParseBothWays(const GS::UniString& text, JsonParseError& error) {
+    rapidjson::Document doc;
+    JsonParseError copied;
+    const bool result = JsonText::Parse(text, doc, copied);
+    JsonTextDocument inPlace;
+    EXPECT_EQ(inPlace.Parse(text, error), result);
+    EXPECT_EQ(Utf8(error.message), Utf8(copied.message));
+    EXPECT_EQ(error.offset, copied.offset);
+    return result;
+}
+
 TEST(JsonText, RejectsWhatIsNoObjectOrArrayDocument) {
     struct Case {
         std::string text;
@@ -28,12 +40,53 @@ TEST(JsonText, RejectsWhatIsNoObjectOrArrayDocument) {
         {"{\"a\":" + std::string(100000, '['), "The document is nested too deeply.", 5 + 255},
     };
     for (const auto& c : cases) {
-        rapidjson::Document doc;
         JsonParseError error;
-        EXPECT_FALSE(JsonText::Parse(U(c.text.c_str()), doc, error)) << c.text.substr(0, 20);
+        EXPECT_FALSE(ParseBothWays(U(c.text.c_str()), error)) << c.text.substr(0, 20);
         EXPECT_EQ(Utf8(error.message), c.message) << c.text.substr(0, 20);
         EXPECT_EQ(error.offset, c.offset) << c.text.substr(0, 20);
     }
+}
+
+TEST(JsonText, ReadsTheWholeLengthOfATextWithNulCharacters) {
+    struct Case {
+        std::string text;
+        const char* message;
+        UInt32 offset;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"[{\"id\":\"S1\"}]\0garbage"s, "The document root must not be followed by other values.", 13},
+        {"{}\0"s, "The document root must not be followed by other values.", 2},
+        {"[] \0 "s, "The document root must not be followed by other values.", 3},
+        {"[{\"id\":\"S1\"}\0,{\"id\":\"S2\"}]"s, "Missing a comma or ']' after an array element.", 12},
+        {"[\"S\0\"]"s, "Missing a closing quotation mark in string.", 3},
+        {"\0[]"s, "Unspecific syntax error.", 0},
+        {" \0"s, "Unspecific syntax error.", 1},
+    };
+    for (const auto& c : cases) {
+        const GS::UniString text(c.text.data(), static_cast<USize>(c.text.size()), CC_UTF8);
+        ASSERT_EQ(text.GetLength(), c.text.size());
+        JsonParseError error;
+        EXPECT_FALSE(ParseBothWays(text, error)) << c.offset;
+        EXPECT_EQ(Utf8(error.message), c.message) << c.offset;
+        EXPECT_EQ(error.offset, c.offset) << c.offset;
+
+        rapidjson::Document doc;
+        JsonParseError bytesError;
+        EXPECT_FALSE(JsonText::Parse(c.text.c_str(), c.text.size(), doc, bytesError));
+        EXPECT_EQ(bytesError.offset, c.offset);
+    }
+}
+
+TEST(JsonText, ParsesInPlaceIntoTheSameDocument) {
+    const GS::UniString text = U(R"( {"name":"a\"b\u00fc","list":[1,-2.5,true,null,{"k":[]}],"":""} )");
+    JsonTextDocument inPlace;
+    JsonParseError error;
+    ASSERT_TRUE(inPlace.Parse(text, error)) << Utf8(error.message);
+    rapidjson::Document copied;
+    ASSERT_TRUE(JsonText::Parse(text, copied, error));
+    EXPECT_TRUE(inPlace.Root() == copied);
+    EXPECT_EQ(JsonText::ToUniString(inPlace.Root()["name"]), U("a\"b\xC3\xBC"));
 }
 
 TEST(JsonText, ReadsObjectsAndArraysUpToTheNestingCap) {
@@ -56,6 +109,28 @@ TEST(JsonText, CarriesTextThroughUtf8) {
     JsonParseError error;
     ASSERT_TRUE(JsonText::Parse(text, doc, error));
     EXPECT_EQ(JsonText::ToUniString(doc["name"]), name);
+}
+
+TEST(JsonText, Utf8TextGivesTheBytesOfTheHostConversion) {
+    const std::u16string texts[] = {
+        u"",
+        u"{\"a\":1}",
+        u"K\u00FCche \u2603 \u6C34",
+        u"\U0001F3E0 and \U0010FFFF",
+        std::u16string(u"nul \0 inside", 13),
+        u"lone \xD800 high, lone \xDC00 low",
+        u"high at the end \xDBFF",
+        u"low then high \xDC00\xD800",
+    };
+    for (const std::u16string& units : texts) {
+        const GS::UniString text(units);
+        const Utf8Text utf8(text);
+        const auto expected = text.ToCStr(0, MaxUSize, CC_UTF8);
+        ASSERT_EQ(utf8.Length(), expected.GetLength()) << Utf8(text);
+        EXPECT_EQ(std::string(utf8.Bytes(), utf8.Length()),
+                  std::string(expected.Get(), expected.GetLength()));
+        EXPECT_EQ(utf8.Bytes()[utf8.Length()], '\0');
+    }
 }
 
 TEST(JsonText, ListItemsFollowTheListRootRule) {

@@ -152,6 +152,64 @@ TEST_F(SpaceDataReader, UnitsBecomeSpacesLabelledAtTheirOutlineMean) {
     }
 }
 
+TEST_F(SpaceDataReader, UnitLabelsNearTheLargestDoublesStayFinite) {
+    auto Unit = [](const char* points) {
+        return std::string(
+                   R"({"id":"B1-2-U5","polygon":{"type":"polygon","polylines":[{"type":"polyline","points":)") +
+               points + "}]}}";
+    };
+    TavroSpace space;
+    ASSERT_TRUE(P::ParseUnitAsSpace(
+        Json(Unit("[[1e308,1e308,0],[1.5e308,1e308,0],[1.5e308,1.5e308,0],[1e308,1.5e308,0]]").c_str()),
+        space));
+    EXPECT_DOUBLE_EQ(space.labelPosition.x, 1.25e308);
+    EXPECT_DOUBLE_EQ(space.labelPosition.y, 1.25e308);
+    TavroSpace negative;
+    ASSERT_TRUE(
+        P::ParseUnitAsSpace(Json(Unit("[[-1.7e308,0,0],[-1.7e308,0,0],[1e308,3,0]]").c_str()), negative));
+    EXPECT_DOUBLE_EQ(negative.labelPosition.x, -8e307);
+    EXPECT_DOUBLE_EQ(negative.labelPosition.y, 1.0);
+    EXPECT_THAT(ReportTexts(), IsEmpty());
+
+    // Three points at the largest double: even their shares add up past it.
+    TavroSpace atLimit;
+    ASSERT_TRUE(P::ParseUnitAsSpace(
+        Json(Unit("[[1.7976931348623157e308,0,0],[1.7976931348623157e308,0,0],[1.7976931348623157e308,0,0]]")
+                 .c_str()),
+        atLimit));
+    EXPECT_EQ(atLimit.labelPosition.x, 0.0);
+    EXPECT_EQ(atLimit.labelPosition.y, 0.0);
+    EXPECT_EQ(Utf8(atLimit.unitId), "B1-2-U5");
+    EXPECT_THAT(ReportTexts(), ElementsAre("[WARNING] ParseUnitAsSpace: Unit B1-2-U5 has no finite label "
+                                           "position; its label is left at the origin"));
+}
+
+TEST_F(SpaceDataReader, ListsClaimRoomOnlyForTheSpacesTheyKeep) {
+    const std::string junk = Repeat(",0", 3000);
+    const std::string spaces = "[" + Space("") + junk + "]";
+    const std::string units = std::string(R"([{"id":"B1-2-U5","polygon":)") + kSquare + "}" + junk + "]";
+    TavroSpaceData data;
+    GS::UniString error;
+    ASSERT_TRUE(P::ParseSpacesData(U(spaces.c_str()), U(""), U(""), data, error));
+    EXPECT_EQ(data.spaces.GetSize(), 1u);
+    EXPECT_LE(data.spaces.GetCapacity(), 2u);
+    TavroSpaceData unitData;
+    ASSERT_TRUE(P::ParseSpacesData(U(""), U(""), U(units.c_str()), unitData, error));
+    EXPECT_EQ(unitData.spaces.GetSize(), 1u);
+    EXPECT_LE(unitData.spaces.GetCapacity(), 2u);
+}
+
+TEST_F(SpaceDataReader, ATextEndsAtItsLengthNotAtANulCharacter) {
+    using namespace std::string_literals;
+    const std::string spaces = "[" + Space("") + "]\0[]"s;
+    TavroSpaceData data;
+    GS::UniString error;
+    EXPECT_FALSE(P::ParseSpacesData(GS::UniString(spaces.data(), static_cast<USize>(spaces.size()), CC_UTF8),
+                                    U(""), U(""), data, error));
+    EXPECT_EQ(Utf8(error),
+              "Failed to parse spaces.json: The document root must not be followed by other values.");
+}
+
 TEST_F(SpaceDataReader, UnitsNeedIdAndAnOutlineWithPoints) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {std::string(R"({"polygon":)") + kSquare + "}",

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NotJson", std::string("errorReportingDsn=x"), Status::NotJson, ""},
         SettingsCase{"NotAnObject", std::string("[\"https://k@reports.example/3\"]"), Status::NotJson, ""},
         SettingsCase{"TextAtTheRoot", std::string(" \"https://k@reports.example/3\""), Status::NotJson, ""},
+        SettingsCase{"NulThenJunk", std::string("{\"errorReportingDsn\": \"https://k@reports.example/3\"}") + '\0' + "x",
+                     Status::NotJson, ""},
         SettingsCase{"TooDeep", "{\"errorReportingDsn\": \"x\", \"n\": " + std::string(300, '[') + "}",
                      Status::NotJson, ""},
         SettingsCase{"TooLarge", "{\"errorReportingDsn\": \"x\"}" + std::string(70000, ' '),

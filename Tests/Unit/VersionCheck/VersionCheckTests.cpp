@@ -202,6 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
             "null",
             true,
             {"[WARNING] VersionCheck: JSON parse error at offset 0: Unspecific syntax error.", ParseFailed}},
+        // A NUL does not end the body: what follows it is read and fails the root rule.
+        AnswerCase{"NulThenJunk",
+                   200,
+                   Minimum("9.9.9") + std::string(1, '\0') + "junk",
+                   true,
+                   {"[WARNING] VersionCheck: JSON parse error at offset " + std::to_string(Minimum("9.9.9").size()) +
+                        ": The document root must not be followed by other values.",
+                    ParseFailed}},
         AnswerCase{
             "BlankThenBoolean",
             200,
