@@ -168,6 +168,8 @@ private:
     static bool intersects(const Node* p1, const Node* q1, const Node* p2, const Node* q2);
     static bool locallyInside(const Node* a, double bx, double by);
     static bool locallyInside(const Node* a, const Node* b) { return locallyInside(a, b->x, b->y); }
+    static bool strictlyInCorner(const Node* u, const Node* v, const Node* w, double px, double py);
+    static bool isInwardSpike(const Node* a);
     // p in the closed counter-clockwise triangle (a, b, c).
     static bool inEarTriangle(const Node* a, const Node* b, const Node* c, const Node* p) {
         return orient(a, b, p) >= 0 && orient(b, c, p) >= 0 && orient(c, a, p) >= 0;
@@ -212,7 +214,8 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
 }
 
 // Copies the coordinates, checks them and brings very large or very small ones into a safe range by a
-// power of two, which changes no comparison.
+// power of two per axis, which changes no comparison (each one's sign depends on the axes' ratio alone)
+// and keeps a long thin shape from losing its short side.
 template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(const Polygon& polygon) {
     points_.clear();
     ringEnds_.clear();
@@ -224,7 +227,7 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
         return false;
     }
     points_.reserve(total);
-    double maxAbs = 0;
+    double maxX = 0, maxY = 0;
     for (const auto& ring : polygon) {
         using P = std::decay_t<decltype(*std::begin(ring))>;
         for (const auto& point : ring) {
@@ -233,17 +236,24 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
             if (!std::isfinite(x) || !std::isfinite(y)) {
                 return false;
             }
-            maxAbs = std::max(maxAbs, std::max(std::fabs(x), std::fabs(y)));
+            maxX = std::max(maxX, std::fabs(x));
+            maxY = std::max(maxY, std::fabs(y));
             points_.push_back({x, y});
         }
         ringEnds_.push_back(points_.size());
     }
-    if (maxAbs > 0 && (maxAbs > 0x1p256 || maxAbs < 0x1p-256)) {
-        int exponent = 0;
-        std::frexp(maxAbs, &exponent);
+    auto exponent = [](double maxAbs) {
+        int e = 0;
+        if (maxAbs > 0 && (maxAbs > 0x1p256 || maxAbs < 0x1p-256)) {
+            std::frexp(maxAbs, &e);
+        }
+        return e;
+    };
+    const int ex = exponent(maxX), ey = exponent(maxY);
+    if (ex != 0 || ey != 0) {
         for (Point& p : points_) {
-            p.x = std::ldexp(p.x, -exponent);
-            p.y = std::ldexp(p.y, -exponent);
+            p.x = std::ldexp(p.x, -ex);
+            p.y = std::ldexp(p.y, -ey);
         }
     }
     return true;
@@ -641,7 +651,14 @@ template <typename N> bool Earcut<N>::blocksEar(const Node* p, const Node* a, co
     }
     if (equals(p, b)) {
         auto inEarAngle = [&](const Node* d) { return orient(b, c, d) > 0 && orient(a, b, d) > 0; };
-        return inEarAngle(p->next) || inEarAngle(p->prev) ||
+        // A ring that comes back to b along both ear edges, from c and out to a, encloses as much on
+        // the ear's side of b as on the other: the ear lies inside only if the whole of b's
+        // surroundings does, which cannot be told here (a spike left bare gives exactly this).
+        auto onRay = [&](const Node* d, const Node* end) {
+            return orient(b, end, d) == 0 &&
+                   (d->x - b->x) * (end->x - b->x) + (d->y - b->y) * (end->y - b->y) > 0;
+        };
+        return inEarAngle(p->next) || inEarAngle(p->prev) || (onRay(p->next, a) && onRay(p->prev, c)) ||
                locallyInside(p, (a->x + c->x) / 2, (a->y + c->y) / 2);
     }
     return orient(p->prev, p, p->next) <= 0;
@@ -801,7 +818,50 @@ bool Earcut<N>::intersects(const Node* p1, const Node* q1, const Node* p2, const
 template <typename N> bool Earcut<N>::locallyInside(const Node* a, double bx, double by) {
     const double leftOfOut = orient(a->x, a->y, a->next->x, a->next->y, bx, by);
     const double leftOfIn = orient(a->prev->x, a->prev->y, a->x, a->y, bx, by);
-    return orient(a->prev, a, a->next) >= 0 ? leftOfOut >= 0 && leftOfIn >= 0 : leftOfOut > 0 || leftOfIn > 0;
+    const double turn = orient(a->prev, a, a->next);
+    if (turn == 0 && isInwardSpike(a)) {
+        // All around the tip of a spike into the ring is inside, but the spike itself.
+        return leftOfIn != 0 || (bx - a->x) * (a->prev->x - a->x) + (by - a->y) * (a->prev->y - a->y) <= 0;
+    }
+    return turn >= 0 ? leftOfOut >= 0 && leftOfIn >= 0 : leftOfOut > 0 || leftOfIn > 0;
+}
+
+// Whether the ring turns straight back at a, with points along the way or none, to one base it left
+// into its own inside: the tip of a cut into the ring.
+template <typename N> bool Earcut<N>::isInwardSpike(const Node* a) {
+    const Node* in = a->prev;
+    const Node* out = a->next;
+    if (equals(in, a) || equals(out, a) || orient(in, a, out) != 0 ||
+        (in->x - a->x) * (out->x - a->x) + (in->y - a->y) * (out->y - a->y) <= 0) {
+        return false;
+    }
+    // Further along the spike: on its line, farther from the tip.
+    auto along = [a](const Node* p, const Node* q) {
+        return orient(a, p, q) == 0 && (q->x - p->x) * (p->x - a->x) + (q->y - p->y) * (p->y - a->y) >= 0;
+    };
+    while (in->prev != out && along(in, in->prev)) {
+        in = in->prev;
+    }
+    while (out->next != in && along(out, out->next)) {
+        out = out->next;
+    }
+    return equals(in, out) && strictlyInCorner(in->prev, in, out->next, a->x, a->y);
+}
+
+// Whether (px, py) lies strictly inside the angle left of the path u -> v -> w; false where u or w
+// coincides with v or both leave v the same way, as there the angle is not known.
+template <typename N>
+bool Earcut<N>::strictlyInCorner(const Node* u, const Node* v, const Node* w, double px, double py) {
+    if (equals(u, v) || equals(w, v)) {
+        return false;
+    }
+    const double turn = orient(u, v, w);
+    const double leftOfOut = orient(v->x, v->y, w->x, w->y, px, py);
+    const double leftOfIn = orient(u->x, u->y, v->x, v->y, px, py);
+    if (turn == 0 && (u->x - v->x) * (w->x - v->x) + (u->y - v->y) * (w->y - v->y) > 0) {
+        return false;
+    }
+    return turn >= 0 ? leftOfOut > 0 && leftOfIn > 0 : leftOfOut > 0 || leftOfIn > 0;
 }
 
 template <typename N>
