@@ -65,7 +65,17 @@ private:
         Node* nextZ;
         std::uint32_t i; // index of the input point
         std::uint32_t z;
-        bool reflex; // known not to be a convex corner; cleared when a neighbour changes
+        bool reflex;   // known not to be a convex corner; cleared when a neighbour changes
+        bool deferred; // waits for the next round of ear clipping
+        // Points taken out of the ring that lie on the edge to next, in order: entries of onEdge_.
+        std::uint32_t onEdgeFirst, onEdgeLast;
+    };
+
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    struct OnEdge {
+        std::uint32_t point; // input index
+        std::uint32_t next;  // entry, or kNone
     };
 
     struct ZEntry {
@@ -134,7 +144,7 @@ private:
     }
 
     void triangulate(Node* start);
-    void clipEars(Node* ear, int pass);
+    void clipEars(Node* start, int pass);
     // Whether the convex corner ear can be clipped: no point that matters lies in its triangle.
     bool isEar(const Node* ear) const;
     bool isEarHashed(const Node* ear) const;
@@ -145,14 +155,36 @@ private:
     bool intersectsPolygon(const Node* a, const Node* b) const;
     static bool middleInside(const Node* a, const Node* b);
 
-    Node* filterLoop(Node* start);
+    Node* filterLoop(Node* start) {
+        return filterRing(start, [](const Node* p) { return removable(p); });
+    }
     Node* filterLocal(Node* p);
+    template <typename Removable> Node* filterRing(Node* start, Removable removable);
     static bool removable(const Node* p) { return equals(p, p->next) || orient(p->prev, p, p->next) == 0; }
+    // A point on the straight line between its neighbours, which it keeps apart.
+    static bool straight(const Node* p) {
+        return orient(p->prev, p, p->next) == 0 &&
+               (p->x - p->prev->x) * (p->next->x - p->x) + (p->y - p->prev->y) * (p->next->y - p->y) > 0;
+    }
+    // Removes p from the ring; a straight point is kept on the edge that now passes it.
+    void takeOut(Node* p);
+    void keepOnEdge(Node* to, std::uint32_t point);
+    void moveOnEdge(Node* to, Node* from);
+    static void dropOnEdge(Node* p) { p->onEdgeFirst = p->onEdgeLast = kNone; }
 
     void emit(const Node* a, const Node* b, const Node* c) {
         indices.push_back(static_cast<N>(a->i));
         indices.push_back(static_cast<N>(b->i));
         indices.push_back(static_cast<N>(c->i));
+    }
+    // The triangle (a, b, c), fanned out to the points kept on its edges a -> b, b -> c and c -> a (lists
+    // of onEdge_ entries).
+    void emitFan(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t ab, std::uint32_t bc,
+                 std::uint32_t ca);
+    void emitIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        indices.push_back(static_cast<N>(a));
+        indices.push_back(static_cast<N>(b));
+        indices.push_back(static_cast<N>(c));
     }
 
     // > 0 when r lies left of the line p -> q.
@@ -180,6 +212,8 @@ private:
     std::vector<Point> points_;
     std::vector<std::size_t> ringEnds_;
     std::vector<Job> jobs_;
+    std::vector<Node*> round_, later_; // corners to look at in this round of ear clipping and the next
+    std::vector<OnEdge> onEdge_;
     std::vector<Node> nodes_; // one per input point
     NodePool pool_;
     bool hashing_ = false;
@@ -190,6 +224,7 @@ private:
 template <typename N> template <typename Polygon> void Earcut<N>::operator()(const Polygon& polygon) {
     indices.clear();
     jobs_.clear();
+    onEdge_.clear();
     hashing_ = zLinked_ = false;
     if (!readPoints(polygon) || ringEnds_.empty()) {
         return;
@@ -313,7 +348,8 @@ typename Earcut<N>::Node* Earcut<N>::linkRing(std::size_t begin, std::size_t end
         removeNode(last);
         last = next;
     }
-    return last;
+    // Points along straight runs only slow the clipping down; they come back in the triangles' fans.
+    return filterRing(last, [](const Node* p) { return straight(p); });
 }
 
 template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint32_t i, Node* last) {
@@ -322,7 +358,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
         return last;
     }
     Node* p = &nodes_[i];
-    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0, false};
+    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0, false, false, kNone, kNone};
     if (!last) {
         p->prev = p->next = p;
     } else {
@@ -337,7 +373,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
 // A second node for the same point; in the z-order list it goes right after the original.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::copyNode(const Node* n) {
     Node* p = pool_.make();
-    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z, false};
+    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z, false, false, kNone, kNone};
     if (zLinked_) {
         Node* orig = const_cast<Node*>(n);
         p->prevZ = orig;
@@ -369,6 +405,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
     Node* b2 = copyNode(b);
     Node* an = a->next;
     Node* bp = b->prev;
+    moveOnEdge(a2, a); // a2 takes over a's edge
     a->reflex = b->reflex = an->reflex = bp->reflex = false;
     a->next = b;
     b->prev = a;
@@ -551,37 +588,79 @@ template <typename N> void Earcut<N>::triangulate(Node* start) {
     }
 }
 
-template <typename N> void Earcut<N>::clipEars(Node* ear, int pass) {
-    if (!ear) {
+// Clips ears in rounds. A round looks at the corners that may have become ears since the last one: those
+// whose neighbours were clipped and those that were convex but blocked. Known reflex corners (collinear
+// ones among them) wait until a neighbour changes, so long straight runs are not walked again and again.
+template <typename N> void Earcut<N>::clipEars(Node* start, int pass) {
+    if (!start) {
         return;
     }
-    Node* stop = ear;
-    while (ear->prev != ear->next) {
-        Node* prev = ear->prev;
-        Node* next = ear->next;
-        if (!ear->reflex && orient(prev, ear, next) <= 0) {
-            ear->reflex = true;
+    round_.clear();
+    later_.clear();
+    Node* p = start;
+    do {
+        round_.push_back(p);
+        p = p->next;
+    } while (p != start);
+    std::size_t size = round_.size();
+    later_.reserve(size);
+    Node* live = start;
+    auto defer = [this](Node* n) {
+        if (!n->deferred) {
+            n->deferred = true;
+            later_.push_back(n);
         }
-        if (!ear->reflex && (hashing_ ? isEarHashed(ear) : isEar(ear))) {
-            emit(prev, ear, next);
-            removeNode(ear);
-            // Going on two steps further gives fewer thin triangles.
-            ear = next->next;
-            stop = ear;
-            continue;
-        }
-        ear = next;
-        if (ear == stop) {
-            // A whole round without an ear: tidy the ring, then cure it, then cut it in two.
-            if (pass == 0) {
-                jobs_.push_back({filterLoop(ear), 1});
-            } else if (pass == 1) {
-                jobs_.push_back({cureLocalIntersections(filterLoop(ear)), 2});
-            } else {
-                splitAtDiagonal(ear);
+    };
+    bool clipped = true;
+    while (size > 2 && clipped) {
+        clipped = false;
+        for (Node* ear : round_) {
+            if (size <= 2) {
+                break;
             }
-            return;
+            if (ear->deferred || ear->prev->next != ear) {
+                continue; // waits for the next round, or clipped
+            }
+            Node* prev = ear->prev;
+            Node* next = ear->next;
+            if (!ear->reflex && orient(prev, ear, next) <= 0) {
+                ear->reflex = true;
+            }
+            if (ear->reflex) {
+                continue;
+            }
+            if (hashing_ ? isEarHashed(ear) : isEar(ear)) {
+                const bool last = size == 3;
+                emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst,
+                        last ? next->onEdgeFirst : kNone);
+                dropOnEdge(prev);
+                removeNode(ear);
+                --size;
+                clipped = true;
+                live = next;
+                // The next corner waits for the next round: going on further gives fewer thin triangles.
+                defer(prev);
+                defer(next);
+            } else {
+                defer(ear);
+            }
         }
+        round_.swap(later_);
+        later_.clear();
+        for (Node* n : round_) {
+            n->deferred = false;
+        }
+    }
+    if (size <= 2) {
+        return;
+    }
+    // A whole round without an ear: tidy the ring, then cure it, then cut it in two.
+    if (pass == 0) {
+        jobs_.push_back({filterLoop(live), 1});
+    } else if (pass == 1) {
+        jobs_.push_back({cureLocalIntersections(filterLoop(live)), 2});
+    } else {
+        splitAtDiagonal(live);
     }
 }
 
@@ -683,6 +762,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::cureLocalIntersection
             } else if (o < 0) {
                 emit(a, b, p);
             }
+            dropOnEdge(a); // the points along the crossing edges are given up
             removeNode(p->next);
             removeNode(p);
             p = start = b;
@@ -752,9 +832,11 @@ template <typename N> bool Earcut<N>::middleInside(const Node* a, const Node* b)
     return inside;
 }
 
-// Removes repeated and collinear points from the whole ring in linear time: after a removal only the
-// neighbours need a new look. Returns a remaining node (the ring may be left with fewer than three).
-template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLoop(Node* start) {
+// Takes the removable nodes out of the whole ring in linear time: after a removal only the neighbours
+// need a new look. Returns a remaining node (the ring may be left with fewer than three).
+template <typename N>
+template <typename Removable>
+typename Earcut<N>::Node* Earcut<N>::filterRing(Node* start, Removable removable) {
     if (!start) {
         return nullptr;
     }
@@ -768,7 +850,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLoop(Node* star
         if (removable(p)) {
             Node* prev = p->prev;
             const bool wrapped = clean + 1 == size;
-            removeNode(p);
+            takeOut(p);
             --size;
             clean = wrapped ? clean - 2 : (clean > 0 ? clean - 1 : 0);
             p = prev;
@@ -780,15 +862,80 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLoop(Node* star
     return p;
 }
 
+template <typename N> void Earcut<N>::takeOut(Node* p) {
+    Node* prev = p->prev;
+    if (equals(p, p->next) || equals(p, prev)) {
+        moveOnEdge(prev, p); // the edge that goes has no length
+    } else if (straight(p)) {
+        keepOnEdge(prev, p->i);
+        moveOnEdge(prev, p);
+    } else {
+        dropOnEdge(prev); // the ring turns back here: prev's new edge need not pass its points
+    }
+    removeNode(p);
+}
+
+template <typename N> void Earcut<N>::keepOnEdge(Node* to, std::uint32_t point) {
+    const auto entry = static_cast<std::uint32_t>(onEdge_.size());
+    onEdge_.push_back({point, kNone});
+    if (to->onEdgeLast == kNone) {
+        to->onEdgeFirst = entry;
+    } else {
+        onEdge_[to->onEdgeLast].next = entry;
+    }
+    to->onEdgeLast = entry;
+}
+
+template <typename N> void Earcut<N>::moveOnEdge(Node* to, Node* from) {
+    if (from->onEdgeFirst == kNone) {
+        return;
+    }
+    if (to->onEdgeLast == kNone) {
+        to->onEdgeFirst = from->onEdgeFirst;
+    } else {
+        onEdge_[to->onEdgeLast].next = from->onEdgeFirst;
+    }
+    to->onEdgeLast = from->onEdgeLast;
+    dropOnEdge(from);
+}
+
+// Fans out from c over the points on a -> b; the first part keeps the edge c -> a and the last b -> c,
+// and so on for them, from the point next to each.
+template <typename N>
+void Earcut<N>::emitFan(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t ab, std::uint32_t bc,
+                        std::uint32_t ca) {
+    if (ab == kNone) {
+        if (bc != kNone) {
+            emitFan(b, c, a, bc, ca, kNone);
+        } else if (ca != kNone) {
+            emitFan(c, a, b, ca, kNone, kNone);
+        } else {
+            emitIndices(a, b, c);
+        }
+        return;
+    }
+    std::uint32_t from = a;
+    for (std::uint32_t e = ab; e != kNone; e = onEdge_[e].next) {
+        const std::uint32_t to = onEdge_[e].point;
+        if (from == a) {
+            emitFan(c, from, to, ca, kNone, kNone);
+        } else {
+            emitIndices(from, to, c);
+        }
+        from = to;
+    }
+    emitFan(b, c, from, bc, kNone, kNone);
+}
+
 // Removes repeated and collinear points around p after a local change.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLocal(Node* p) {
     while (p->next != p->prev) {
         if (removable(p)) {
             Node* prev = p->prev;
-            removeNode(p);
+            takeOut(p);
             p = prev;
         } else if (removable(p->next)) {
-            removeNode(p->next);
+            takeOut(p->next);
         } else {
             break;
         }
