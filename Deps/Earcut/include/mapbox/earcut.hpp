@@ -120,7 +120,54 @@ private:
 
     Node* eliminateHoles(Node* outer);
     Node* eliminateHole(Node* hole, Node* outer);
-    Node* findBridge(const Node* hole, Node* outer) const;
+    Node* findBridge(const Node* hole) const;
+
+    // A grid over the points for the hole bridges: each cell lists the nodes whose edge to next passes
+    // it. Nodes are listed again when their edge changes; entries of nodes taken out or of old edges
+    // stay and are passed over, as every test reads the node's present edge.
+    class EdgeGrid {
+    public:
+        void reset(const std::vector<Point>& points);
+        void add(Node* p);
+        void addRing(Node* start) {
+            Node* p = start;
+            do {
+                add(p);
+                p = p->next;
+            } while (p != start);
+        }
+        int column(double x) const { return cell(x, minX_, invWidth_, columns_); }
+        int row(double y) const { return cell(y, minY_, invHeight_, rows_); }
+        // The least x in the column.
+        double left(int c) const { return minX_ + c / invWidth_; }
+        // Calls f(node) for each listed node in the given cells, while it returns false; true if it stopped.
+        template <typename F> bool visit(int r, int c0, int c1, F f) const {
+            for (int c = std::max(c0, 0); c <= std::min(c1, columns_ - 1); ++c) {
+                for (std::uint32_t e = heads_[static_cast<std::size_t>(r) * columns_ + c]; e != kNone;
+                     e = entries_[e].next) {
+                    Node* p = entries_[e].node;
+                    if (p->prev->next == p && f(p)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+
+    private:
+        static int cell(double v, double min, double inv, int count) {
+            const double f = (v - min) * inv;
+            return f > 0 ? (f < count ? static_cast<int>(f) : count - 1) : 0;
+        }
+        struct Entry {
+            Node* node;
+            std::uint32_t next;
+        };
+        std::vector<std::uint32_t> heads_;
+        std::vector<Entry> entries_;
+        int columns_ = 1, rows_ = 1;
+        double minX_ = 0, minY_ = 0, invWidth_ = 0, invHeight_ = 0;
+    };
 
     // Z-order keys interleave the 15-bit grid cell coordinates, x in the even bits, y in the odd ones.
     static constexpr std::uint32_t kXBits = 0x55555555u;
@@ -214,6 +261,7 @@ private:
     std::vector<Job> jobs_;
     std::vector<Node*> round_, later_; // corners to look at in this round of ear clipping and the next
     std::vector<OnEdge> onEdge_;
+    EdgeGrid grid_;
     std::vector<Node> nodes_; // one per input point
     NodePool pool_;
     bool hashing_ = false;
@@ -421,6 +469,8 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
 // Holes are taken from left to right, each joined to what lies to its left, so that later holes may
 // bridge to earlier ones.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* outer) {
+    grid_.reset(points_);
+    grid_.addRing(outer);
     std::vector<Node*> holes;
     holes.reserve(ringEnds_.size() - 1);
     for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
@@ -447,47 +497,62 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* 
 }
 
 template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* hole, Node* outer) {
-    Node* bridge = findBridge(hole, outer);
+    Node* bridge = findBridge(hole);
     if (!bridge) {
         return outer; // the hole lies outside; it is left out
     }
+    grid_.addRing(hole);
     Node* back = split(bridge, hole);
+    grid_.add(bridge);
+    grid_.add(back);
+    grid_.add(back->next);
     Node* live = filterLocal(back);
+    grid_.add(live);
     const bool bridgeLinked = bridge->prev->next == bridge;
-    return bridgeLinked ? filterLocal(bridge) : live;
+    if (!bridgeLinked) {
+        return live;
+    }
+    Node* kept = filterLocal(bridge);
+    grid_.add(kept);
+    return kept;
 }
 
 // Finds an outline node that the hole's leftmost point sees: the nearest edge that a ray to the left
 // crosses gives a candidate, and any point inside the triangle between the ray and that candidate that
 // lies at a smaller angle to the ray is a better one.
-template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole, Node* outer) const {
+template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole) const {
     const double hx = hole->x, hy = hole->y;
     double qx = -std::numeric_limits<double>::infinity();
     Node* candidate = nullptr;
+    Node* touched = nullptr; // a corner on the hole's point
 
-    Node* p = outer;
-    do {
-        const Node* n = p->next;
-        // Edges that run downwards bound the inside on their left, seen from the ray.
-        if (hy <= p->y && hy >= n->y && n->y != p->y) {
-            const double x = p->x + (hy - p->y) * (n->x - p->x) / (n->y - p->y);
-            if (x <= hx && x > qx) {
-                qx = x;
-                candidate = p->x < n->x ? p : p->next;
-                if (x == hx) {
-                    // The hole touches this edge: at a corner the bridge has no length.
-                    if (hy == p->y) {
-                        return p;
-                    }
-                    if (hy == n->y) {
-                        return p->next;
+    // The ray's row of cells, from the hole's point to the left, until a crossing lies in the cells seen.
+    const int row = grid_.row(hy);
+    for (int c = grid_.column(hx); c >= 0 && !touched; --c) {
+        grid_.visit(row, c, c, [&](Node* p) {
+            Node* n = p->next;
+            // Edges that run downwards bound the inside on their left, seen from the ray.
+            if (hy <= p->y && hy >= n->y && n->y != p->y) {
+                const double x = p->x + (hy - p->y) * (n->x - p->x) / (n->y - p->y);
+                if (x <= hx && x > qx) {
+                    qx = x;
+                    candidate = p->x < n->x ? p : n;
+                    if (x == hx) {
+                        // The hole touches this edge: at a corner the bridge has no length.
+                        touched = hy == p->y ? p : (hy == n->y ? n : nullptr);
+                        return touched != nullptr;
                     }
                 }
             }
+            return false;
+        });
+        if (candidate && qx >= grid_.left(c)) {
+            break;
         }
-        p = p->next;
-    } while (p != outer);
-
+    }
+    if (touched) {
+        return touched;
+    }
     if (!candidate || qx == hx) {
         return candidate;
     }
@@ -496,19 +561,73 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
     const double mx = candidate->x, my = candidate->y;
     const double yMin = std::min(hy, my), yMax = std::max(hy, my);
     double bestTan = std::numeric_limits<double>::infinity();
-    p = candidate;
-    do {
-        if (hx >= p->x && p->x >= mx && hx != p->x && p->y >= yMin && p->y <= yMax &&
-            inTriangleClosed(hx, hy, qx, hy, mx, my, p->x, p->y)) {
-            const double tan = std::fabs(hy - p->y) / (hx - p->x);
-            if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && p->x > best->x))) {
-                best = p;
-                bestTan = tan;
+    const int c0 = grid_.column(mx), c1 = grid_.column(hx);
+    for (int r = grid_.row(yMin); r <= grid_.row(yMax); ++r) {
+        grid_.visit(r, c0, c1, [&](Node* p) {
+            if (hx >= p->x && p->x >= mx && hx != p->x && p->y >= yMin && p->y <= yMax &&
+                inTriangleClosed(hx, hy, qx, hy, mx, my, p->x, p->y)) {
+                const double tan = std::fabs(hy - p->y) / (hx - p->x);
+                if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && p->x > best->x))) {
+                    best = p;
+                    bestTan = tan;
+                }
             }
-        }
-        p = p->next;
-    } while (p != candidate);
+            return false;
+        });
+    }
     return best;
+}
+
+// About one cell for every two points, in as many rows as columns.
+template <typename N> void Earcut<N>::EdgeGrid::reset(const std::vector<Point>& points) {
+    double maxX = points[0].x, maxY = points[0].y;
+    minX_ = maxX;
+    minY_ = maxY;
+    for (const Point& p : points) {
+        minX_ = std::min(minX_, p.x);
+        minY_ = std::min(minY_, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(points.size()) / 2)), 1, 2048);
+    columns_ = rows_ = side;
+    invWidth_ = maxX > minX_ ? side / (maxX - minX_) : 0.0;
+    invHeight_ = maxY > minY_ ? side / (maxY - minY_) : 0.0;
+    if (!std::isfinite(invWidth_) || !std::isfinite(invHeight_)) {
+        columns_ = rows_ = 1;
+        invWidth_ = invHeight_ = 0;
+    }
+    heads_.assign(static_cast<std::size_t>(columns_) * rows_, kNone);
+    entries_.clear();
+    entries_.reserve(2 * points.size());
+}
+
+// Lists p in the cells its edge passes: in each row, the columns of the edge's part within the row (and
+// a little more, so that rounding loses none).
+template <typename N> void Earcut<N>::EdgeGrid::add(Node* p) {
+    const Node* q = p->next;
+    const double yLow = std::min(p->y, q->y), yHigh = std::max(p->y, q->y);
+    const int r0 = row(yLow), r1 = row(yHigh);
+    for (int r = r0; r <= r1; ++r) {
+        double x0 = std::min(p->x, q->x), x1 = std::max(p->x, q->x);
+        if (r0 != r1 && invHeight_ > 0) {
+            // The edge's x at the row's lower and upper bounds, widened by half a row each way.
+            const double y0 = std::max(yLow, minY_ + (r - 0.5) / invHeight_);
+            const double y1 = std::min(yHigh, minY_ + (r + 1.5) / invHeight_);
+            const double slope = (q->x - p->x) / (q->y - p->y);
+            const double xa = p->x + (y0 - p->y) * slope, xb = p->x + (y1 - p->y) * slope;
+            x0 = std::max(x0, std::min(xa, xb));
+            x1 = std::min(x1, std::max(xa, xb));
+        }
+        const double margin = (x1 - x0) * 1e-9 + (std::fabs(x0) + std::fabs(x1)) * 1e-15 +
+                              (invWidth_ > 0 ? 1e-6 / invWidth_ : 0.0);
+        const int c0 = column(x0 - margin), c1 = column(x1 + margin);
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t cellIndex = static_cast<std::size_t>(r) * columns_ + c;
+            entries_.push_back({p, heads_[cellIndex]});
+            heads_[cellIndex] = static_cast<std::uint32_t>(entries_.size() - 1);
+        }
+    }
 }
 
 // The bits of a byte spread out to the even bits of 16.
