@@ -119,34 +119,49 @@ private:
     Node* split(Node* a, Node* b);
 
     Node* eliminateHoles(Node* outer);
-    Node* eliminateHole(Node* hole, Node* outer);
+    Node* eliminateHole(Node* hole, std::uint32_t ring, Node* outer);
     Node* findBridge(const Node* hole) const;
 
-    // A grid over the points for the hole bridges: each cell lists the nodes whose edge to next passes
-    // it. Nodes are listed again when their edge changes; entries of nodes taken out or of old edges
-    // stay and are passed over, as every test reads the node's present edge.
+    // A grid over the points for the hole bridges: each cell lists the edges (node to next) that pass it.
+    // The outline's and the holes' edges are listed at the start, cell after cell; a hole's count once it
+    // is joined. Edges made later go to a list of their cell's own. A node is listed again when its edge
+    // changes; entries of nodes taken out or of old edges stay and are passed over.
     class EdgeGrid {
     public:
-        void reset(const std::vector<Point>& points);
-        void add(Node* p);
-        void addRing(Node* start) {
-            Node* p = start;
-            do {
-                add(p);
-                p = p->next;
-            } while (p != start);
+        struct Entry {
+            double x0, y0, x1, y1; // as listed, from the node's point to the next one's
+            Node* node;
+            std::uint32_t ring; // of the input
+            std::uint32_t next; // in a cell's later list
+            bool alive() const { return node->prev->next == node; }
+            bool current() const { return alive() && node->next->x == x1 && node->next->y == y1; }
+        };
+
+        // The rings' nodes, one of each, at the index of their input ring.
+        void build(const std::vector<Point>& points, const std::vector<Node*>& rings);
+        void join(std::uint32_t ring) { joined_[ring] = 1; }
+        void add(Node* p) {
+            forEachCell(p, [&](std::size_t cellIndex) {
+                later_.push_back({p->x, p->y, p->next->x, p->next->y, p, 0, laterHeads_[cellIndex]});
+                laterHeads_[cellIndex] = static_cast<std::uint32_t>(later_.size() - 1);
+            });
         }
         int column(double x) const { return cell(x, minX_, invWidth_, columns_); }
         int row(double y) const { return cell(y, minY_, invHeight_, rows_); }
         // The least x in the column.
         double left(int c) const { return minX_ + c / invWidth_; }
-        // Calls f(node) for each listed node in the given cells, while it returns false; true if it stopped.
+        // Calls f(entry) for each entry of a joined ring in the given cells, while it returns false; true
+        // if it stopped.
         template <typename F> bool visit(int r, int c0, int c1, F f) const {
             for (int c = std::max(c0, 0); c <= std::min(c1, columns_ - 1); ++c) {
-                for (std::uint32_t e = heads_[static_cast<std::size_t>(r) * columns_ + c]; e != kNone;
-                     e = entries_[e].next) {
-                    Node* p = entries_[e].node;
-                    if (p->prev->next == p && f(p)) {
+                const std::size_t cellIndex = static_cast<std::size_t>(r) * columns_ + c;
+                for (std::uint32_t e = starts_[cellIndex]; e < starts_[cellIndex + 1]; ++e) {
+                    if (joined_[entries_[e].ring] && f(entries_[e])) {
+                        return true;
+                    }
+                }
+                for (std::uint32_t e = laterHeads_[cellIndex]; e != kNone; e = later_[e].next) {
+                    if (f(later_[e])) {
                         return true;
                     }
                 }
@@ -159,12 +174,13 @@ private:
             const double f = (v - min) * inv;
             return f > 0 ? (f < count ? static_cast<int>(f) : count - 1) : 0;
         }
-        struct Entry {
-            Node* node;
-            std::uint32_t next;
-        };
-        std::vector<std::uint32_t> heads_;
+        template <typename F> void forEachCell(const Node* p, F f) const;
+
+        std::vector<std::uint32_t> starts_; // of each cell's entries, and their end
         std::vector<Entry> entries_;
+        std::vector<std::uint32_t> laterHeads_;
+        std::vector<Entry> later_;
+        std::vector<char> joined_;
         int columns_ = 1, rows_ = 1;
         double minX_ = 0, minY_ = 0, invWidth_ = 0, invHeight_ = 0;
     };
@@ -469,15 +485,16 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
 // Holes are taken from left to right, each joined to what lies to its left, so that later holes may
 // bridge to earlier ones.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* outer) {
-    grid_.reset(points_);
-    grid_.addRing(outer);
-    std::vector<Node*> holes;
+    std::vector<Node*> rings(ringEnds_.size(), nullptr);
+    rings[0] = outer;
+    std::vector<std::pair<Node*, std::uint32_t>> holes; // leftmost node, ring
     holes.reserve(ringEnds_.size() - 1);
     for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
         Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
         if (!list || list->next == list->prev) {
             continue;
         }
+        rings[r] = list;
         Node* leftmost = list;
         Node* p = list->next;
         while (p != list) {
@@ -486,22 +503,25 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* 
             }
             p = p->next;
         }
-        holes.push_back(leftmost);
+        holes.push_back({leftmost, static_cast<std::uint32_t>(r)});
     }
-    std::sort(holes.begin(), holes.end(),
-              [](const Node* a, const Node* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); });
-    for (Node* hole : holes) {
-        outer = eliminateHole(hole, outer);
+    grid_.build(points_, rings);
+    std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) {
+        return a.first->x < b.first->x || (a.first->x == b.first->x && a.first->y < b.first->y);
+    });
+    for (const auto& [hole, ring] : holes) {
+        outer = eliminateHole(hole, ring, outer);
     }
     return outer;
 }
 
-template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* hole, Node* outer) {
+template <typename N>
+typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* hole, std::uint32_t ring, Node* outer) {
     Node* bridge = findBridge(hole);
     if (!bridge) {
         return outer; // the hole lies outside; it is left out
     }
-    grid_.addRing(hole);
+    grid_.join(ring);
     Node* back = split(bridge, hole);
     grid_.add(bridge);
     grid_.add(back);
@@ -529,12 +549,13 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
     // The ray's row of cells, from the hole's point to the left, until a crossing lies in the cells seen.
     const int row = grid_.row(hy);
     for (int c = grid_.column(hx); c >= 0 && !touched; --c) {
-        grid_.visit(row, c, c, [&](Node* p) {
-            Node* n = p->next;
+        grid_.visit(row, c, c, [&](const typename EdgeGrid::Entry& e) {
             // Edges that run downwards bound the inside on their left, seen from the ray.
-            if (hy <= p->y && hy >= n->y && n->y != p->y) {
-                const double x = p->x + (hy - p->y) * (n->x - p->x) / (n->y - p->y);
-                if (x <= hx && x > qx) {
+            if (hy <= e.y0 && hy >= e.y1 && e.y1 != e.y0) {
+                const double x = e.x0 + (hy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+                if (x <= hx && x > qx && e.current()) {
+                    Node* p = e.node;
+                    Node* n = p->next;
                     qx = x;
                     candidate = p->x < n->x ? p : n;
                     if (x == hx) {
@@ -563,11 +584,13 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
     double bestTan = std::numeric_limits<double>::infinity();
     const int c0 = grid_.column(mx), c1 = grid_.column(hx);
     for (int r = grid_.row(yMin); r <= grid_.row(yMax); ++r) {
-        grid_.visit(r, c0, c1, [&](Node* p) {
-            if (hx >= p->x && p->x >= mx && hx != p->x && p->y >= yMin && p->y <= yMax &&
-                inTriangleClosed(hx, hy, qx, hy, mx, my, p->x, p->y)) {
-                const double tan = std::fabs(hy - p->y) / (hx - p->x);
-                if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && p->x > best->x))) {
+        grid_.visit(r, c0, c1, [&](const typename EdgeGrid::Entry& e) {
+            const double px = e.x0, py = e.y0;
+            if (hx >= px && px >= mx && hx != px && py >= yMin && py <= yMax &&
+                inTriangleClosed(hx, hy, qx, hy, mx, my, px, py) && e.alive()) {
+                Node* p = e.node;
+                const double tan = std::fabs(hy - py) / (hx - px);
+                if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && px > best->x))) {
                     best = p;
                     bestTan = tan;
                 }
@@ -579,7 +602,8 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
 }
 
 // About one cell for every two points, in as many rows as columns.
-template <typename N> void Earcut<N>::EdgeGrid::reset(const std::vector<Point>& points) {
+template <typename N>
+void Earcut<N>::EdgeGrid::build(const std::vector<Point>& points, const std::vector<Node*>& rings) {
     double maxX = points[0].x, maxY = points[0].y;
     minX_ = maxX;
     minY_ = maxY;
@@ -597,14 +621,40 @@ template <typename N> void Earcut<N>::EdgeGrid::reset(const std::vector<Point>& 
         columns_ = rows_ = 1;
         invWidth_ = invHeight_ = 0;
     }
-    heads_.assign(static_cast<std::size_t>(columns_) * rows_, kNone);
-    entries_.clear();
-    entries_.reserve(2 * points.size());
+    const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
+    auto forEachEdge = [&rings](auto f) {
+        for (std::uint32_t r = 0; r < rings.size(); ++r) {
+            Node* p = rings[r];
+            if (p) {
+                do {
+                    f(p, r);
+                    p = p->next;
+                } while (p != rings[r]);
+            }
+        }
+    };
+    // Counted first, then filled in cell order.
+    starts_.assign(cells + 1, 0);
+    forEachEdge([&](Node* p, std::uint32_t) { forEachCell(p, [&](std::size_t c) { ++starts_[c + 1]; }); });
+    for (std::size_t c = 0; c < cells; ++c) {
+        starts_[c + 1] += starts_[c];
+    }
+    entries_.resize(starts_[cells]);
+    std::vector<std::uint32_t> fill(starts_.begin(), starts_.end() - 1);
+    forEachEdge([&](Node* p, std::uint32_t r) {
+        forEachCell(p, [&](std::size_t c) {
+            entries_[fill[c]++] = {p->x, p->y, p->next->x, p->next->y, p, r, kNone};
+        });
+    });
+    laterHeads_.assign(cells, kNone);
+    later_.clear();
+    joined_.assign(rings.size(), 0);
+    joined_[0] = 1;
 }
 
-// Lists p in the cells its edge passes: in each row, the columns of the edge's part within the row (and
-// a little more, so that rounding loses none).
-template <typename N> void Earcut<N>::EdgeGrid::add(Node* p) {
+// The cells p's edge passes: in each row, the columns of the edge's part within the row (and a little
+// more, so that rounding loses none).
+template <typename N> template <typename F> void Earcut<N>::EdgeGrid::forEachCell(const Node* p, F f) const {
     const Node* q = p->next;
     const double yLow = std::min(p->y, q->y), yHigh = std::max(p->y, q->y);
     const int r0 = row(yLow), r1 = row(yHigh);
@@ -623,9 +673,7 @@ template <typename N> void Earcut<N>::EdgeGrid::add(Node* p) {
                               (invWidth_ > 0 ? 1e-6 / invWidth_ : 0.0);
         const int c0 = column(x0 - margin), c1 = column(x1 + margin);
         for (int c = c0; c <= c1; ++c) {
-            const std::size_t cellIndex = static_cast<std::size_t>(r) * columns_ + c;
-            entries_.push_back({p, heads_[cellIndex]});
-            heads_[cellIndex] = static_cast<std::uint32_t>(entries_.size() - 1);
+            f(static_cast<std::size_t>(r) * columns_ + c);
         }
     }
 }
