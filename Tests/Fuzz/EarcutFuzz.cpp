@@ -3,10 +3,10 @@
 // Arbitrary rings: it must come back, with whole triangles whose indices name input points, and on
 // integer coordinates (where its arithmetic is exact) every triangle must wind counter-clockwise.
 //
-// Built rings: an outline and perhaps a hole, both star-shaped around the origin on integer points,
-// with spikes out and in, repeated and collinear points. Such a polygon is weakly simple, so its
-// triangles must also add up to its area exactly and cover every sample point inside once and none
-// outside.
+// Built rings: an outline star-shaped around the origin and perhaps holes star-shaped around their own
+// centres, on integer points, with spikes out and in, repeated and collinear points. Such a polygon is
+// weakly simple, so its triangles must also add up to its area exactly and cover every sample point
+// inside once and none outside.
 
 #include <mapbox/earcut.hpp>
 
@@ -301,6 +301,23 @@ void FuzzBuilt(Reader& in) {
         const double room = std::floor(Clearance(outline)) - 1;
         Ring hole = StarRing(in, 2, room - 8, 1, room);
         if (!hole.empty() && Extent(hole) < Clearance(outline)) {
+            polygon.push_back(hole);
+        }
+    } else if (options & 8) {
+        // Up to four holes around points on the axes, each within a circle clear of the others' and of
+        // the outline.
+        const double room = std::floor(Clearance(outline)) - 1;
+        const double d = std::floor(room / 2);
+        const double radius = std::min(room - d, d * std::sqrt(0.5)) - 1;
+        const Point centers[] = {{d, 0}, {0, d}, {-d, 0}, {0, -d}};
+        for (int h = 0; h <= (options >> 4) % 4; ++h) {
+            Ring hole = StarRing(in, 1, radius - 2, 1, radius);
+            if (hole.empty() || Extent(hole) >= radius + 1) {
+                continue;
+            }
+            for (Point& p : hole) {
+                p = {p[0] + centers[h][0], p[1] + centers[h][1]};
+            }
             polygon.push_back(hole);
         }
     }

@@ -206,6 +206,38 @@ std::vector<Case> Cases() {
         {"CutBetweenHoleAndOutline",
          {{{0, 0}, {8, 0}, {6, 3}, {4, 6}, {8, 0}, {20, 0}, {20, 20}, {0, 20}}, {{12, 9}, {15, 8}, {15, 11}}},
          false});
+    // Holes whose bridges reach a spike's base, where two corners of the ring meet.
+    cases.push_back({"HolesBesideOutwardSpike",
+                     {{{-57, 0},
+                       {-58, 0},
+                       {-57, 0},
+                       {-54, 36},
+                       {0, 83},
+                       {36, 54},
+                       {83, 0},
+                       {73, -21},
+                       {63, -42},
+                       {66, -44},
+                       {63, -42},
+                       {0, -83},
+                       {-36, -54}},
+                      {{16, 0}, {23, 2}, {26, 10}, {28, 3}, {36, 0}, {29, -2}, {26, -10}, {24, -3}},
+                      {{-1, 26}, {-3, 28}, {0, 27}, {2, 29}, {1, 26}, {3, 24}, {0, 16}, {-2, 23}}},
+                     false});
+    {
+        // Every point along the straight sides stays a corner: n - 2 triangles.
+        const std::vector<Point> corners = {{1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 2}, {2, 2},
+                                            {2, 3}, {1, 3}, {1, 2}, {0, 2}, {0, 1}, {1, 1}};
+        Ring cross;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const Point& a = corners[k];
+            const Point& b = corners[(k + 1) % corners.size()];
+            for (int step = 0; step < 50; ++step) {
+                cross.push_back({a[0] + (b[0] - a[0]) * step / 50, a[1] + (b[1] - a[1]) * step / 50});
+            }
+        }
+        cases.push_back({"LongStraightRuns", {cross}, true});
+    }
     {
         std::mt19937 spikes(777);
         for (int k = 0; k < 6; ++k) {

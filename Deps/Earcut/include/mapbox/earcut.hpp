@@ -217,6 +217,10 @@ private:
     bool isValidDiagonal(const Node* a, const Node* b) const;
     bool intersectsPolygon(const Node* a, const Node* b) const;
     static bool middleInside(const Node* a, const Node* b);
+    // Whether the corner at p lies within the corner at m, both at one point.
+    static bool sectorWithin(const Node* p, const Node* m) {
+        return orient(m->prev, m, p->prev) > 0 && orient(p->next, m, m->next) > 0;
+    }
 
     Node* filterLoop(Node* start) {
         return filterRing(start, [](const Node* p) { return removable(p); });
@@ -264,7 +268,7 @@ private:
     static bool locallyInside(const Node* a, double bx, double by);
     static bool locallyInside(const Node* a, const Node* b) { return locallyInside(a, b->x, b->y); }
     static bool strictlyInCorner(const Node* u, const Node* v, const Node* w, double px, double py);
-    static bool isInwardSpike(const Node* a);
+    static int spikeSide(const Node* a);
     // p in the closed counter-clockwise triangle (a, b, c).
     static bool inEarTriangle(const Node* a, const Node* b, const Node* c, const Node* p) {
         return orient(a, b, p) >= 0 && orient(b, c, p) >= 0 && orient(c, a, p) >= 0;
@@ -413,7 +417,10 @@ typename Earcut<N>::Node* Earcut<N>::linkRing(std::size_t begin, std::size_t end
         last = next;
     }
     // Points along straight runs only slow the clipping down; they come back in the triangles' fans.
-    return filterRing(last, [](const Node* p) { return straight(p); });
+    // Spikes out of the ring hold no area; left in, they make corners in one place that both reach over
+    // the inside, between which hole bridges and ears cannot choose.
+    last = filterRing(last, [](const Node* p) { return straight(p); });
+    return filterRing(last, [](const Node* p) { return equals(p, p->next) || spikeSide(p) < 0; });
 }
 
 template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint32_t i, Node* last) {
@@ -590,7 +597,10 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
                 inTriangleClosed(hx, hy, qx, hy, mx, my, px, py) && e.alive()) {
                 Node* p = e.node;
                 const double tan = std::fabs(hy - py) / (hx - px);
-                if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && px > best->x))) {
+                // Of points in one place, the one whose corner lies within the other's.
+                if (locallyInside(p, hx, hy) &&
+                    (tan < bestTan ||
+                     (tan == bestTan && (px > best->x || (px == best->x && sectorWithin(p, best)))))) {
                     best = p;
                     bestTan = tan;
                 }
@@ -1133,21 +1143,22 @@ template <typename N> bool Earcut<N>::locallyInside(const Node* a, double bx, do
     const double leftOfOut = orient(a->x, a->y, a->next->x, a->next->y, bx, by);
     const double leftOfIn = orient(a->prev->x, a->prev->y, a->x, a->y, bx, by);
     const double turn = orient(a->prev, a, a->next);
-    if (turn == 0 && isInwardSpike(a)) {
+    if (turn == 0 && spikeSide(a) > 0) {
         // All around the tip of a spike into the ring is inside, but the spike itself.
         return leftOfIn != 0 || (bx - a->x) * (a->prev->x - a->x) + (by - a->y) * (a->prev->y - a->y) <= 0;
     }
     return turn >= 0 ? leftOfOut >= 0 && leftOfIn >= 0 : leftOfOut > 0 || leftOfIn > 0;
 }
 
-// Whether the ring turns straight back at a, with points along the way or none, to one base it left
-// into its own inside: the tip of a cut into the ring.
-template <typename N> bool Earcut<N>::isInwardSpike(const Node* a) {
+// Whether the ring turns straight back at a, with points along the way or none, to one base: 1 when it
+// left the base into its own inside (the tip of a cut), -1 when out of it (a bare spike), 0 when a is
+// no such tip or the base's corner is not known.
+template <typename N> int Earcut<N>::spikeSide(const Node* a) {
     const Node* in = a->prev;
     const Node* out = a->next;
     if (equals(in, a) || equals(out, a) || orient(in, a, out) != 0 ||
         (in->x - a->x) * (out->x - a->x) + (in->y - a->y) * (out->y - a->y) <= 0) {
-        return false;
+        return 0;
     }
     // Further along the spike: on its line, farther from the tip.
     auto along = [a](const Node* p, const Node* q) {
@@ -1159,7 +1170,12 @@ template <typename N> bool Earcut<N>::isInwardSpike(const Node* a) {
     while (out->next != in && along(out, out->next)) {
         out = out->next;
     }
-    return equals(in, out) && strictlyInCorner(in->prev, in, out->next, a->x, a->y);
+    if (!equals(in, out)) {
+        return 0;
+    }
+    return strictlyInCorner(in->prev, in, out->next, a->x, a->y)   ? 1
+           : strictlyInCorner(out->next, in, in->prev, a->x, a->y) ? -1
+                                                                   : 0;
 }
 
 // Whether (px, py) lies strictly inside the angle left of the path u -> v -> w; false where u or w
