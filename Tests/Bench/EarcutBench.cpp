@@ -103,7 +103,9 @@ Polygon Holes200() {
     return polygon;
 }
 
-Polygon Holes1600() { return HoleGrid(40); }
+Polygon Holes1600() {
+    return HoleGrid(40);
+}
 
 // A cross whose twelve sides hold 1,000 points each, evenly spaced on integer coordinates.
 Polygon Collinear12000() {
@@ -265,9 +267,9 @@ bool Check(benchmark::State& state, const char* engine, double areaError, std::s
     if (areaError <= kTolerance && (expectedTriangles == 0 || triangles == expectedTriangles)) {
         return true;
     }
-    const std::string message = std::string(engine) + ": area error " + std::to_string(areaError) + ", " +
-                                std::to_string(triangles) + " triangles" +
-                                (expectedTriangles ? " (expected " + std::to_string(expectedTriangles) + ")" : "");
+    const std::string message =
+        std::string(engine) + ": area error " + std::to_string(areaError) + ", " + std::to_string(triangles) +
+        " triangles" + (expectedTriangles ? " (expected " + std::to_string(expectedTriangles) + ")" : "");
     state.SkipWithError(message.c_str());
     g_wrong = true;
     return false;

@@ -715,6 +715,7 @@ template <typename N> std::uint32_t Earcut<N>::zOrder(double x, double y) const 
 // Links the nodes of the ring in z-order, so that ear tests look only at nearby points.
 template <typename N> void Earcut<N>::indexCurve(Node* start) {
     std::vector<ZEntry> order;
+    order.reserve(nodes_.size() + 2 * ringEnds_.size());
     Node* p = start;
     do {
         p->z = zOrder(p->x, p->y);
