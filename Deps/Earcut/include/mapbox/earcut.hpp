@@ -57,6 +57,18 @@ private:
         double x, y;
     };
 
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+    static Box boundsOf(const std::vector<Point>& points) {
+        Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (const Point& p : points) {
+            box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
+                   std::max(box.maxY, p.y)};
+        }
+        return box;
+    }
+
     struct Node {
         double x, y;
         Node* prev;
@@ -364,16 +376,10 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
 
 // Maps the bounding box of all points onto the z-order grid; false when it has no usable size.
 template <typename N> bool Earcut<N>::setUpHashing() {
-    double maxX = points_[0].x, maxY = points_[0].y;
-    minX_ = maxX;
-    minY_ = maxY;
-    for (const Point& p : points_) {
-        minX_ = std::min(minX_, p.x);
-        minY_ = std::min(minY_, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    const double size = std::max(maxX - minX_, maxY - minY_);
+    const Box box = boundsOf(points_);
+    minX_ = box.minX;
+    minY_ = box.minY;
+    const double size = std::max(box.maxX - minX_, box.maxY - minY_);
     invSize_ = size > 0 ? 32767.0 / size : 0.0;
     return std::isfinite(invSize_) && invSize_ > 0;
 }
@@ -614,15 +620,10 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
 // About one cell for every two points, in as many rows as columns.
 template <typename N>
 void Earcut<N>::EdgeGrid::build(const std::vector<Point>& points, const std::vector<Node*>& rings) {
-    double maxX = points[0].x, maxY = points[0].y;
-    minX_ = maxX;
-    minY_ = maxY;
-    for (const Point& p : points) {
-        minX_ = std::min(minX_, p.x);
-        minY_ = std::min(minY_, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
+    const Box box = boundsOf(points);
+    minX_ = box.minX;
+    minY_ = box.minY;
+    const double maxX = box.maxX, maxY = box.maxY;
     const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(points.size()) / 2)), 1, 2048);
     columns_ = rows_ = side;
     invWidth_ = maxX > minX_ ? side / (maxX - minX_) : 0.0;
