@@ -81,6 +81,72 @@ Polygon Outline10000() {
                        [&](double t) { return 100 * (1 + 0.3 * std::sin(7 * t) + 0.05 * noise(rng)); })};
 }
 
+Polygon Smooth10000() {
+    return {RadialRing(0, 0, 10000, false, [](double t) { return 100 * (1 + 0.3 * std::sin(7 * t)); })};
+}
+
+// A square with rows x rows small octagonal holes on a grid.
+Polygon HoleGrid(int rows) {
+    const double size = 10.0 * rows;
+    Polygon polygon{{{0, 0}, {size, 0}, {size, size}, {0, size}}};
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            polygon.push_back(RadialRing(10 * i + 5, 10 * j + 5, 8, true, [](double) { return 3.0; }));
+        }
+    }
+    return polygon;
+}
+
+Polygon Holes200() {
+    Polygon polygon = HoleGrid(20);
+    polygon.resize(201); // 20 x 10 of the grid
+    return polygon;
+}
+
+Polygon Holes1600() {
+    return HoleGrid(40);
+}
+
+// A cross whose twelve sides hold 1,000 points each, evenly spaced on integer coordinates.
+Polygon Collinear12000() {
+    const std::vector<Point> corners = {{1000, 0},    {2000, 0},    {2000, 1000}, {3000, 1000},
+                                        {3000, 2000}, {2000, 2000}, {2000, 3000}, {1000, 3000},
+                                        {1000, 2000}, {0, 2000},    {0, 1000},    {1000, 1000}};
+    Ring ring;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Point& a = corners[k];
+        const Point& b = corners[(k + 1) % corners.size()];
+        for (int s = 0; s < 1000; ++s) {
+            ring.push_back({a[0] + (b[0] - a[0]) * s / 1000, a[1] + (b[1] - a[1]) * s / 1000});
+        }
+    }
+    return {ring};
+}
+
+// 500 teeth, each 1 wide and 20 long, 1 apart, on a back 2 deep.
+Polygon Comb() {
+    Ring ring{{0, 0}};
+    for (int k = 0; k < 500; ++k) {
+        const double x = 2.0 * k;
+        ring.push_back({x + 1, 0});
+        ring.push_back({x + 1, -20});
+        ring.push_back({x + 2, -20});
+        ring.push_back({x + 2, 0});
+    }
+    ring.push_back({1001, 0});
+    ring.push_back({1001, 2});
+    ring.push_back({0, 2});
+    return {ring};
+}
+
+// 1,000 sharp points: 2,000 corners alternately at radius 100 and 20.
+Polygon Star2000() {
+    return {RadialRing(0, 0, 2000, false, [](double t) {
+        const int k = static_cast<int>(std::lround(t / (2 * kPi) * 2000));
+        return k % 2 ? 20.0 : 100.0;
+    })};
+}
+
 double PolygonArea(const Polygon& polygon) {
     double area = 0;
     for (std::size_t r = 0; r < polygon.size(); ++r) {
@@ -191,10 +257,39 @@ void Report(benchmark::State& state, double areaError, std::size_t triangles) {
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 
+// Set when a triangulation is wrong; the run then fails.
+bool g_wrong = false;
+
+// The triangles must cover the polygon's area, and ours must keep every corner: n + 2h - 2 of them.
+bool Check(benchmark::State& state, const char* engine, double areaError, std::size_t triangles,
+           std::size_t expectedTriangles) {
+    constexpr double kTolerance = 1e-9;
+    if (areaError <= kTolerance && (expectedTriangles == 0 || triangles == expectedTriangles)) {
+        return true;
+    }
+    const std::string message =
+        std::string(engine) + ": area error " + std::to_string(areaError) + ", " + std::to_string(triangles) +
+        " triangles" + (expectedTriangles ? " (expected " + std::to_string(expectedTriangles) + ")" : "");
+    state.SkipWithError(message.c_str());
+    g_wrong = true;
+    return false;
+}
+
+std::size_t CleanTriangleCount(const Polygon& polygon) {
+    std::size_t points = 0;
+    for (const Ring& ring : polygon) {
+        points += ring.size();
+    }
+    return points + 2 * (polygon.size() - 1) - 2;
+}
+
 void BenchEarcut(benchmark::State& state, const Polygon& polygon) {
     const std::vector<std::uint32_t> once = mapbox::earcut<std::uint32_t>(polygon);
     const double area = PolygonArea(polygon);
     const double error = std::fabs(TrianglesArea(Flatten(polygon), once) - area) / area;
+    if (!Check(state, "earcut", error, once.size() / 3, CleanTriangleCount(polygon))) {
+        return;
+    }
     for (auto _ : state) {
         auto indices = mapbox::earcut<std::uint32_t>(polygon);
         benchmark::DoNotOptimize(indices.data());
@@ -207,6 +302,9 @@ void BenchGlu(benchmark::State& state, const Polygon& polygon) {
     const std::vector<std::uint32_t> once = glu.Run();
     const double area = PolygonArea(polygon);
     const double error = std::fabs(TrianglesArea(glu.Points(), once) - area) / area;
+    if (!Check(state, "GLU", error, once.size() / 3, 0)) {
+        return;
+    }
     for (auto _ : state) {
         const auto& indices = glu.Run();
         benchmark::DoNotOptimize(indices.data());
@@ -276,6 +374,12 @@ int main(int argc, char** argv) {
         {"Concave100", Concave100()},
         {"Outline2500WithHoles", Outline2500WithHoles()},
         {"Outline10000", Outline10000()},
+        {"Smooth10000", Smooth10000()},
+        {"Holes200", Holes200()},
+        {"Holes1600", Holes1600()},
+        {"Collinear12000", Collinear12000()},
+        {"Comb", Comb()},
+        {"Star2000", Star2000()},
     };
     std::vector<std::string> names;
     for (const auto& [name, polygon] : polygons) {
@@ -299,5 +403,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
     benchmark::Shutdown();
+    if (g_wrong) {
+        std::fprintf(stderr, "wrong triangles: see the errors above\n");
+        return 1;
+    }
     return 0;
 }

@@ -66,6 +66,22 @@ Ring RandomStar(std::mt19937& rng, int n, double rMin, double rMax) {
     return ring;
 }
 
+// Spikes along the rays from the origin: at ring[k] out to (1 + length) times it and back (length > 0,
+// out of a star), or in by that share of it (length < 0).
+Ring WithSpikes(const Ring& ring, const std::vector<std::pair<int, double>>& spikes) {
+    Ring result;
+    for (int k = 0; k < static_cast<int>(ring.size()); ++k) {
+        result.push_back(ring[k]);
+        for (const auto& [at, length] : spikes) {
+            if (at % static_cast<int>(ring.size()) == k) {
+                result.push_back({ring[k][0] * (1 + length), ring[k][1] * (1 + length)});
+                result.push_back(ring[k]);
+            }
+        }
+    }
+    return result;
+}
+
 Polygon Transformed(Polygon polygon, double scale, double dx = 0, double dy = 0) {
     for (Ring& ring : polygon) {
         for (Point& p : ring) {
@@ -114,7 +130,9 @@ struct Case {
     double unit = 1.0; // the coordinates are divided by this before measuring
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -170,6 +188,67 @@ std::vector<Case> Cases() {
                      false});
     cases.push_back(
         {"SelfTouchingOutline", {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}}, false});
+    // Spikes: the ring walks out to a tip and straight back. Out of the polygon they add nothing; into
+    // it they are cuts that triangles keep to either side of.
+    cases.push_back({"OutwardSpikeOnEdge", {{{0, 0}, {2, 0}, {2, 1}, {5, 1}, {2, 1}, {0, 2}}}, false});
+    cases.push_back({"OutwardSpikeAtApex", {{{0, 0}, {4, 0}, {2, 3}, {2, 6}, {2, 3}}}, false});
+    cases.push_back(
+        {"OutwardSpikeInNotch", {{{0, 0}, {3, 0}, {3, 1}, {5, 1}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}}, false});
+    cases.push_back({"InwardSpike", {{{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 1}, {2, 4}, {0, 4}}}, false});
+    cases.push_back(
+        {"SeveralSpikes", {WithSpikes(Star(7, 0.5, 1), {{2, 0.6}, {5, -0.3}, {9, 0.8}, {12, -0.2}})}, false});
+    cases.push_back({"SpikesOnHole",
+                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                      {{3, 3}, {3, 7}, {1, 9}, {3, 7}, {7, 7}, {5, 5}, {7, 7}, {7, 3}}},
+                     false});
+    // A cut whose tip alone lies between a hole and the outline point the hole would otherwise join.
+    cases.push_back(
+        {"CutBetweenHoleAndOutline",
+         {{{0, 0}, {8, 0}, {6, 3}, {4, 6}, {8, 0}, {20, 0}, {20, 20}, {0, 20}}, {{12, 9}, {15, 8}, {15, 11}}},
+         false});
+    // Holes whose bridges reach a spike's base, where two corners of the ring meet.
+    cases.push_back({"HolesBesideOutwardSpike",
+                     {{{-57, 0},
+                       {-58, 0},
+                       {-57, 0},
+                       {-54, 36},
+                       {0, 83},
+                       {36, 54},
+                       {83, 0},
+                       {73, -21},
+                       {63, -42},
+                       {66, -44},
+                       {63, -42},
+                       {0, -83},
+                       {-36, -54}},
+                      {{16, 0}, {23, 2}, {26, 10}, {28, 3}, {36, 0}, {29, -2}, {26, -10}, {24, -3}},
+                      {{-1, 26}, {-3, 28}, {0, 27}, {2, 29}, {1, 26}, {3, 24}, {0, 16}, {-2, 23}}},
+                     false});
+    {
+        // Every point along the straight sides stays a corner: n - 2 triangles.
+        const std::vector<Point> corners = {{1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 2}, {2, 2},
+                                            {2, 3}, {1, 3}, {1, 2}, {0, 2}, {0, 1}, {1, 1}};
+        Ring cross;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const Point& a = corners[k];
+            const Point& b = corners[(k + 1) % corners.size()];
+            for (int step = 0; step < 50; ++step) {
+                cross.push_back({a[0] + (b[0] - a[0]) * step / 50, a[1] + (b[1] - a[1]) * step / 50});
+            }
+        }
+        cases.push_back({"LongStraightRuns", {cross}, true});
+    }
+    {
+        std::mt19937 spikes(777);
+        for (int k = 0; k < 6; ++k) {
+            const bool outward = k % 2 == 0;
+            cases.push_back(
+                {std::string(outward ? "RandomStarOutwardSpike" : "RandomStarInwardSpike") +
+                     std::to_string(k / 2),
+                 {WithSpikes(RandomStar(spikes, 40, 0.5, 1.0), {{5 + 11 * k, outward ? 0.7 : -0.3}})},
+                 false});
+        }
+    }
     cases.push_back({"Tiny", Transformed({Star(6, 0.4, 1)}, 1e-200), true, 1e-200});
     cases.push_back({"Huge", Transformed({Star(6, 0.4, 1)}, 1e200), true, 1e200});
     cases.push_back(
@@ -287,6 +366,26 @@ TEST(Earcut, DegenerateOrNonFiniteInputGivesNoTriangles) {
     };
     for (const auto& [name, polygon] : inputs) {
         EXPECT_TRUE(mapbox::earcut<std::uint32_t>(polygon).empty()) << name;
+    }
+}
+
+// Only the ratio of the sides and the distances between points matter, not how large or small either is.
+TEST(Earcut, RectanglesTriangulateAtAnyScale) {
+    const std::vector<std::pair<double, double>> sides = {{1, 1},         {1e300, 1e-300},   {1e-300, 1e300},
+                                                          {1e-310, 1},    {1.7e308, 1e-308}, {3e-320, 2e-320},
+                                                          {1e150, 1e-150}};
+    for (const auto& [w, h] : sides) {
+        const Polygon rectangle = {{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+        const auto indices = mapbox::earcut<std::uint32_t>(rectangle);
+        ASSERT_EQ(indices.size(), 6u) << w << " x " << h;
+        double area = 0; // in units of the rectangle's sides
+        for (std::size_t t = 0; t < indices.size(); t += 3) {
+            const Point& a = rectangle[0][indices[t]];
+            const Point& b = rectangle[0][indices[t + 1]];
+            const Point& c = rectangle[0][indices[t + 2]];
+            area += ((b[0] - a[0]) / w * ((c[1] - a[1]) / h) - (b[1] - a[1]) / h * ((c[0] - a[0]) / w)) / 2;
+        }
+        EXPECT_DOUBLE_EQ(area, 1.0) << w << " x " << h;
     }
 }
 

@@ -83,12 +83,20 @@ TEST_F(PolygonTriangulationTest, TrianglesHoldTheFaceIndicesAndCoverTheFace) {
         Points points;
         UIndex triangles;
         double area;
+        std::size_t corners; // distinct points the triangles use
     };
     // The L shape is named through a face whose indices are neither in order nor all of the points.
     const Points lPoints = {{1, 1}, {9, 9}, {3, 0}, {1, 3}, {9, 9}, {0, 0}, {3, 1}, {0, 3}};
+    // Faces with a dangling edge walk out to its end and straight back; the end adds no area.
+    const Points edgeSpike = {{0, 0}, {2, 0}, {2, 1}, {5, 1}, {2, 1}, {0, 2}};
+    const Points apexSpike = {{0, 0}, {4, 0}, {2, 3}, {2, 6}, {2, 3}};
+    const Points notchSpike = {{0, 0}, {3, 0}, {3, 1}, {5, 1}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
     const Case cases[] = {
-        {"square", {0, 1, 2, 3}, UnitSquare, 2, 1.0},
-        {"L shape", {5, 2, 6, 0, 3, 7}, lPoints, 4, 5.0},
+        {"square", {0, 1, 2, 3}, UnitSquare, 2, 1.0, 4},
+        {"L shape", {5, 2, 6, 0, 3, 7}, lPoints, 4, 5.0, 6},
+        {"spike from an edge", {0, 1, 2, 3, 4, 5}, edgeSpike, 2, 3.0, 4},
+        {"spike from the apex", {0, 1, 2, 3, 4}, apexSpike, 1, 6.0, 3},
+        {"spike from a notch", {0, 1, 2, 3, 4, 5, 6, 7}, notchSpike, 4, 5.0, 6},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
@@ -96,16 +104,16 @@ TEST_F(PolygonTriangulationTest, TrianglesHoldTheFaceIndicesAndCoverTheFace) {
         ASSERT_TRUE(PolygonTriangulation::Triangulate(c.face, c.points, triangles)) << c.name;
         ASSERT_EQ(triangles.GetSize(), c.triangles) << c.name;
         double area = 0;
-        std::set<int> used;
+        std::set<std::pair<double, double>> used;
         for (const GS::Array<int>& t : triangles) {
             ASSERT_EQ(t.GetSize(), 3u) << c.name;
             for (int index : t) {
-                EXPECT_TRUE(c.face.Contains(index)) << c.name << ": " << index;
-                used.insert(index);
+                ASSERT_TRUE(c.face.Contains(index)) << c.name << ": " << index;
+                used.insert(c.points[index]);
             }
             area += TriangleArea(c.points, t);
         }
-        EXPECT_EQ(used.size(), c.face.GetSize()) << c.name;
+        EXPECT_EQ(used.size(), c.corners) << c.name;
         EXPECT_NEAR(area, c.area, 1e-12) << c.name;
         EXPECT_THAT(ReportTexts(), IsEmpty()) << c.name;
     }

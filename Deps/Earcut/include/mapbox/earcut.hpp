@@ -57,6 +57,18 @@ private:
         double x, y;
     };
 
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+    static Box boundsOf(const std::vector<Point>& points) {
+        Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (const Point& p : points) {
+            box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x),
+                   std::max(box.maxY, p.y)};
+        }
+        return box;
+    }
+
     struct Node {
         double x, y;
         Node* prev;
@@ -65,7 +77,17 @@ private:
         Node* nextZ;
         std::uint32_t i; // index of the input point
         std::uint32_t z;
-        bool reflex; // known not to be a convex corner; cleared when a neighbour changes
+        bool reflex;   // known not to be a convex corner; cleared when a neighbour changes
+        bool deferred; // waits for the next round of ear clipping
+        // Points taken out of the ring that lie on the edge to next, in order: entries of onEdge_.
+        std::uint32_t onEdgeFirst, onEdgeLast;
+    };
+
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    struct OnEdge {
+        std::uint32_t point; // input index
+        std::uint32_t next;  // entry, or kNone
     };
 
     struct ZEntry {
@@ -109,8 +131,71 @@ private:
     Node* split(Node* a, Node* b);
 
     Node* eliminateHoles(Node* outer);
-    Node* eliminateHole(Node* hole, Node* outer);
-    Node* findBridge(const Node* hole, Node* outer) const;
+    Node* eliminateHole(Node* hole, std::uint32_t ring, Node* outer);
+    Node* findBridge(const Node* hole) const;
+
+    // A grid over the points for the hole bridges: each cell lists the edges (node to next) that pass it.
+    // The outline's and the holes' edges are listed at the start, cell after cell; a hole's count once it
+    // is joined. Edges made later go to a list of their cell's own. A node is listed again when its edge
+    // changes; entries of nodes taken out or of old edges stay and are passed over.
+    class EdgeGrid {
+    public:
+        struct Entry {
+            double x0, y0, x1, y1; // as listed, from the node's point to the next one's
+            Node* node;
+            std::uint32_t ring; // of the input
+            std::uint32_t next; // in a cell's later list
+            bool alive() const { return node->prev->next == node; }
+            bool current() const { return alive() && node->next->x == x1 && node->next->y == y1; }
+        };
+
+        // The rings' nodes, one of each, at the index of their input ring.
+        void build(const std::vector<Point>& points, const std::vector<Node*>& rings);
+        void join(std::uint32_t ring) { joined_[ring] = 1; }
+        void add(Node* p) {
+            forEachCell(p, [&](std::size_t cellIndex) {
+                later_.push_back({p->x, p->y, p->next->x, p->next->y, p, 0, laterHeads_[cellIndex]});
+                laterHeads_[cellIndex] = static_cast<std::uint32_t>(later_.size() - 1);
+            });
+        }
+        int column(double x) const { return cell(x, minX_, invWidth_, columns_); }
+        int row(double y) const { return cell(y, minY_, invHeight_, rows_); }
+        // The least x in the column.
+        double left(int c) const { return minX_ + c / invWidth_; }
+        // Calls f(entry) for each entry of a joined ring in the given cells, while it returns false; true
+        // if it stopped.
+        template <typename F> bool visit(int r, int c0, int c1, F f) const {
+            for (int c = std::max(c0, 0); c <= std::min(c1, columns_ - 1); ++c) {
+                const std::size_t cellIndex = static_cast<std::size_t>(r) * columns_ + c;
+                for (std::uint32_t e = starts_[cellIndex]; e < starts_[cellIndex + 1]; ++e) {
+                    if (joined_[entries_[e].ring] && f(entries_[e])) {
+                        return true;
+                    }
+                }
+                for (std::uint32_t e = laterHeads_[cellIndex]; e != kNone; e = later_[e].next) {
+                    if (f(later_[e])) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+
+    private:
+        static int cell(double v, double min, double inv, int count) {
+            const double f = (v - min) * inv;
+            return f > 0 ? (f < count ? static_cast<int>(f) : count - 1) : 0;
+        }
+        template <typename F> void forEachCell(const Node* p, F f) const;
+
+        std::vector<std::uint32_t> starts_; // of each cell's entries, and their end
+        std::vector<Entry> entries_;
+        std::vector<std::uint32_t> laterHeads_;
+        std::vector<Entry> later_;
+        std::vector<char> joined_;
+        int columns_ = 1, rows_ = 1;
+        double minX_ = 0, minY_ = 0, invWidth_ = 0, invHeight_ = 0;
+    };
 
     // Z-order keys interleave the 15-bit grid cell coordinates, x in the even bits, y in the odd ones.
     static constexpr std::uint32_t kXBits = 0x55555555u;
@@ -134,7 +219,7 @@ private:
     }
 
     void triangulate(Node* start);
-    void clipEars(Node* ear, int pass);
+    void clipEars(Node* start, int pass);
     // Whether the convex corner ear can be clipped: no point that matters lies in its triangle.
     bool isEar(const Node* ear) const;
     bool isEarHashed(const Node* ear) const;
@@ -144,15 +229,41 @@ private:
     bool isValidDiagonal(const Node* a, const Node* b) const;
     bool intersectsPolygon(const Node* a, const Node* b) const;
     static bool middleInside(const Node* a, const Node* b);
+    // Whether the corner at p lies within the corner at m, both at one point.
+    static bool sectorWithin(const Node* p, const Node* m) {
+        return orient(m->prev, m, p->prev) > 0 && orient(p->next, m, m->next) > 0;
+    }
 
-    Node* filterLoop(Node* start);
+    Node* filterLoop(Node* start) {
+        return filterRing(start, [](const Node* p) { return removable(p); });
+    }
     Node* filterLocal(Node* p);
+    template <typename Removable> Node* filterRing(Node* start, Removable removable);
     static bool removable(const Node* p) { return equals(p, p->next) || orient(p->prev, p, p->next) == 0; }
+    // A point on the straight line between its neighbours, which it keeps apart.
+    static bool straight(const Node* p) {
+        return orient(p->prev, p, p->next) == 0 &&
+               (p->x - p->prev->x) * (p->next->x - p->x) + (p->y - p->prev->y) * (p->next->y - p->y) > 0;
+    }
+    // Removes p from the ring; a straight point is kept on the edge that now passes it.
+    void takeOut(Node* p);
+    void keepOnEdge(Node* to, std::uint32_t point);
+    void moveOnEdge(Node* to, Node* from);
+    static void dropOnEdge(Node* p) { p->onEdgeFirst = p->onEdgeLast = kNone; }
 
     void emit(const Node* a, const Node* b, const Node* c) {
         indices.push_back(static_cast<N>(a->i));
         indices.push_back(static_cast<N>(b->i));
         indices.push_back(static_cast<N>(c->i));
+    }
+    // The triangle (a, b, c), fanned out to the points kept on its edges a -> b, b -> c and c -> a (lists
+    // of onEdge_ entries).
+    void emitFan(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t ab, std::uint32_t bc,
+                 std::uint32_t ca);
+    void emitIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        indices.push_back(static_cast<N>(a));
+        indices.push_back(static_cast<N>(b));
+        indices.push_back(static_cast<N>(c));
     }
 
     // > 0 when r lies left of the line p -> q.
@@ -168,6 +279,8 @@ private:
     static bool intersects(const Node* p1, const Node* q1, const Node* p2, const Node* q2);
     static bool locallyInside(const Node* a, double bx, double by);
     static bool locallyInside(const Node* a, const Node* b) { return locallyInside(a, b->x, b->y); }
+    static bool strictlyInCorner(const Node* u, const Node* v, const Node* w, double px, double py);
+    static int spikeSide(const Node* a);
     // p in the closed counter-clockwise triangle (a, b, c).
     static bool inEarTriangle(const Node* a, const Node* b, const Node* c, const Node* p) {
         return orient(a, b, p) >= 0 && orient(b, c, p) >= 0 && orient(c, a, p) >= 0;
@@ -178,6 +291,9 @@ private:
     std::vector<Point> points_;
     std::vector<std::size_t> ringEnds_;
     std::vector<Job> jobs_;
+    std::vector<Node*> round_, later_; // corners to look at in this round of ear clipping and the next
+    std::vector<OnEdge> onEdge_;
+    EdgeGrid grid_;
     std::vector<Node> nodes_; // one per input point
     NodePool pool_;
     bool hashing_ = false;
@@ -188,6 +304,7 @@ private:
 template <typename N> template <typename Polygon> void Earcut<N>::operator()(const Polygon& polygon) {
     indices.clear();
     jobs_.clear();
+    onEdge_.clear();
     hashing_ = zLinked_ = false;
     if (!readPoints(polygon) || ringEnds_.empty()) {
         return;
@@ -212,7 +329,8 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
 }
 
 // Copies the coordinates, checks them and brings very large or very small ones into a safe range by a
-// power of two, which changes no comparison.
+// power of two per axis, which changes no comparison (each one's sign depends on the axes' ratio alone)
+// and keeps a long thin shape from losing its short side.
 template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(const Polygon& polygon) {
     points_.clear();
     ringEnds_.clear();
@@ -224,7 +342,7 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
         return false;
     }
     points_.reserve(total);
-    double maxAbs = 0;
+    double maxX = 0, maxY = 0;
     for (const auto& ring : polygon) {
         using P = std::decay_t<decltype(*std::begin(ring))>;
         for (const auto& point : ring) {
@@ -233,17 +351,24 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
             if (!std::isfinite(x) || !std::isfinite(y)) {
                 return false;
             }
-            maxAbs = std::max(maxAbs, std::max(std::fabs(x), std::fabs(y)));
+            maxX = std::max(maxX, std::fabs(x));
+            maxY = std::max(maxY, std::fabs(y));
             points_.push_back({x, y});
         }
         ringEnds_.push_back(points_.size());
     }
-    if (maxAbs > 0 && (maxAbs > 0x1p256 || maxAbs < 0x1p-256)) {
-        int exponent = 0;
-        std::frexp(maxAbs, &exponent);
+    auto exponent = [](double maxAbs) {
+        int e = 0;
+        if (maxAbs > 0 && (maxAbs > 0x1p256 || maxAbs < 0x1p-256)) {
+            std::frexp(maxAbs, &e);
+        }
+        return e;
+    };
+    const int ex = exponent(maxX), ey = exponent(maxY);
+    if (ex != 0 || ey != 0) {
         for (Point& p : points_) {
-            p.x = std::ldexp(p.x, -exponent);
-            p.y = std::ldexp(p.y, -exponent);
+            p.x = std::ldexp(p.x, -ex);
+            p.y = std::ldexp(p.y, -ey);
         }
     }
     return true;
@@ -251,16 +376,10 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
 
 // Maps the bounding box of all points onto the z-order grid; false when it has no usable size.
 template <typename N> bool Earcut<N>::setUpHashing() {
-    double maxX = points_[0].x, maxY = points_[0].y;
-    minX_ = maxX;
-    minY_ = maxY;
-    for (const Point& p : points_) {
-        minX_ = std::min(minX_, p.x);
-        minY_ = std::min(minY_, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    const double size = std::max(maxX - minX_, maxY - minY_);
+    const Box box = boundsOf(points_);
+    minX_ = box.minX;
+    minY_ = box.minY;
+    const double size = std::max(box.maxX - minX_, box.maxY - minY_);
     invSize_ = size > 0 ? 32767.0 / size : 0.0;
     return std::isfinite(invSize_) && invSize_ > 0;
 }
@@ -303,7 +422,11 @@ typename Earcut<N>::Node* Earcut<N>::linkRing(std::size_t begin, std::size_t end
         removeNode(last);
         last = next;
     }
-    return last;
+    // Points along straight runs only slow the clipping down; they come back in the triangles' fans.
+    // Spikes out of the ring hold no area; left in, they make corners in one place that both reach over
+    // the inside, between which hole bridges and ears cannot choose.
+    last = filterRing(last, [](const Node* p) { return straight(p); });
+    return filterRing(last, [](const Node* p) { return equals(p, p->next) || spikeSide(p) < 0; });
 }
 
 template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint32_t i, Node* last) {
@@ -312,7 +435,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
         return last;
     }
     Node* p = &nodes_[i];
-    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0, false};
+    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0, false, false, kNone, kNone};
     if (!last) {
         p->prev = p->next = p;
     } else {
@@ -327,7 +450,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
 // A second node for the same point; in the z-order list it goes right after the original.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::copyNode(const Node* n) {
     Node* p = pool_.make();
-    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z, false};
+    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z, false, false, kNone, kNone};
     if (zLinked_) {
         Node* orig = const_cast<Node*>(n);
         p->prevZ = orig;
@@ -359,6 +482,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
     Node* b2 = copyNode(b);
     Node* an = a->next;
     Node* bp = b->prev;
+    moveOnEdge(a2, a); // a2 takes over a's edge
     a->reflex = b->reflex = an->reflex = bp->reflex = false;
     a->next = b;
     b->prev = a;
@@ -374,13 +498,16 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
 // Holes are taken from left to right, each joined to what lies to its left, so that later holes may
 // bridge to earlier ones.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* outer) {
-    std::vector<Node*> holes;
+    std::vector<Node*> rings(ringEnds_.size(), nullptr);
+    rings[0] = outer;
+    std::vector<std::pair<Node*, std::uint32_t>> holes; // leftmost node, ring
     holes.reserve(ringEnds_.size() - 1);
     for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
         Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
         if (!list || list->next == list->prev) {
             continue;
         }
+        rings[r] = list;
         Node* leftmost = list;
         Node* p = list->next;
         while (p != list) {
@@ -389,58 +516,77 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* 
             }
             p = p->next;
         }
-        holes.push_back(leftmost);
+        holes.push_back({leftmost, static_cast<std::uint32_t>(r)});
     }
-    std::sort(holes.begin(), holes.end(),
-              [](const Node* a, const Node* b) { return a->x < b->x || (a->x == b->x && a->y < b->y); });
-    for (Node* hole : holes) {
-        outer = eliminateHole(hole, outer);
+    grid_.build(points_, rings);
+    std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) {
+        return a.first->x < b.first->x || (a.first->x == b.first->x && a.first->y < b.first->y);
+    });
+    for (const auto& [hole, ring] : holes) {
+        outer = eliminateHole(hole, ring, outer);
     }
     return outer;
 }
 
-template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* hole, Node* outer) {
-    Node* bridge = findBridge(hole, outer);
+template <typename N>
+typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* hole, std::uint32_t ring, Node* outer) {
+    Node* bridge = findBridge(hole);
     if (!bridge) {
         return outer; // the hole lies outside; it is left out
     }
+    grid_.join(ring);
     Node* back = split(bridge, hole);
+    grid_.add(bridge);
+    grid_.add(back);
+    grid_.add(back->next);
     Node* live = filterLocal(back);
+    grid_.add(live);
     const bool bridgeLinked = bridge->prev->next == bridge;
-    return bridgeLinked ? filterLocal(bridge) : live;
+    if (!bridgeLinked) {
+        return live;
+    }
+    Node* kept = filterLocal(bridge);
+    grid_.add(kept);
+    return kept;
 }
 
 // Finds an outline node that the hole's leftmost point sees: the nearest edge that a ray to the left
 // crosses gives a candidate, and any point inside the triangle between the ray and that candidate that
 // lies at a smaller angle to the ray is a better one.
-template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole, Node* outer) const {
+template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node* hole) const {
     const double hx = hole->x, hy = hole->y;
     double qx = -std::numeric_limits<double>::infinity();
     Node* candidate = nullptr;
+    Node* touched = nullptr; // a corner on the hole's point
 
-    Node* p = outer;
-    do {
-        const Node* n = p->next;
-        // Edges that run downwards bound the inside on their left, seen from the ray.
-        if (hy <= p->y && hy >= n->y && n->y != p->y) {
-            const double x = p->x + (hy - p->y) * (n->x - p->x) / (n->y - p->y);
-            if (x <= hx && x > qx) {
-                qx = x;
-                candidate = p->x < n->x ? p : p->next;
-                if (x == hx) {
-                    // The hole touches this edge: at a corner the bridge has no length.
-                    if (hy == p->y) {
-                        return p;
-                    }
-                    if (hy == n->y) {
-                        return p->next;
+    // The ray's row of cells, from the hole's point to the left, until a crossing lies in the cells seen.
+    const int row = grid_.row(hy);
+    for (int c = grid_.column(hx); c >= 0 && !touched; --c) {
+        grid_.visit(row, c, c, [&](const typename EdgeGrid::Entry& e) {
+            // Edges that run downwards bound the inside on their left, seen from the ray.
+            if (hy <= e.y0 && hy >= e.y1 && e.y1 != e.y0) {
+                const double x = e.x0 + (hy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+                if (x <= hx && x > qx && e.current()) {
+                    Node* p = e.node;
+                    Node* n = p->next;
+                    qx = x;
+                    candidate = p->x < n->x ? p : n;
+                    if (x == hx) {
+                        // The hole touches this edge: at a corner the bridge has no length.
+                        touched = hy == p->y ? p : (hy == n->y ? n : nullptr);
+                        return touched != nullptr;
                     }
                 }
             }
+            return false;
+        });
+        if (candidate && qx >= grid_.left(c)) {
+            break;
         }
-        p = p->next;
-    } while (p != outer);
-
+    }
+    if (touched) {
+        return touched;
+    }
     if (!candidate || qx == hx) {
         return candidate;
     }
@@ -449,19 +595,98 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
     const double mx = candidate->x, my = candidate->y;
     const double yMin = std::min(hy, my), yMax = std::max(hy, my);
     double bestTan = std::numeric_limits<double>::infinity();
-    p = candidate;
-    do {
-        if (hx >= p->x && p->x >= mx && hx != p->x && p->y >= yMin && p->y <= yMax &&
-            inTriangleClosed(hx, hy, qx, hy, mx, my, p->x, p->y)) {
-            const double tan = std::fabs(hy - p->y) / (hx - p->x);
-            if (locallyInside(p, hx, hy) && (tan < bestTan || (tan == bestTan && p->x > best->x))) {
-                best = p;
-                bestTan = tan;
+    const int c0 = grid_.column(mx), c1 = grid_.column(hx);
+    for (int r = grid_.row(yMin); r <= grid_.row(yMax); ++r) {
+        grid_.visit(r, c0, c1, [&](const typename EdgeGrid::Entry& e) {
+            const double px = e.x0, py = e.y0;
+            if (hx >= px && px >= mx && hx != px && py >= yMin && py <= yMax &&
+                inTriangleClosed(hx, hy, qx, hy, mx, my, px, py) && e.alive()) {
+                Node* p = e.node;
+                const double tan = std::fabs(hy - py) / (hx - px);
+                // Of points in one place, the one whose corner lies within the other's.
+                if (locallyInside(p, hx, hy) &&
+                    (tan < bestTan ||
+                     (tan == bestTan && (px > best->x || (px == best->x && sectorWithin(p, best)))))) {
+                    best = p;
+                    bestTan = tan;
+                }
+            }
+            return false;
+        });
+    }
+    return best;
+}
+
+// About one cell for every two points, in as many rows as columns.
+template <typename N>
+void Earcut<N>::EdgeGrid::build(const std::vector<Point>& points, const std::vector<Node*>& rings) {
+    const Box box = boundsOf(points);
+    minX_ = box.minX;
+    minY_ = box.minY;
+    const double maxX = box.maxX, maxY = box.maxY;
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(points.size()) / 2)), 1, 2048);
+    columns_ = rows_ = side;
+    invWidth_ = maxX > minX_ ? side / (maxX - minX_) : 0.0;
+    invHeight_ = maxY > minY_ ? side / (maxY - minY_) : 0.0;
+    if (!std::isfinite(invWidth_) || !std::isfinite(invHeight_)) {
+        columns_ = rows_ = 1;
+        invWidth_ = invHeight_ = 0;
+    }
+    const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
+    auto forEachEdge = [&rings](auto f) {
+        for (std::uint32_t r = 0; r < rings.size(); ++r) {
+            Node* p = rings[r];
+            if (p) {
+                do {
+                    f(p, r);
+                    p = p->next;
+                } while (p != rings[r]);
             }
         }
-        p = p->next;
-    } while (p != candidate);
-    return best;
+    };
+    // Counted first, then filled in cell order.
+    starts_.assign(cells + 1, 0);
+    forEachEdge([&](Node* p, std::uint32_t) { forEachCell(p, [&](std::size_t c) { ++starts_[c + 1]; }); });
+    for (std::size_t c = 0; c < cells; ++c) {
+        starts_[c + 1] += starts_[c];
+    }
+    entries_.resize(starts_[cells]);
+    std::vector<std::uint32_t> fill(starts_.begin(), starts_.end() - 1);
+    forEachEdge([&](Node* p, std::uint32_t r) {
+        forEachCell(p, [&](std::size_t c) {
+            entries_[fill[c]++] = {p->x, p->y, p->next->x, p->next->y, p, r, kNone};
+        });
+    });
+    laterHeads_.assign(cells, kNone);
+    later_.clear();
+    joined_.assign(rings.size(), 0);
+    joined_[0] = 1;
+}
+
+// The cells p's edge passes: in each row, the columns of the edge's part within the row (and a little
+// more, so that rounding loses none).
+template <typename N> template <typename F> void Earcut<N>::EdgeGrid::forEachCell(const Node* p, F f) const {
+    const Node* q = p->next;
+    const double yLow = std::min(p->y, q->y), yHigh = std::max(p->y, q->y);
+    const int r0 = row(yLow), r1 = row(yHigh);
+    for (int r = r0; r <= r1; ++r) {
+        double x0 = std::min(p->x, q->x), x1 = std::max(p->x, q->x);
+        if (r0 != r1 && invHeight_ > 0) {
+            // The edge's x at the row's lower and upper bounds, widened by half a row each way.
+            const double y0 = std::max(yLow, minY_ + (r - 0.5) / invHeight_);
+            const double y1 = std::min(yHigh, minY_ + (r + 1.5) / invHeight_);
+            const double slope = (q->x - p->x) / (q->y - p->y);
+            const double xa = p->x + (y0 - p->y) * slope, xb = p->x + (y1 - p->y) * slope;
+            x0 = std::max(x0, std::min(xa, xb));
+            x1 = std::min(x1, std::max(xa, xb));
+        }
+        const double margin = (x1 - x0) * 1e-9 + (std::fabs(x0) + std::fabs(x1)) * 1e-15 +
+                              (invWidth_ > 0 ? 1e-6 / invWidth_ : 0.0);
+        const int c0 = column(x0 - margin), c1 = column(x1 + margin);
+        for (int c = c0; c <= c1; ++c) {
+            f(static_cast<std::size_t>(r) * columns_ + c);
+        }
+    }
 }
 
 // The bits of a byte spread out to the even bits of 16.
@@ -491,6 +716,7 @@ template <typename N> std::uint32_t Earcut<N>::zOrder(double x, double y) const 
 // Links the nodes of the ring in z-order, so that ear tests look only at nearby points.
 template <typename N> void Earcut<N>::indexCurve(Node* start) {
     std::vector<ZEntry> order;
+    order.reserve(nodes_.size() + 2 * ringEnds_.size());
     Node* p = start;
     do {
         p->z = zOrder(p->x, p->y);
@@ -541,37 +767,79 @@ template <typename N> void Earcut<N>::triangulate(Node* start) {
     }
 }
 
-template <typename N> void Earcut<N>::clipEars(Node* ear, int pass) {
-    if (!ear) {
+// Clips ears in rounds. A round looks at the corners that may have become ears since the last one: those
+// whose neighbours were clipped and those that were convex but blocked. Known reflex corners (collinear
+// ones among them) wait until a neighbour changes, so long straight runs are not walked again and again.
+template <typename N> void Earcut<N>::clipEars(Node* start, int pass) {
+    if (!start) {
         return;
     }
-    Node* stop = ear;
-    while (ear->prev != ear->next) {
-        Node* prev = ear->prev;
-        Node* next = ear->next;
-        if (!ear->reflex && orient(prev, ear, next) <= 0) {
-            ear->reflex = true;
+    round_.clear();
+    later_.clear();
+    Node* p = start;
+    do {
+        round_.push_back(p);
+        p = p->next;
+    } while (p != start);
+    std::size_t size = round_.size();
+    later_.reserve(size);
+    Node* live = start;
+    auto defer = [this](Node* n) {
+        if (!n->deferred) {
+            n->deferred = true;
+            later_.push_back(n);
         }
-        if (!ear->reflex && (hashing_ ? isEarHashed(ear) : isEar(ear))) {
-            emit(prev, ear, next);
-            removeNode(ear);
-            // Going on two steps further gives fewer thin triangles.
-            ear = next->next;
-            stop = ear;
-            continue;
-        }
-        ear = next;
-        if (ear == stop) {
-            // A whole round without an ear: tidy the ring, then cure it, then cut it in two.
-            if (pass == 0) {
-                jobs_.push_back({filterLoop(ear), 1});
-            } else if (pass == 1) {
-                jobs_.push_back({cureLocalIntersections(filterLoop(ear)), 2});
-            } else {
-                splitAtDiagonal(ear);
+    };
+    bool clipped = true;
+    while (size > 2 && clipped) {
+        clipped = false;
+        for (Node* ear : round_) {
+            if (size <= 2) {
+                break;
             }
-            return;
+            if (ear->deferred || ear->prev->next != ear) {
+                continue; // waits for the next round, or clipped
+            }
+            Node* prev = ear->prev;
+            Node* next = ear->next;
+            if (!ear->reflex && orient(prev, ear, next) <= 0) {
+                ear->reflex = true;
+            }
+            if (ear->reflex) {
+                continue;
+            }
+            if (hashing_ ? isEarHashed(ear) : isEar(ear)) {
+                const bool last = size == 3;
+                emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst,
+                        last ? next->onEdgeFirst : kNone);
+                dropOnEdge(prev);
+                removeNode(ear);
+                --size;
+                clipped = true;
+                live = next;
+                // The next corner waits for the next round: going on further gives fewer thin triangles.
+                defer(prev);
+                defer(next);
+            } else {
+                defer(ear);
+            }
         }
+        round_.swap(later_);
+        later_.clear();
+        for (Node* n : round_) {
+            n->deferred = false;
+        }
+    }
+    if (size <= 2) {
+        return;
+    }
+    // A whole round without an ear: tidy the ring, then cure it, then cut it in two.
+    if (pass == 0) {
+        jobs_.push_back({filterLoop(live), 1});
+    } else if (pass == 1) {
+        jobs_.push_back({cureLocalIntersections(filterLoop(live)), 2});
+    } else {
+        splitAtDiagonal(live);
     }
 }
 
@@ -641,7 +909,14 @@ template <typename N> bool Earcut<N>::blocksEar(const Node* p, const Node* a, co
     }
     if (equals(p, b)) {
         auto inEarAngle = [&](const Node* d) { return orient(b, c, d) > 0 && orient(a, b, d) > 0; };
-        return inEarAngle(p->next) || inEarAngle(p->prev) ||
+        // A ring that comes back to b along both ear edges, from c and out to a, encloses as much on
+        // the ear's side of b as on the other: the ear lies inside only if the whole of b's
+        // surroundings does, which cannot be told here (a spike left bare gives exactly this).
+        auto onRay = [&](const Node* d, const Node* end) {
+            return orient(b, end, d) == 0 &&
+                   (d->x - b->x) * (end->x - b->x) + (d->y - b->y) * (end->y - b->y) > 0;
+        };
+        return inEarAngle(p->next) || inEarAngle(p->prev) || (onRay(p->next, a) && onRay(p->prev, c)) ||
                locallyInside(p, (a->x + c->x) / 2, (a->y + c->y) / 2);
     }
     return orient(p->prev, p, p->next) <= 0;
@@ -666,6 +941,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::cureLocalIntersection
             } else if (o < 0) {
                 emit(a, b, p);
             }
+            dropOnEdge(a); // the points along the crossing edges are given up
             removeNode(p->next);
             removeNode(p);
             p = start = b;
@@ -735,9 +1011,11 @@ template <typename N> bool Earcut<N>::middleInside(const Node* a, const Node* b)
     return inside;
 }
 
-// Removes repeated and collinear points from the whole ring in linear time: after a removal only the
-// neighbours need a new look. Returns a remaining node (the ring may be left with fewer than three).
-template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLoop(Node* start) {
+// Takes the removable nodes out of the whole ring in linear time: after a removal only the neighbours
+// need a new look. Returns a remaining node (the ring may be left with fewer than three).
+template <typename N>
+template <typename Removable>
+typename Earcut<N>::Node* Earcut<N>::filterRing(Node* start, Removable removable) {
     if (!start) {
         return nullptr;
     }
@@ -751,7 +1029,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLoop(Node* star
         if (removable(p)) {
             Node* prev = p->prev;
             const bool wrapped = clean + 1 == size;
-            removeNode(p);
+            takeOut(p);
             --size;
             clean = wrapped ? clean - 2 : (clean > 0 ? clean - 1 : 0);
             p = prev;
@@ -763,15 +1041,80 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLoop(Node* star
     return p;
 }
 
+template <typename N> void Earcut<N>::takeOut(Node* p) {
+    Node* prev = p->prev;
+    if (equals(p, p->next) || equals(p, prev)) {
+        moveOnEdge(prev, p); // the edge that goes has no length
+    } else if (straight(p)) {
+        keepOnEdge(prev, p->i);
+        moveOnEdge(prev, p);
+    } else {
+        dropOnEdge(prev); // the ring turns back here: prev's new edge need not pass its points
+    }
+    removeNode(p);
+}
+
+template <typename N> void Earcut<N>::keepOnEdge(Node* to, std::uint32_t point) {
+    const auto entry = static_cast<std::uint32_t>(onEdge_.size());
+    onEdge_.push_back({point, kNone});
+    if (to->onEdgeLast == kNone) {
+        to->onEdgeFirst = entry;
+    } else {
+        onEdge_[to->onEdgeLast].next = entry;
+    }
+    to->onEdgeLast = entry;
+}
+
+template <typename N> void Earcut<N>::moveOnEdge(Node* to, Node* from) {
+    if (from->onEdgeFirst == kNone) {
+        return;
+    }
+    if (to->onEdgeLast == kNone) {
+        to->onEdgeFirst = from->onEdgeFirst;
+    } else {
+        onEdge_[to->onEdgeLast].next = from->onEdgeFirst;
+    }
+    to->onEdgeLast = from->onEdgeLast;
+    dropOnEdge(from);
+}
+
+// Fans out from c over the points on a -> b; the first part keeps the edge c -> a and the last b -> c,
+// and so on for them, from the point next to each.
+template <typename N>
+void Earcut<N>::emitFan(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t ab, std::uint32_t bc,
+                        std::uint32_t ca) {
+    if (ab == kNone) {
+        if (bc != kNone) {
+            emitFan(b, c, a, bc, ca, kNone);
+        } else if (ca != kNone) {
+            emitFan(c, a, b, ca, kNone, kNone);
+        } else {
+            emitIndices(a, b, c);
+        }
+        return;
+    }
+    std::uint32_t from = a;
+    for (std::uint32_t e = ab; e != kNone; e = onEdge_[e].next) {
+        const std::uint32_t to = onEdge_[e].point;
+        if (from == a) {
+            emitFan(c, from, to, ca, kNone, kNone);
+        } else {
+            emitIndices(from, to, c);
+        }
+        from = to;
+    }
+    emitFan(b, c, from, bc, kNone, kNone);
+}
+
 // Removes repeated and collinear points around p after a local change.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::filterLocal(Node* p) {
     while (p->next != p->prev) {
         if (removable(p)) {
             Node* prev = p->prev;
-            removeNode(p);
+            takeOut(p);
             p = prev;
         } else if (removable(p->next)) {
-            removeNode(p->next);
+            takeOut(p->next);
         } else {
             break;
         }
@@ -801,7 +1144,56 @@ bool Earcut<N>::intersects(const Node* p1, const Node* q1, const Node* p2, const
 template <typename N> bool Earcut<N>::locallyInside(const Node* a, double bx, double by) {
     const double leftOfOut = orient(a->x, a->y, a->next->x, a->next->y, bx, by);
     const double leftOfIn = orient(a->prev->x, a->prev->y, a->x, a->y, bx, by);
-    return orient(a->prev, a, a->next) >= 0 ? leftOfOut >= 0 && leftOfIn >= 0 : leftOfOut > 0 || leftOfIn > 0;
+    const double turn = orient(a->prev, a, a->next);
+    if (turn == 0 && spikeSide(a) > 0) {
+        // All around the tip of a spike into the ring is inside, but the spike itself.
+        return leftOfIn != 0 || (bx - a->x) * (a->prev->x - a->x) + (by - a->y) * (a->prev->y - a->y) <= 0;
+    }
+    return turn >= 0 ? leftOfOut >= 0 && leftOfIn >= 0 : leftOfOut > 0 || leftOfIn > 0;
+}
+
+// Whether the ring turns straight back at a, with points along the way or none, to one base: 1 when it
+// left the base into its own inside (the tip of a cut), -1 when out of it (a bare spike), 0 when a is
+// no such tip or the base's corner is not known.
+template <typename N> int Earcut<N>::spikeSide(const Node* a) {
+    const Node* in = a->prev;
+    const Node* out = a->next;
+    if (equals(in, a) || equals(out, a) || orient(in, a, out) != 0 ||
+        (in->x - a->x) * (out->x - a->x) + (in->y - a->y) * (out->y - a->y) <= 0) {
+        return 0;
+    }
+    // Further along the spike: on its line, farther from the tip.
+    auto along = [a](const Node* p, const Node* q) {
+        return orient(a, p, q) == 0 && (q->x - p->x) * (p->x - a->x) + (q->y - p->y) * (p->y - a->y) >= 0;
+    };
+    while (in->prev != out && along(in, in->prev)) {
+        in = in->prev;
+    }
+    while (out->next != in && along(out, out->next)) {
+        out = out->next;
+    }
+    if (!equals(in, out)) {
+        return 0;
+    }
+    return strictlyInCorner(in->prev, in, out->next, a->x, a->y)   ? 1
+           : strictlyInCorner(out->next, in, in->prev, a->x, a->y) ? -1
+                                                                   : 0;
+}
+
+// Whether (px, py) lies strictly inside the angle left of the path u -> v -> w; false where u or w
+// coincides with v or both leave v the same way, as there the angle is not known.
+template <typename N>
+bool Earcut<N>::strictlyInCorner(const Node* u, const Node* v, const Node* w, double px, double py) {
+    if (equals(u, v) || equals(w, v)) {
+        return false;
+    }
+    const double turn = orient(u, v, w);
+    const double leftOfOut = orient(v->x, v->y, w->x, w->y, px, py);
+    const double leftOfIn = orient(u->x, u->y, v->x, v->y, px, py);
+    if (turn == 0 && (u->x - v->x) * (w->x - v->x) + (u->y - v->y) * (w->y - v->y) > 0) {
+        return false;
+    }
+    return turn >= 0 ? leftOfOut > 0 && leftOfIn > 0 : leftOfOut > 0 || leftOfIn > 0;
 }
 
 template <typename N>
