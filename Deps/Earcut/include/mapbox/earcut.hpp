@@ -69,14 +69,15 @@ private:
         return box;
     }
 
+    // What the ear tests' z-order walk reads comes first, so that it mostly lies in one cache line.
     struct Node {
         double x, y;
+        std::uint32_t z;
+        std::uint32_t i; // index of the input point
+        Node* prevZ;     // neighbours in z-order, when hashing
+        Node* nextZ;
         Node* prev;
         Node* next;
-        Node* prevZ; // neighbours in z-order, when hashing
-        Node* nextZ;
-        std::uint32_t i; // index of the input point
-        std::uint32_t z;
         bool reflex;   // known not to be a convex corner; cleared when a neighbour changes
         bool deferred; // waits for the next round of ear clipping
         // Points taken out of the ring that lie on the edge to next, in order: entries of onEdge_.
@@ -141,10 +142,12 @@ private:
     class EdgeGrid {
     public:
         struct Entry {
-            double x0, y0, x1, y1; // as listed, from the node's point to the next one's
-            Node* node;
+            Node* node;         // the edge's start, whose point never changes
+            double x1, y1;      // the edge's end as listed
             std::uint32_t ring; // of the input
             std::uint32_t next; // in a cell's later list
+            double x0() const { return node->x; }
+            double y0() const { return node->y; }
             bool alive() const { return node->prev->next == node; }
             bool current() const { return alive() && node->next->x == x1 && node->next->y == y1; }
         };
@@ -154,7 +157,7 @@ private:
         void join(std::uint32_t ring) { joined_[ring] = 1; }
         void add(Node* p) {
             forEachCell(p, [&](std::size_t cellIndex) {
-                later_.push_back({p->x, p->y, p->next->x, p->next->y, p, 0, laterHeads_[cellIndex]});
+                later_.push_back({p, p->next->x, p->next->y, 0, laterHeads_[cellIndex]});
                 laterHeads_[cellIndex] = static_cast<std::uint32_t>(later_.size() - 1);
             });
         }
@@ -435,7 +438,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
         return last;
     }
     Node* p = &nodes_[i];
-    *p = Node{pt.x, pt.y, nullptr, nullptr, nullptr, nullptr, i, 0, false, false, kNone, kNone};
+    *p = Node{pt.x, pt.y, 0, i, nullptr, nullptr, nullptr, nullptr, false, false, kNone, kNone};
     if (!last) {
         p->prev = p->next = p;
     } else {
@@ -450,7 +453,7 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::insertNode(std::uint3
 // A second node for the same point; in the z-order list it goes right after the original.
 template <typename N> typename Earcut<N>::Node* Earcut<N>::copyNode(const Node* n) {
     Node* p = pool_.make();
-    *p = Node{n->x, n->y, nullptr, nullptr, nullptr, nullptr, n->i, n->z, false, false, kNone, kNone};
+    *p = Node{n->x, n->y, n->z, n->i, nullptr, nullptr, nullptr, nullptr, false, false, kNone, kNone};
     if (zLinked_) {
         Node* orig = const_cast<Node*>(n);
         p->prevZ = orig;
@@ -539,15 +542,18 @@ typename Earcut<N>::Node* Earcut<N>::eliminateHole(Node* hole, std::uint32_t rin
     grid_.add(bridge);
     grid_.add(back);
     grid_.add(back->next);
-    Node* live = filterLocal(back);
-    grid_.add(live);
+    // Filtering changes the edge of the node it returns, and no other; unchanged edges stay listed.
+    auto filtered = [this](Node* p) {
+        const Node* next = p->next;
+        Node* kept = filterLocal(p);
+        if (kept != p || kept->next != next) {
+            grid_.add(kept);
+        }
+        return kept;
+    };
+    Node* live = filtered(back);
     const bool bridgeLinked = bridge->prev->next == bridge;
-    if (!bridgeLinked) {
-        return live;
-    }
-    Node* kept = filterLocal(bridge);
-    grid_.add(kept);
-    return kept;
+    return bridgeLinked ? filtered(bridge) : live;
 }
 
 // Finds an outline node that the hole's leftmost point sees: the nearest edge that a ray to the left
@@ -564,8 +570,9 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
     for (int c = grid_.column(hx); c >= 0 && !touched; --c) {
         grid_.visit(row, c, c, [&](const typename EdgeGrid::Entry& e) {
             // Edges that run downwards bound the inside on their left, seen from the ray.
-            if (hy <= e.y0 && hy >= e.y1 && e.y1 != e.y0) {
-                const double x = e.x0 + (hy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            if (hy >= e.y1 && hy <= e.y0() && e.y1 != e.y0()) {
+                const double x0 = e.x0(), y0 = e.y0();
+                const double x = x0 + (hy - y0) * (e.x1 - x0) / (e.y1 - y0);
                 if (x <= hx && x > qx && e.current()) {
                     Node* p = e.node;
                     Node* n = p->next;
@@ -598,15 +605,15 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
     const int c0 = grid_.column(mx), c1 = grid_.column(hx);
     for (int r = grid_.row(yMin); r <= grid_.row(yMax); ++r) {
         grid_.visit(r, c0, c1, [&](const typename EdgeGrid::Entry& e) {
-            const double px = e.x0, py = e.y0;
+            const double px = e.x0(), py = e.y0();
             if (hx >= px && px >= mx && hx != px && py >= yMin && py <= yMax &&
                 inTriangleClosed(hx, hy, qx, hy, mx, my, px, py) && e.alive()) {
                 Node* p = e.node;
                 const double tan = std::fabs(hy - py) / (hx - px);
                 // Of points in one place, the one whose corner lies within the other's.
-                if (locallyInside(p, hx, hy) &&
-                    (tan < bestTan ||
-                     (tan == bestTan && (px > best->x || (px == best->x && sectorWithin(p, best)))))) {
+                if ((tan < bestTan ||
+                     (tan == bestTan && (px > best->x || (px == best->x && sectorWithin(p, best))))) &&
+                    locallyInside(p, hx, hy)) {
                     best = p;
                     bestTan = tan;
                 }
@@ -653,12 +660,12 @@ void Earcut<N>::EdgeGrid::build(const std::vector<Point>& points, const std::vec
     entries_.resize(starts_[cells]);
     std::vector<std::uint32_t> fill(starts_.begin(), starts_.end() - 1);
     forEachEdge([&](Node* p, std::uint32_t r) {
-        forEachCell(p, [&](std::size_t c) {
-            entries_[fill[c]++] = {p->x, p->y, p->next->x, p->next->y, p, r, kNone};
-        });
+        forEachCell(p, [&](std::size_t c) { entries_[fill[c]++] = {p, p->next->x, p->next->y, r, kNone}; });
     });
     laterHeads_.assign(cells, kNone);
+    // Each hole's bridge lists a few edges, long ones in many cells; room made once saves copies.
     later_.clear();
+    later_.reserve(entries_.size() + 8 * rings.size());
     joined_.assign(rings.size(), 0);
     joined_[0] = 1;
 }
