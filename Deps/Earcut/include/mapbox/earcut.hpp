@@ -155,8 +155,6 @@ private:
         // The rings' nodes, one of each, at the index of their input ring.
         void build(const std::vector<Point>& points, const std::vector<Node*>& rings);
         void join(std::uint32_t ring) { joined_[ring] = 1; }
-        // Gives the memory back once the holes are joined: clipping then reuses it while it is at hand.
-        void release() { *this = EdgeGrid(); }
         void add(Node* p) {
             forEachCell(p, [&](std::size_t cellIndex) {
                 later_.push_back({p, p->next->x, p->next->y, 0, laterHeads_[cellIndex]});
@@ -530,7 +528,6 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* 
     for (const auto& [hole, ring] : holes) {
         outer = eliminateHole(hole, ring, outer);
     }
-    grid_.release();
     return outer;
 }
 
