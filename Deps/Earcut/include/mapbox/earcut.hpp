@@ -624,14 +624,15 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::findBridge(const Node
     return best;
 }
 
-// About one cell for every two points, in as many rows as columns.
+// About one cell for every four points, in as many rows as columns: finer cells list more edges twice
+// than they save in the bridge searches.
 template <typename N>
 void Earcut<N>::EdgeGrid::build(const std::vector<Point>& points, const std::vector<Node*>& rings) {
     const Box box = boundsOf(points);
     minX_ = box.minX;
     minY_ = box.minY;
     const double maxX = box.maxX, maxY = box.maxY;
-    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(points.size()) / 2)), 1, 2048);
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(points.size()) / 4)), 1, 2048);
     columns_ = rows_ = side;
     invWidth_ = maxX > minX_ ? side / (maxX - minX_) : 0.0;
     invHeight_ = maxY > minY_ ? side / (maxY - minY_) : 0.0;
