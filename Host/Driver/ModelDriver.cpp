@@ -95,8 +95,7 @@ bool Undo() {
 
 void FailCallsFor(const std::string& call, const std::string& key, GSErrCode code) {
     API_Guid guid = ElementId(key);
-    HostCalls::FailForKey(
-        call, guid == APINULLGuid ? key : APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get(), code);
+    HostCalls::FailForKey(call, guid == APINULLGuid ? key : Model::GuidText(guid), code);
 }
 
 void FailNthAllocation(int nth) {

@@ -13,17 +13,12 @@
 
 namespace {
 
-std::string Key(const API_Guid& guid) {
-    return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
-
 // The memo parts an element of the type keeps from what it is created with.
 UInt64 KeptMemoParts(API_ElemTypeID type) {
     switch (type) {
     case API_SlabID:
     case API_MeshID:
     case API_PolyLineID:
-        return APIMemoMask_Polygon | APIMemoMask_ElemInfoString;
     case API_ZoneID:
         return APIMemoMask_Polygon | APIMemoMask_ElemInfoString;
     case API_LabelID:
@@ -86,7 +81,7 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
 GSErrCode ACAPI_Element_Get(API_Element* element, UInt32) {
     if (element == nullptr)
         return APIERR_BADPARS;
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Get", Key(element->header.guid)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Get", Model::GuidText(element->header.guid)))
         return err;
     const Model::StoredElement* stored = Model::TheProject().Elements().Find(element->header.guid);
     if (stored == nullptr)
@@ -98,7 +93,7 @@ GSErrCode ACAPI_Element_Get(API_Element* element, UInt32) {
 GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* elementHead, UInt32) {
     if (elementHead == nullptr)
         return APIERR_BADPARS;
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetHeader", Key(elementHead->guid)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetHeader", Model::GuidText(elementHead->guid)))
         return err;
     const Model::StoredElement* element = Model::TheProject().Elements().Find(elementHead->guid);
     if (element == nullptr)
@@ -110,7 +105,7 @@ GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* elementHead, UInt32) {
 GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UInt64 mask) {
     if (memo == nullptr)
         return APIERR_BADPARS;
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetMemo", Key(guid)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetMemo", Model::GuidText(guid)))
         return err;
     const Model::StoredElement* stored = Model::TheProject().Elements().Find(guid);
     if (stored == nullptr)
@@ -153,7 +148,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
                                UInt64 memoMask, bool) {
     if (element == nullptr)
         return APIERR_BADPARS;
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Change", Key(element->header.guid)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Change", Model::GuidText(element->header.guid)))
         return err;
     if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_Change"))
         return err;
@@ -192,7 +187,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
 }
 
 GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
-    std::string key = elemGuids.GetSize() == 1 ? Key(elemGuids[0]) : std::string();
+    std::string key = elemGuids.GetSize() == 1 ? Model::GuidText(elemGuids[0]) : std::string();
     if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Delete", key))
         return err;
     if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_Delete"))
@@ -201,7 +196,7 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
     for (const API_Guid& guid : elemGuids)
         if (!project.Elements().Contains(guid))
             return Model::Journal::Refuse("ACAPI_Element_Delete", APIERR_BADID,
-                                          "element " + Key(guid) + " does not exist");
+                                          "element " + Model::GuidText(guid) + " does not exist");
     for (const API_Guid& guid : elemGuids)
         if (project.Elements().Contains(guid))
             DeleteWithDependents(project, guid);

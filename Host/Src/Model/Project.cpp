@@ -51,6 +51,10 @@ std::string Project::NameOf(const API_Guid& guid) const {
     auto it = shortNames.find(guid);
     if (it != shortNames.end())
         return it->second;
+    return GuidText(guid);
+}
+
+std::string GuidText(const API_Guid& guid) {
     return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 

@@ -71,6 +71,10 @@ struct Project {
     API_Guid ElementByName(const std::string& name) const;
 };
 
+// The text of an identifier ("{...}"), as keys of host-call faults and names of elements without
+// a short name.
+std::string GuidText(const API_Guid& guid);
+
 Project& TheProject();
 // A new, empty project with default settings (the current one is replaced whole).
 void ResetProject();

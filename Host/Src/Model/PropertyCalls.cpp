@@ -5,10 +5,6 @@
 
 namespace {
 
-std::string Key(const API_Guid& guid) {
-    return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
-
 GS::UniString VariantText(const API_Variant& v) {
     switch (v.type) {
     case API_PropertyIntegerValueType:
@@ -30,7 +26,7 @@ GS::UniString VariantText(const API_Variant& v) {
 
 GSErrCode ACAPI_Element_GetPropertyDefinitions(const API_Guid& elemGuid, API_PropertyDefinitionFilter filter,
                                                GS::Array<API_PropertyDefinition>& propertyDefinitions) {
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetPropertyDefinitions", Key(elemGuid)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetPropertyDefinitions", Model::GuidText(elemGuid)))
         return err;
     const Model::Project& project = Model::TheProject();
     if (!project.Elements().Contains(elemGuid))
@@ -47,7 +43,7 @@ GSErrCode ACAPI_Element_GetPropertyDefinitions(const API_Guid& elemGuid, API_Pro
 
 GSErrCode ACAPI_Element_GetPropertyValue(const API_Guid& elemGuid, const API_Guid& propertyDefinitionGuid,
                                          API_Property& property) {
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetPropertyValue", Key(elemGuid)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetPropertyValue", Model::GuidText(elemGuid)))
         return err;
     const Model::Project& project = Model::TheProject();
     const Model::StoredElement* element = project.Elements().Find(elemGuid);
@@ -66,7 +62,7 @@ GSErrCode ACAPI_Element_GetPropertyValue(const API_Guid& elemGuid, const API_Gui
 }
 
 GSErrCode ACAPI_Element_SetProperty(const API_Guid& elemGuid, const API_Property& property) {
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_SetProperty", Key(elemGuid)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Element_SetProperty", Model::GuidText(elemGuid)))
         return err;
     if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_SetProperty"))
         return err;

@@ -17,17 +17,16 @@ GS::UniString NameOf(const GS::UniChar* field) {
 
 // Moves the elements above a story up one index, as the new story takes its place.
 void RenumberAbove(Model::Project& project, short index) {
-    for (const API_Guid& guid : project.Elements().Ids()) {
-        Model::StoredElement* element = project.Elements().Find(guid);
-        if (element->record.header.floorInd > index)
-            ++element->record.header.floorInd;
-    }
-    for (auto& snapshot : project.undoHistory)
-        for (const API_Guid& guid : snapshot.elements.Ids()) {
-            Model::StoredElement* element = snapshot.elements.Find(guid);
+    auto renumber = [index](Model::ElementStore& elements) {
+        for (const API_Guid& guid : elements.Ids()) {
+            Model::StoredElement* element = elements.Find(guid);
             if (element->record.header.floorInd > index)
                 ++element->record.header.floorInd;
         }
+    };
+    renumber(project.Elements());
+    for (auto& snapshot : project.undoHistory)
+        renumber(snapshot.elements);
 }
 
 GSErrCode Refuse(GSErrCode code, const std::string& why) {
