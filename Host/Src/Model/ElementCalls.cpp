@@ -33,18 +33,21 @@ UInt64 KeptMemoParts(API_ElemTypeID type) {
     }
 }
 
-// Deletes an element and what cannot stand without it (its doors, its labels).
-void DeleteWithDependents(Model::Project& project, const API_Guid& guid) {
-    std::vector<API_Guid> dependents;
-    for (const API_Guid& id : project.Elements().Ids()) {
-        const Model::StoredElement* e = project.Elements().Find(id);
-        if ((e->Type() == API_DoorID && e->record.door.owner == guid) ||
-            (e->Type() == API_LabelID && e->record.label.parent == guid))
-            dependents.push_back(id);
+// The elements and what cannot stand without them (doors of a wall, labels of an element, and
+// so on down): one scan of the model a level.
+std::unordered_set<API_Guid> WithDependents(const Model::Project& project, const GS::Array<API_Guid>& guids) {
+    std::unordered_set<API_Guid> all(guids.begin(), guids.end());
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const API_Guid& id : project.Elements().Ids()) {
+            const Model::StoredElement* e = project.Elements().Find(id);
+            bool dependent = (e->Type() == API_DoorID && all.count(e->record.door.owner) > 0) ||
+                             (e->Type() == API_LabelID && all.count(e->record.label.parent) > 0);
+            if (dependent && all.insert(id).second)
+                grown = true;
+        }
     }
-    project.RemoveElement(guid);
-    for (const API_Guid& id : dependents)
-        DeleteWithDependents(project, id);
+    return all;
 }
 
 } // namespace
@@ -197,9 +200,7 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids) {
         if (!project.Elements().Contains(guid))
             return Model::Journal::Refuse("ACAPI_Element_Delete", APIERR_BADID,
                                           "element " + Model::GuidText(guid) + " does not exist");
-    for (const API_Guid& guid : elemGuids)
-        if (project.Elements().Contains(guid))
-            DeleteWithDependents(project, guid);
+    project.RemoveElements(WithDependents(project, elemGuids));
     return NoError;
 }
 

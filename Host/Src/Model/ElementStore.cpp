@@ -32,6 +32,14 @@ bool ElementStore::Remove(const API_Guid& guid) {
     return true;
 }
 
+void ElementStore::RemoveAll(const std::unordered_set<API_Guid>& guids) {
+    for (const API_Guid& guid : guids)
+        elements.erase(guid);
+    order.erase(
+        std::remove_if(order.begin(), order.end(), [&](const API_Guid& g) { return guids.count(g) > 0; }),
+        order.end());
+}
+
 const StoredElement* ElementStore::Find(const API_Guid& guid) const {
     auto it = elements.find(guid);
     return it == elements.end() ? nullptr : &it->second;

@@ -4,6 +4,7 @@
 #include "Properties.hpp"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Model {
@@ -29,6 +30,8 @@ public:
     // False when there is no such element.
     bool Replace(const StoredElement& element);
     bool Remove(const API_Guid& guid);
+    // Removes every element of the set that exists, in one pass.
+    void RemoveAll(const std::unordered_set<API_Guid>& guids);
     const StoredElement* Find(const API_Guid& guid) const;
     StoredElement* Find(const API_Guid& guid);
     bool Contains(const API_Guid& guid) const { return Find(guid) != nullptr; }

@@ -32,14 +32,22 @@ API_Guid Project::NewElementGuid() {
 }
 
 bool Project::RemoveElement(const API_Guid& guid) {
+    if (!undoable.elements.Contains(guid))
+        return false;
+    RemoveElements({guid});
+    return true;
+}
+
+void Project::RemoveElements(const std::unordered_set<API_Guid>& guids) {
+    auto removed = [&guids](const API_Guid& g) { return guids.count(g) > 0; };
     auto& selected = undoable.selection.elements;
-    selected.erase(std::remove(selected.begin(), selected.end(), guid), selected.end());
-    for (auto& group : undoable.groups)
-        group.erase(std::remove(group.begin(), group.end(), guid), group.end());
+    selected.erase(std::remove_if(selected.begin(), selected.end(), removed), selected.end());
     auto& groups = undoable.groups;
+    for (auto& group : groups)
+        group.erase(std::remove_if(group.begin(), group.end(), removed), group.end());
     groups.erase(std::remove_if(groups.begin(), groups.end(), [](const auto& g) { return g.empty(); }),
                  groups.end());
-    return undoable.elements.Remove(guid);
+    undoable.elements.RemoveAll(guids);
 }
 
 void Project::SetShortName(const std::string& name, const API_Guid& guid) {

@@ -64,6 +64,8 @@ struct Project {
     API_Guid NewElementGuid();
     // Removes an element, and drops it from the selection and its group.
     bool RemoveElement(const API_Guid& guid);
+    // The same for every element of the set, in one pass.
+    void RemoveElements(const std::unordered_set<API_Guid>& guids);
     void SetShortName(const std::string& name, const API_Guid& guid);
     // The short name of an element, or its identifier's text.
     std::string NameOf(const API_Guid& guid) const;
