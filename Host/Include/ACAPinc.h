@@ -24,6 +24,7 @@
 #include "Array.hpp"
 #include "GSException.hpp"
 #include "GSMemory.hpp"
+#include "Location.hpp"
 #include "RS.hpp"
 #include "Ref.hpp"
 #include "UniString.hpp"
