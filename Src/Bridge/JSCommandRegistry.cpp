@@ -5,6 +5,7 @@
 #include "Bridge/PreferencesCommands.hpp"
 #include "Bridge/SelectionCommands.hpp"
 #include "Bridge/VersionCommands.hpp"
+#include "Data/AttributeQueryCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 
 namespace {
@@ -34,7 +35,8 @@ const Command kCommands[] = {
     {"launchBrowser", JSCommands::BrowserCommands::LaunchBrowser, Argument::PassOn},
     {"closeBrowserPalette", JSCommands::BrowserCommands::CloseBrowserPalette, Argument::PassOn},
     // getContext
-    // getAvailableElementTypes
+    {"getAvailableElementTypes", JSCommands::AttributeQueryCommands::GetAvailableElementTypes,
+     Argument::PassOn},
     {"setBIMImportSettings", JSCommands::BIMImportSettings::SetBIMImportSettings, Argument::PassOn},
     {"getBIMImportSettings", JSCommands::BIMImportSettings::GetBIMImportSettings, Argument::PassOn},
     // getStoryWalls

@@ -1,5 +1,9 @@
 #include "Main/HostEntries.hpp"
 
+#include "Builders/LayerManager.hpp"
+#include "Builders/MaterialManager.hpp"
+#include "Builders/PropertySetter.hpp"
+#include "Builders/ZoneBuilder.hpp"
 #include "Data/BIMImportSettings.hpp"
 #include "UI/BrowserPalette.hpp"
 #include "UI/TavroPalette.hpp"
@@ -13,8 +17,13 @@ void DestroyPalettes() {
 
 // The caches that belong to a project, in their reset order.
 void ResetProjectCaches() {
-    // LayerManager, MaterialManager, PropertySetter, DoorLibraryManager, FurnitureLibraryManager,
-    // PlanImportCommands reset here, then the BIM import settings, before the stored room.
+    Tavro::Builders::LayerManager::InvalidateCache();
+    Tavro::Builders::MaterialManager::InvalidateCache();
+    Tavro::Builders::PropertySetter::InvalidateCache();
+    // Category indices belong to one project too.
+    Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
+    // DoorLibraryManager, FurnitureLibraryManager, PlanImportCommands reset here, then the BIM
+    // import settings, before the stored room.
     JSCommands::BIMImportSettings::InvalidateSettings();
     TavroPalette::ClearStoredZoneData();
 }

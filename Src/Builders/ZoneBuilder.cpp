@@ -1,0 +1,342 @@
+#include "Builders/ZoneBuilder.hpp"
+
+#include "Builders/BuilderUtils.hpp"
+#include "Core/Logger.hpp"
+
+#include "HashTable.hpp"
+
+#include <cmath>
+
+namespace Tavro::Builders {
+
+namespace {
+
+const GS::UniString kTag("ZoneBuilder");
+
+// Category name as the caller gave it -> its index, 0 for a name that matched nothing.
+struct CategoryCache {
+    GS::HashTable<GS::UniString, API_AttributeIndex> indices;
+    bool filled = false;
+};
+
+CategoryCache categoryCache;
+
+bool FindZoneCategory(const GS::UniString& name, API_AttributeIndex& index) {
+    API_Attribute attribute{};
+    attribute.header.typeID = API_ZoneCatID;
+    CopyToCharField(attribute.header.name, sizeof attribute.header.name, name, CC_Default);
+    if (ACAPI_Attribute_Get(&attribute) != NoError)
+        return false;
+    index = attribute.header.index;
+    return true;
+}
+
+API_AttributeIndex StoreCategory(const GS::UniString& name, API_AttributeIndex index) {
+    categoryCache.indices.Put(name, index);
+    categoryCache.filled = true;
+    return index;
+}
+
+bool IsFiniteCoord(const API_Coord& coord) {
+    return std::isfinite(coord.x) && std::isfinite(coord.y);
+}
+
+// How one creator names its zone and reports on it.
+struct ZoneTexts {
+    const char* noPolygon;
+    const char* subPolygons;
+};
+
+constexpr ZoneTexts kContainerTexts = {"No polygon data in container bounds",
+                                       "Zone created with %d sub-polygons (%d hole%s)"};
+constexpr ZoneTexts kPolygonTexts = {"No polygon data in polygon parameter",
+                                     "Zone created with %d sub-polygons (%d hole%s)"};
+constexpr ZoneTexts kGFATexts = {"No polygon data in polygon parameter",
+                                 "GFA zone created with %d sub-polygons (%d hole%s)"};
+
+// The zone defaults with the floor and a manual outline; the memo holds no polygon handles.
+GSErrCode GetZoneDefaults(API_Element& element, API_ElementMemo& memo, short floor) {
+    element.header.type.typeID = API_ZoneID;
+    const GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
+    if (err != NoError) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        Logger::Error(kTag, GS::UniString::Printf("Zone GetDefaults failed: %d", err));
+        return err;
+    }
+    ReleasePolygonHandles(memo);
+    element.header.floorInd = floor;
+    element.zone.manual = true;
+    return NoError;
+}
+
+// Fills the outline; the memo is released on failure.
+GSErrCode FillOutline(API_Element& element, API_ElementMemo& memo, const TavroPolygon& outline,
+                      const PointTransform& transform, const ZoneTexts& texts) {
+    const USize polylineCount = outline.polylines.GetSize();
+    if (polylineCount == 0) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        Logger::Error(kTag, texts.noPolygon);
+        return APIERR_NOTFOUND;
+    }
+    const GSErrCode err =
+        ConvertTavroPolygonToApiPolygon(outline, element.zone.poly, memo, kTag, true, transform, true);
+    if (err != NoError) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return err;
+    }
+    if (polylineCount > 1) {
+        const int holes = static_cast<int>(polylineCount) - 1;
+        Logger::Info(kTag, GS::UniString::Printf(texts.subPolygons, static_cast<int>(polylineCount), holes,
+                                                 holes == 1 ? "" : "s"));
+    }
+    return NoError;
+}
+
+// Places the zone at the point (both position points) and creates it; the memo is released.
+GSErrCode PlaceAndCreate(API_Element& element, API_ElementMemo& memo, const API_Coord* position) {
+    if (position != nullptr) {
+        element.zone.pos = *position;
+        element.zone.refPos = *position;
+    }
+    const GSErrCode err = ACAPI_Element_Create(&element, &memo);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    return err;
+}
+
+void LogPositionedFailure(GSErrCode err, const API_Coord& position) {
+    Logger::Error(kTag, GS::UniString::Printf("Zone creation failed: %d (0x%X) at position (%.2f, %.2f)", err,
+                                              static_cast<unsigned>(err), position.x, position.y));
+}
+
+GSErrCode RefuseNonFinitePosition() {
+    Logger::Error(kTag, "Zone not created: its position is not a finite number");
+    return APIERR_NOTFOUND;
+}
+
+void SetName(API_Element& element, const GS::UniString& name) {
+    CopyToUniField(element.zone.roomName, API_UniLongNameLen, name);
+}
+
+// The first text run over the whole text, in the label's own font.
+GSErrCode SetLabelText(API_ElementMemo& memo, const GS::UniString& text, short font) {
+    delete memo.textContent;
+    memo.textContent = new GS::UniString(text);
+    ACAPI_DisposeParagraphsHdl(&memo.paragraphs);
+    memo.paragraphs = reinterpret_cast<API_ParagraphType**>(
+        BMAllocateHandle(static_cast<Int32>(sizeof(API_ParagraphType)), ALLOCATE_CLEAR, 0));
+    if (memo.paragraphs == nullptr)
+        return APIERR_MEMFULL;
+    API_ParagraphType& paragraph = (*memo.paragraphs)[0];
+    paragraph.run = reinterpret_cast<API_RunType*>(
+        BMAllocatePtr(static_cast<Int32>(sizeof(API_RunType)), ALLOCATE_CLEAR, 0));
+    if (paragraph.run == nullptr)
+        return APIERR_MEMFULL;
+    const Int32 length = static_cast<Int32>(text.GetLength());
+    paragraph.from = 0;
+    paragraph.range = length;
+    paragraph.just = 0;
+    paragraph.spacing = -1.0;
+    paragraph.run[0].from = 0;
+    paragraph.run[0].range = length;
+    paragraph.run[0].pen = 1;
+    paragraph.run[0].font = font;
+    paragraph.run[0].size = 3.0;
+    return NoError;
+}
+
+} // namespace
+
+TavroPoint3D TransformPoint(const TavroTransform& transform, const TavroPoint3D& point) {
+    const auto& m = transform.m;
+    return TavroPoint3D{m[0] * point.x + m[1] * point.y + m[2] * point.z + m[3],
+                        m[4] * point.x + m[5] * point.y + m[6] * point.z + m[7],
+                        m[8] * point.x + m[9] * point.y + m[10] * point.z + m[11]};
+}
+
+GSErrCode ZoneBuilder::CreateZoneFromContainer(const PlanContainer& container, const SpaceType* spaceType,
+                                               short floor, const TavroTransform& transform,
+                                               API_Guid& zoneGuid) {
+    const API_Coord position = ToApiCoord(TransformPoint(transform, container.referencePoint));
+    if (!IsFiniteCoord(position))
+        return RefuseNonFinitePosition();
+
+    API_Element element;
+    API_ElementMemo memo;
+    GSErrCode err = GetZoneDefaults(element, memo, floor);
+    if (err != NoError)
+        return err;
+    if (spaceType != nullptr) {
+        SetName(element, spaceType->displayName);
+        const API_AttributeIndex category = GetZoneCategoryIndex(spaceType->className);
+        if (category != APIInvalidAttributeIndex)
+            element.zone.catInd = category;
+    }
+
+    const PointTransform move = [&transform](const TavroPoint3D& p) { return TransformPoint(transform, p); };
+    err = FillOutline(element, memo, container.bounds, move, kContainerTexts);
+    if (err != NoError)
+        return err;
+    err = PlaceAndCreate(element, memo, &position);
+    if (err != NoError) {
+        LogPositionedFailure(err, position);
+        return err;
+    }
+    zoneGuid = element.header.guid;
+
+    const GS::UniString labelText = spaceType != nullptr ? spaceType->displayName : GS::UniString("Zone");
+    const GSErrCode labelErr = CreateZoneLabel(zoneGuid, position, labelText, floor, nullptr, nullptr);
+    if (labelErr != NoError)
+        Logger::Warning(kTag, GS::UniString::Printf("Zone created but label creation failed: %d", labelErr));
+    return NoError;
+}
+
+GSErrCode ZoneBuilder::CreateZoneFromPolygon(const TavroPolygon& outline, const TavroPoint3D& position,
+                                             const GS::UniString& name, const GS::UniString& categoryName,
+                                             short floor, API_Guid& zoneGuid,
+                                             const API_Element* labelDefaults, API_Guid* labelGuid) {
+    const API_Coord place = ToApiCoord(position);
+    if (!IsFiniteCoord(place))
+        return RefuseNonFinitePosition();
+
+    API_Element element;
+    API_ElementMemo memo;
+    GSErrCode err = GetZoneDefaults(element, memo, floor);
+    if (err != NoError)
+        return err;
+    SetName(element, name);
+    const API_AttributeIndex category = GetZoneCategoryIndex(categoryName);
+    if (category == APIInvalidAttributeIndex) {
+        Logger::Debug(kTag, GS::UniString::Printf("Zone category '%s' not found, using default category",
+                                                  categoryName.ToCStr().Get()));
+    } else {
+        element.zone.catInd = category;
+        Logger::Debug(kTag, GS::UniString::Printf("Zone category '%s' found (index %d)",
+                                                  categoryName.ToCStr().Get(), static_cast<int>(category)));
+    }
+
+    err = FillOutline(element, memo, outline, PointTransform(), kPolygonTexts);
+    if (err != NoError)
+        return err;
+    err = PlaceAndCreate(element, memo, &place);
+    if (err != NoError) {
+        LogPositionedFailure(err, place);
+        return err;
+    }
+    zoneGuid = element.header.guid;
+
+    if (labelDefaults != nullptr) {
+        const GSErrCode labelErr = CreateZoneLabel(zoneGuid, place, name, floor, labelDefaults, labelGuid);
+        if (labelErr != NoError)
+            Logger::Warning(kTag,
+                            GS::UniString::Printf("Zone created but label creation failed: %d", labelErr));
+    }
+    return NoError;
+}
+
+GSErrCode ZoneBuilder::CreateGFAZone(const TavroPolygon& outline, const GS::UniString& name,
+                                     const GS::UniString& categoryName, short floor, API_Guid& zoneGuid) {
+    API_Coord place;
+    const bool placed = !outline.polylines.IsEmpty() && !outline.polylines[0].points.IsEmpty();
+    if (placed) {
+        place = ToApiCoord(outline.polylines[0].points[0]);
+        if (!IsFiniteCoord(place))
+            return RefuseNonFinitePosition();
+    }
+
+    API_Element element;
+    API_ElementMemo memo;
+    GSErrCode err = GetZoneDefaults(element, memo, floor);
+    if (err != NoError)
+        return err;
+    SetName(element, name);
+    const API_AttributeIndex category = GetZoneCategoryIndex(categoryName);
+    if (category != APIInvalidAttributeIndex)
+        element.zone.catInd = category;
+
+    err = FillOutline(element, memo, outline, PointTransform(), kGFATexts);
+    if (err != NoError)
+        return err;
+    err = PlaceAndCreate(element, memo, placed ? &place : nullptr);
+    if (err != NoError) {
+        Logger::Error(kTag, GS::UniString::Printf("Zone creation failed: %d (0x%X) on floor %d", err,
+                                                  static_cast<unsigned>(err), static_cast<int>(floor)));
+        return err;
+    }
+    zoneGuid = element.header.guid;
+    return NoError;
+}
+
+GSErrCode ZoneBuilder::CreateZoneLabel(const API_Guid& zoneGuid, const API_Coord& position,
+                                       const GS::UniString& text, short floor,
+                                       const API_Element* labelDefaults, API_Guid* labelGuid) {
+    API_Element element;
+    API_ElementMemo memo;
+    if (labelDefaults != nullptr) {
+        element = *labelDefaults;
+        element.header.guid = APINULLGuid;
+    } else {
+        element.header.type.typeID = API_LabelID;
+        const GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
+        if (err != NoError) {
+            ACAPI_DisposeElemMemoHdls(&memo);
+            Logger::Warning(kTag, GS::UniString::Printf("Failed to get label defaults: %d", err));
+            return err;
+        }
+    }
+    element.header.type.typeID = API_LabelID;
+    element.header.floorInd = floor;
+    Logger::Debug(kTag, GS::UniString::Printf("Setting label floor index to %d (passed from zone creation)",
+                                              static_cast<int>(floor)));
+
+    API_LabelType& label = element.label;
+    label.labelClass = APILblClass_Text;
+    label.parentType = API_ElemType{API_ZoneID, 0};
+    label.parent = zoneGuid;
+    GSErrCode err = SetLabelText(memo, text, label.font);
+    if (err == NoError) {
+        label.begC = position;
+        label.midC = position;
+        label.endC = position;
+        // Plain text at the point, attached to the zone.
+        label.linkedToParent = true;
+        label.hasLeaderLine = false;
+        label.framed = false;
+        err = ACAPI_Element_Create(&element, &memo);
+    }
+    ACAPI_DisposeElemMemoHdls(&memo);
+    if (err != NoError) {
+        Logger::Warning(kTag, GS::UniString::Printf("Failed to create zone label: %d", err));
+        return err;
+    }
+    if (labelGuid != nullptr)
+        *labelGuid = element.header.guid;
+    return NoError;
+}
+
+API_AttributeIndex ZoneBuilder::GetZoneCategoryIndex(const GS::UniString& categoryName) {
+    if (const API_AttributeIndex* cached = categoryCache.indices.GetPtr(categoryName))
+        return *cached;
+
+    API_AttributeIndex index = APIInvalidAttributeIndex;
+    if (FindZoneCategory(categoryName, index))
+        return StoreCategory(categoryName, index);
+    const GS::UniString upper = categoryName.ToUpperCase();
+    if (upper != categoryName && FindZoneCategory(upper, index))
+        return StoreCategory(categoryName, index);
+    GS::UniString underscored = categoryName;
+    underscored.ReplaceAll(" ", "_");
+    if (underscored != categoryName) {
+        if (FindZoneCategory(underscored, index))
+            return StoreCategory(categoryName, index);
+        const GS::UniString upperUnderscored = underscored.ToUpperCase();
+        if (upperUnderscored != underscored && FindZoneCategory(upperUnderscored, index))
+            return StoreCategory(categoryName, index);
+    }
+    return StoreCategory(categoryName, APIInvalidAttributeIndex);
+}
+
+void ZoneBuilder::InvalidateCategoryCache() {
+    categoryCache = CategoryCache();
+}
+
+} // namespace Tavro::Builders
