@@ -64,6 +64,14 @@ void UseRandomIdentifiers(bool random) {
     Model::TheProject().ids.random = random;
 }
 
+std::vector<API_PropertyDefinition> BuiltInPropertyDefinitions() {
+    return Model::TheProject().properties.builtIn;
+}
+
+void SetBuiltInPropertyDefinitions(const std::vector<API_PropertyDefinition>& definitions) {
+    Model::TheProject().properties.builtIn = definitions;
+}
+
 std::vector<UndoStep> UndoSteps() {
     std::vector<UndoStep> steps;
     for (const auto& s : Model::Journal::Steps())

@@ -27,6 +27,10 @@ API_Guid ElementId(const std::string& name);
 std::string ElementName(const API_Guid& guid);
 // New elements get random identifiers instead of the project's counter.
 void UseRandomIdentifiers(bool random);
+// The open project's built-in property definitions ("Position" among them), read and replaced
+// whole, for projects of another language or without a definition.
+std::vector<API_PropertyDefinition> BuiltInPropertyDefinitions();
+void SetBuiltInPropertyDefinitions(const std::vector<API_PropertyDefinition>& definitions);
 
 // What the add-on did to the model: its undoable commands, in order.
 struct UndoStep {
