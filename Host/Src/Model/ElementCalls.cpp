@@ -68,8 +68,8 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
     if (type.typeID == API_DoorID && project.library.HasIndex(element->door.openingBase.libInd)) {
         const Model::LibraryPart& part = project.library.At(element->door.openingBase.libInd);
         defaults.door.openingBase.libInd = element->door.openingBase.libInd;
-        defaults.door.openingBase.width = part.width;
-        defaults.door.openingBase.height = part.height;
+        defaults.door.openingBase.width = part.Width();
+        defaults.door.openingBase.height = part.Height();
     } else if (type.typeID == API_ObjectID && project.library.HasIndex(element->object.libInd)) {
         defaults.object.libInd = element->object.libInd;
     }

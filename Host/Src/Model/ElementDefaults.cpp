@@ -55,13 +55,10 @@ API_Element DefaultRecord(const Project& project, const API_ElemType& type) {
         element.label.size = 2.5;
         break;
     case API_DoorID: {
-        Int32 door = 0;
-        for (std::size_t i = 0; i < project.library.parts.size() && door == 0; ++i)
-            if (project.library.parts[i].type == APILib_DoorID)
-                door = static_cast<Int32>(i + 1);
+        Int32 door = project.library.FirstDoor();
         element.door.openingBase.libInd = door;
-        element.door.openingBase.width = door != 0 ? project.library.At(door).width : 0.9;
-        element.door.openingBase.height = door != 0 ? project.library.At(door).height : 2.1;
+        element.door.openingBase.width = door != 0 ? project.library.At(door).Width() : 0.9;
+        element.door.openingBase.height = door != 0 ? project.library.At(door).Height() : 2.1;
         break;
     }
     case API_ObjectID:

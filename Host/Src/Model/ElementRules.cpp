@@ -50,10 +50,78 @@ GSErrCode CheckObject(const Project& project, const API_ObjectType& object, std:
     return NoError;
 }
 
-GSErrCode CheckLabel(const Project& project, const API_LabelType& label, std::string* why) {
+// A text label's paragraphs lie in its text, and each has runs that lie in the paragraph.
+GSErrCode CheckLabelText(const API_ElementMemo& memo, std::string* why) {
+    if (memo.paragraphs == nullptr)
+        return NoError;
+    if (memo.textContent == nullptr)
+        return Refused(why, APIERR_BADPARS, "the label's paragraphs have no text");
+    auto textLength = static_cast<Int32>(memo.textContent->GetLength());
+    Int32 size = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.paragraphs));
+    if (size % static_cast<Int32>(sizeof(API_ParagraphType)) != 0)
+        return Refused(why, APIERR_BADPARS, "the paragraph handle is not a whole number of paragraphs");
+    for (Int32 i = 0; i < size / static_cast<Int32>(sizeof(API_ParagraphType)); ++i) {
+        const API_ParagraphType& p = (*memo.paragraphs)[i];
+        std::string which = "paragraph " + std::to_string(i);
+        if (p.from < 0 || p.range < 0 || p.from + p.range > textLength)
+            return Refused(why, APIERR_BADPARS, which + " lies outside the label's text");
+        Int32 runBytes = p.run != nullptr ? BMGetPtrSize(reinterpret_cast<GSPtr>(p.run)) : 0;
+        if (runBytes <= 0 || runBytes % static_cast<Int32>(sizeof(API_RunType)) != 0)
+            return Refused(why, APIERR_BADPARS, which + " has no runs");
+        for (Int32 r = 0; r < runBytes / static_cast<Int32>(sizeof(API_RunType)); ++r) {
+            const API_RunType& run = p.run[r];
+            if (run.from < p.from || run.range < 0 || run.from + run.range > p.from + p.range)
+                return Refused(why, APIERR_BADPARS,
+                               which + ": run " + std::to_string(r) + " lies outside it");
+        }
+    }
+    return NoError;
+}
+
+GSErrCode CheckLabel(const Project& project, const API_Element& element, const API_ElementMemo* memo,
+                     std::string* why) {
+    const API_LabelType& label = element.label;
     if (label.parent != APINULLGuid && !project.Elements().Contains(label.parent))
         return Refused(why, APIERR_BADID, "the label's parent element does not exist");
+    return memo != nullptr ? CheckLabelText(*memo, why) : NoError;
+}
+
+GSErrCode CheckAttribute(const Project& project, API_AttrTypeID type, API_AttributeIndex index,
+                         const char* what, std::string* why) {
+    if (index != 0 && project.undoable.attributes.Find(type, index) == nullptr)
+        return Refused(why, APIERR_BADINDEX,
+                       std::string(what) + " " + std::to_string(index) + " does not exist");
     return NoError;
+}
+
+GSErrCode CheckStructure(const Project& project, API_ModelElemStructureType structure,
+                         API_AttributeIndex buildingMaterial, API_AttributeIndex composite,
+                         std::string* why) {
+    if (structure == API_CompositeStructure)
+        return CheckAttribute(project, API_CompWallID, composite, "the composite", why);
+    if (structure == API_BasicStructure)
+        return CheckAttribute(project, API_BuildingMaterialID, buildingMaterial, "the building material",
+                              why);
+    return NoError;
+}
+
+// The attributes the element names: its layer, its building material or composite, its category.
+// Index 0 names none.
+GSErrCode CheckAttributes(const Project& project, const API_Element& element, std::string* why) {
+    if (GSErrCode err = CheckAttribute(project, API_LayerID, element.header.layer, "the layer", why))
+        return err;
+    switch (element.header.type.typeID) {
+    case API_WallID:
+        return CheckStructure(project, element.wall.modelElemStructureType, element.wall.buildingMaterial,
+                              element.wall.composite, why);
+    case API_SlabID:
+        return CheckStructure(project, element.slab.modelElemStructureType, element.slab.buildingMaterial,
+                              element.slab.composite, why);
+    case API_ZoneID:
+        return CheckAttribute(project, API_ZoneCatID, element.zone.catInd, "the zone category", why);
+    default:
+        return NoError;
+    }
 }
 
 } // namespace
@@ -113,6 +181,8 @@ GSErrCode CheckElement(const Project& project, const API_Element& element, const
     if (!project.stories.Exists(element.header.floorInd))
         return Refused(why, APIERR_BADINDEX,
                        "story " + std::to_string(element.header.floorInd) + " does not exist");
+    if (GSErrCode err = CheckAttributes(project, element, why))
+        return err;
     switch (type) {
     case API_WallID:
         return CheckWall(element.wall, why);
@@ -121,7 +191,7 @@ GSErrCode CheckElement(const Project& project, const API_Element& element, const
     case API_ObjectID:
         return CheckObject(project, element.object, why);
     case API_LabelID:
-        return CheckLabel(project, element.label, why);
+        return CheckLabel(project, element, memo, why);
     case API_LineID:
         if (!Finite(element.line.begC) || !Finite(element.line.endC))
             return Refused(why, APIERR_BADPARS, "the line's points are not finite");

@@ -1,13 +1,124 @@
 #include "ACAPinc.h"
+#include "Core/HostCalls.hpp"
+#include "Journal.hpp"
+#include "Memory/MemoryLedger.hpp"
+#include "Project.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::string Utf8(const GS::UniString& text) {
+    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
+
+// Texts are copied with their end, as the host copies them: the caller's bytes after the end stay.
+void CopyText(char* field, std::size_t capacity, const std::string& text) {
+    std::size_t n = std::min(text.size(), capacity - 1);
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+void CopyText(GS::UniChar* field, std::size_t capacity, const GS::UniString& text) {
+    std::size_t n = std::min<std::size_t>(text.GetLength(), capacity - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        field[i] = text[static_cast<UIndex>(i)];
+    field[n] = 0;
+}
+
+GS::UniString FileName(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return GS::UniString((slash == std::string::npos ? path : path.substr(slash + 1)).c_str(), CC_UTF8);
+}
+
+// Fills the record with the part; the location only when `withLocation` (a new one, the caller's).
+void FillRecord(Int32 libInd, const Model::LibraryPart& part, API_LibPart* record, bool withLocation) {
+    record->index = libInd;
+    record->typeID = part.type;
+    CopyText(record->docu_UName, API_UniLongNameLen, part.name);
+    CopyText(record->file_UName, API_UniLongNameLen, FileName(part.file));
+    record->isTemplate = part.isTemplate;
+    record->isPlaceable = part.placeable;
+    record->missingDef = false;
+    CopyText(record->ownUnID, API_UnIDLen, part.unId);
+    CopyText(record->parentUnID, API_UnIDLen, part.parentUnId);
+    if (!withLocation)
+        return;
+    record->location = nullptr;
+    if (!part.file.empty()) {
+        record->location = new IO::Location(GS::UniString(part.file.c_str(), CC_UTF8));
+        HostMemory::HandOut("file location", record->location);
+    }
+}
+
+std::string TextOf(const char* field, std::size_t capacity) {
+    return std::string(field, strnlen(field, capacity));
+}
+
+GS::UniString TextOf(const GS::UniChar* field, std::size_t capacity) {
+    GS::UniString text;
+    for (std::size_t i = 0; i < capacity && field[i] != 0; ++i)
+        text.Append(field[i]);
+    return text;
+}
+
+// The main identifier of a unique identifier: the text before "-{".
+std::string MainId(const std::string& unId) {
+    return unId.substr(0, unId.find("-{"));
+}
+
+bool Matches(const Model::LibraryPart& part, const API_LibPart& wanted, bool onlyPlaceable) {
+    if (wanted.typeID != APILib_SpecID && part.type != wanted.typeID)
+        return false;
+    if (onlyPlaceable && !part.placeable)
+        return false;
+    std::string unId = TextOf(wanted.ownUnID, API_UnIDLen);
+    if (!unId.empty())
+        return part.unId == unId || MainId(part.unId) == MainId(unId);
+    GS::UniString name = TextOf(wanted.docu_UName, API_UniLongNameLen);
+    return name.IsEmpty() || part.name == name;
+}
+
+} // namespace
 
 GSErrCode ACAPI_LibraryPart_GetNum(Int32* count) {
-    if (count != nullptr)
-        *count = 0;
-    return APIERR_NOTSUPPORTED;
+    if (count == nullptr)
+        return APIERR_BADPARS;
+    *count = 0;
+    if (GSErrCode err = HostCalls::Enter("ACAPI_LibraryPart_GetNum"))
+        return err;
+    *count = static_cast<Int32>(Model::TheProject().library.parts.size());
+    return NoError;
 }
-GSErrCode ACAPI_LibraryPart_Get(API_LibPart*) {
-    return APIERR_NOTSUPPORTED;
+
+GSErrCode ACAPI_LibraryPart_Get(API_LibPart* libPart) {
+    if (libPart == nullptr)
+        return APIERR_BADPARS;
+    const Model::Library& library = Model::TheProject().library;
+    bool known = library.HasIndex(libPart->index);
+    if (GSErrCode err = HostCalls::Enter("ACAPI_LibraryPart_Get",
+                                         known ? Utf8(library.At(libPart->index).name) : std::string()))
+        return err;
+    if (!known)
+        return APIERR_BADINDEX;
+    FillRecord(libPart->index, library.At(libPart->index), libPart, true);
+    return NoError;
 }
-GSErrCode ACAPI_LibraryPart_Search(API_LibPart*, bool, bool) {
-    return APIERR_NOTSUPPORTED;
+
+GSErrCode ACAPI_LibraryPart_Search(API_LibPart* ancestor, bool createIfMissing, bool onlyPlaceable) {
+    if (ancestor == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err = HostCalls::Enter("ACAPI_LibraryPart_Search"))
+        return err;
+    const Model::Library& library = Model::TheProject().library;
+    for (std::size_t i = 0; i < library.parts.size(); ++i)
+        if (Matches(library.parts[i], *ancestor, onlyPlaceable)) {
+            FillRecord(static_cast<Int32>(i + 1), library.parts[i], ancestor, false);
+            return NoError;
+        }
+    if (createIfMissing)
+        return Model::Journal::Refuse("ACAPI_LibraryPart_Search", APIERR_NOTSUPPORTED,
+                                      "creating a missing part is not supported");
+    return APIERR_NOTFOUND;
 }

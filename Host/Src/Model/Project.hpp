@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Attributes.hpp"
 #include "ElementStore.hpp"
 #include "Library.hpp"
 #include "Properties.hpp"
@@ -21,6 +22,7 @@ struct Selection {
 // What an undoable command snapshots and a failed one rolls back.
 struct UndoablePart {
     ElementStore elements;
+    Attributes attributes = Attributes::Seeded();
     Selection selection;
     std::vector<std::vector<API_Guid>> groups;
 };
