@@ -48,6 +48,7 @@ protected:
         HostTest::TearDown();
     }
 
+public:
     static void ResetCaches() {
         Tavro::Builders::LayerManager::InvalidateCache();
         Tavro::Builders::MaterialManager::InvalidateCache();
