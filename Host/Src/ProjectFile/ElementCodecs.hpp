@@ -36,5 +36,22 @@ void WriteArea(Writer& writer, const Model::StoredElement& element);
 // A name field of a record (zero-terminated UTF-16).
 GS::UniString RecordText(const GS::UniChar* field, std::size_t capacity);
 void SetRecordText(GS::UniChar* field, std::size_t capacity, const GS::UniString& text);
+// An attribute by its name in the file, null for none (index 0); the writer writes null for none.
+API_AttributeIndex ReadAttributeReference(const Node& node, const Model::Attributes& attributes,
+                                          API_AttrTypeID type);
+void WriteAttributeReference(Writer& writer, const Model::Attributes& attributes, API_AttrTypeID type,
+                             API_AttributeIndex index);
+// A wall's or slab's "material" (a building material) or "composite"; left out, the defaults'
+// stays. The writer leaves out a building material equal to the defaults'.
+void ReadStructure(ObjectReader& members, const Model::Project& project,
+                   API_ModelElemStructureType& structure, API_AttributeIndex& buildingMaterial,
+                   API_AttributeIndex& composite);
+void WriteStructure(Writer& writer, const Model::Project& project, API_ModelElemStructureType structure,
+                    API_AttributeIndex buildingMaterial, API_AttributeIndex composite,
+                    API_AttributeIndex defaultMaterial);
+// Parameters of a part: {"A": 1.2, "label": "oak", "on": true, "width": {"type": "length", "value": 0.9}};
+// the writer writes the "parameters" member.
+std::vector<API_AddParType> ReadParameters(const Node& node);
+void WriteParameters(Writer& writer, const std::vector<API_AddParType>& parameters);
 
 } // namespace ProjectFile

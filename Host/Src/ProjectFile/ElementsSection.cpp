@@ -150,6 +150,9 @@ void ReadElement(const Node& node, ReadContext& context) {
             story->Fail("story " + std::to_string(index) + " does not exist");
         element.record.header.floorInd = static_cast<short>(index);
     }
+    if (auto layer = members.Optional("layer"))
+        element.record.header.layer =
+            ReadAttributeReference(*layer, project.undoable.attributes, API_LayerID);
     std::optional<Node> id = members.Optional("id");
     codec->read(members, context, element);
     if (auto properties = members.Optional("properties"))
@@ -161,7 +164,8 @@ void ReadElement(const Node& node, ReadContext& context) {
 
     // The host's own rules decide what a project may hold.
     API_ElementMemo memo;
-    if (Model::WriteMemo(element.memo, APIMemoMask_Polygon, &memo) != NoError)
+    if (Model::WriteMemo(element.memo, APIMemoMask_Polygon | APIMemoMask_TextContent | APIMemoMask_Paragraph,
+                         &memo) != NoError)
         members.Fail("out of memory");
     std::string why;
     GSErrCode err = Model::CheckElement(project, element.record, &memo, &why);
@@ -190,6 +194,10 @@ void WriteElements(Writer& writer, const Model::Project& project) {
         Text(writer, project.NameOf(guid));
         Key(writer, "story");
         writer.Int(element.Head().floorInd);
+        if (element.Head().layer != Model::DefaultRecord(project, element.Head().type).header.layer) {
+            Key(writer, "layer");
+            WriteAttributeReference(writer, project.undoable.attributes, API_LayerID, element.Head().layer);
+        }
         if (const ElementCodec* codec = FindElementCodec(element.Type()))
             codec->write(writer, project, element);
         if (!element.properties.empty())

@@ -2,13 +2,17 @@
 
 #include "ElementCodecs.hpp"
 
+#include "Model/ElementDefaults.hpp"
+
 namespace ProjectFile {
 
 namespace {
 
-// {"type":"wall","begin":[0,0],"end":[4,0],"thickness":0.2,"height":3}
-void ReadWall(ObjectReader& members, ReadContext&, Model::StoredElement& element) {
+// {"type":"wall","begin":[0,0],"end":[4,0],"thickness":0.2,"height":3,"material":"Brick"}
+void ReadWall(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_WallType& wall = element.record.wall;
+    ReadStructure(members, context.project, wall.modelElemStructureType, wall.buildingMaterial,
+                  wall.composite);
     wall.begC = members.Required("begin").Point();
     wall.endC = members.Required("end").Point();
     wall.thickness = wall.thickness1 = members.Required("thickness").Number();
@@ -16,7 +20,7 @@ void ReadWall(ObjectReader& members, ReadContext&, Model::StoredElement& element
         wall.height = height->Number();
 }
 
-void WriteWall(Writer& writer, const Model::Project&, const Model::StoredElement& element) {
+void WriteWall(Writer& writer, const Model::Project& project, const Model::StoredElement& element) {
     const API_WallType& wall = element.record.wall;
     Key(writer, "begin");
     Point(writer, wall.begC);
@@ -26,6 +30,8 @@ void WriteWall(Writer& writer, const Model::Project&, const Model::StoredElement
     Number(writer, wall.thickness);
     Key(writer, "height");
     Number(writer, wall.height);
+    WriteStructure(writer, project, wall.modelElemStructureType, wall.buildingMaterial, wall.composite,
+                   Model::DefaultRecord(project, element.Head().type).wall.buildingMaterial);
 }
 
 // {"type":"line","begin":[0,0],"end":[1,0]}

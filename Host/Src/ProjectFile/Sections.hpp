@@ -46,6 +46,8 @@ std::vector<std::string> ElementNames(const std::vector<API_Guid>& guids, const 
 namespace Rank {
 constexpr int Project = 10;
 constexpr int Stories = 20;
+constexpr int Attributes = 30;
+constexpr int Library = 40;
 constexpr int Elements = 50;
 constexpr int Groups = 60;
 constexpr int Selection = 70;

@@ -194,7 +194,7 @@ TEST_F(ProjectFileTest, ErrorsNameTheValueAtFault) {
     const std::string wall = R"({"type":"wall","id":"W1","begin":[0,0],"end":[4,0],"thickness":0.2})";
     const std::string zone = R"({"type":"zone","id":"Z1","outline":[[0,0],[1,0],[1,1]]})";
     const std::pair<std::string, const char*> cases[] = {
-        {R"({"attributes":{}})", "unknown section \"attributes\""},
+        {R"({"furniture":{}})", "unknown section \"furniture\""},
         {R"({"elements":[{"type":"stair"}]})", "elements[0]: unknown type \"stair\""},
         {R"({"elements":[{"type":"column"}]})", "elements[0]: unknown type \"column\""},
         {R"({"elements":[)" + wall +
