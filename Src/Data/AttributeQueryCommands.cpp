@@ -2,12 +2,11 @@
 
 #include "Bridge/JSCommandWrapper.hpp"
 #include "Core/Logger.hpp"
+#include "Data/JsonText.hpp"
 
 #include "ACAPinc.h"
 #include "Location.hpp"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace JSCommands {
@@ -15,17 +14,6 @@ namespace JSCommands {
 namespace {
 
 const GS::UniString kTag("AttributeQueryCommands");
-
-// A number with a fixed count of decimals, with a decimal point whatever the locale; a value that
-// is not finite is written as 0.
-GS::UniString FixedNumber(double value, int decimals) {
-    if (!std::isfinite(value))
-        value = 0.0;
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return GS::UniString(buffer, static_cast<USize>(result.ptr - buffer), CC_UTF8);
-}
 
 GS::UniString Integer(Int64 value) {
     return GS::UniString::Printf("%lld", static_cast<long long>(value));
@@ -95,7 +83,7 @@ UInt32 AppendComposites(GS::UniString& text) {
         first = false;
         AppendName(text, "name", name);
         AppendMember(text, "index", Integer(i));
-        AppendMember(text, "totalThickness", FixedNumber(thicknessMm, 1));
+        AppendMember(text, "totalThickness", JsonText::FixedNumber(thicknessMm, 1));
         AppendMember(text, "forWall", Integer((flags & APICWall_ForWall) != 0 ? 1 : 0));
         AppendMember(text, "forSlab", Integer((flags & APICWall_ForSlab) != 0 ? 1 : 0));
         AppendMember(text, "forRoof", Integer((flags & APICWall_ForRoof) != 0 ? 1 : 0));
@@ -189,7 +177,7 @@ UInt32 AppendDoorParts(GS::UniString& text) {
         text += listed == 0 ? "{" : ",{";
         AppendName(text, "name", FieldText(part.docu_UName, API_UniLongNameLen));
         AppendMember(text, "libInd", Integer(i));
-        AppendMember(text, "width", FixedNumber(widthMm, 0));
+        AppendMember(text, "width", JsonText::FixedNumber(widthMm, 0));
         text += "}";
         ++listed;
     }

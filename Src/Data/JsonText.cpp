@@ -3,6 +3,8 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -193,4 +195,13 @@ GS::UniString JsonText::ToUniString(const rapidjson::Value& stringValue) {
 
 GS::UniString JsonText::ToUniString(const char* utf8, std::size_t length) {
     return GS::UniString(utf8, static_cast<USize>(length), CC_UTF8);
+}
+
+GS::UniString JsonText::FixedNumber(double value, int decimals) {
+    if (!std::isfinite(value))
+        value = 0.0;
+    char buffer[400]; // the longest double in fixed notation, with its decimals
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return ToUniString(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }

@@ -37,6 +37,10 @@ public:
     // The host text of a JSON string value.
     static GS::UniString ToUniString(const rapidjson::Value& stringValue);
     static GS::UniString ToUniString(const char* utf8, std::size_t length);
+
+    // A number with a fixed count of decimals for a JSON text written by hand: a decimal point
+    // whatever the locale, and 0 for a value that is not finite.
+    static GS::UniString FixedNumber(double value, int decimals);
 };
 
 // The UTF-8 bytes of a host text in a zero-terminated buffer of its own, which parsing in place
