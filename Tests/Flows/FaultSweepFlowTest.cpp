@@ -95,4 +95,11 @@ TEST_F(FaultSweepFlowTest, BIMImportSettingsPageCommands) {
     EXPECT_THAT(read.calls, IsEmpty());
 }
 
+TEST_F(FaultSweepFlowTest, AvailableElementTypesPageCommand) {
+    // Reads attributes and library parts only; every failure leaves an entry out.
+    SweepReport report = ExpectCleanSweep(PageCommandFlow("getAvailableElementTypes", ""));
+    EXPECT_THAT(report.calls, Contains("ACAPI_Attribute_GetDefExt"));
+    EXPECT_THAT(report.calls, Contains("ACAPI_LibraryPart_Get"));
+}
+
 } // namespace
