@@ -138,6 +138,13 @@ bool IsFinitePoint(const TavroPoint3D& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
+void SetStructure(API_ModelElemStructureType& structure, API_AttributeIndex& buildingMaterial,
+                  API_AttributeIndex& composite, API_AttributeIndex index, bool isComposite) {
+    structure = isComposite ? API_CompositeStructure : API_BasicStructure;
+    composite = isComposite ? index : APIInvalidAttributeIndex;
+    buildingMaterial = isComposite ? APIInvalidAttributeIndex : index;
+}
+
 void CopyToUniField(GS::UniChar* field, USize capacity, const GS::UniString& text) {
     if (capacity == 0)
         return;

@@ -41,6 +41,11 @@ void ReleasePolygonHandles(API_ElementMemo& memo);
 
 bool IsFinitePoint(const TavroPoint3D& point);
 
+// A wall's or slab's material: a composite, or a basic structure of one building material; the
+// other of the two is none.
+void SetStructure(API_ModelElemStructureType& structure, API_AttributeIndex& buildingMaterial,
+                  API_AttributeIndex& composite, API_AttributeIndex index, bool isComposite);
+
 // Copies the text into a UTF-16 field of `capacity` units with its terminator, cut before a
 // surrogate pair that would not fit whole.
 void CopyToUniField(GS::UniChar* field, USize capacity, const GS::UniString& text);

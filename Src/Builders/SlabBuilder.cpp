@@ -46,16 +46,13 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
     bool isComposite = false;
     if (JSCommands::BIMImportSettings::GetSlabMapping(mappedIndex, isComposite)) {
         const API_AttributeIndex index = static_cast<API_AttributeIndex>(mappedIndex);
-        slab.modelElemStructureType = isComposite ? API_CompositeStructure : API_BasicStructure;
-        slab.composite = isComposite ? index : APIInvalidAttributeIndex;
-        slab.buildingMaterial = isComposite ? APIInvalidAttributeIndex : index;
+        SetStructure(slab.modelElemStructureType, slab.buildingMaterial, slab.composite, index, isComposite);
         Logger::Debug(kTag, GS::UniString::Printf("Using BIM mapping for slab: %s index %d",
                                                   isComposite ? "composite" : "buildingMaterial",
                                                   static_cast<int>(index)));
     } else {
-        slab.modelElemStructureType = API_BasicStructure;
-        slab.buildingMaterial = tavroMaterial;
-        slab.composite = APIInvalidAttributeIndex;
+        SetStructure(slab.modelElemStructureType, slab.buildingMaterial, slab.composite, tavroMaterial,
+                     false);
     }
 
     // Whatever polygon the defaults carry goes; each field is nulled so that the memo is released

@@ -72,16 +72,13 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
     if (wallType != 0 &&
         JSCommands::BIMImportSettings::GetWallMapping(scope, thicknessMm, mappedIndex, isComposite)) {
         const API_AttributeIndex index = static_cast<API_AttributeIndex>(mappedIndex);
-        wall.modelElemStructureType = isComposite ? API_CompositeStructure : API_BasicStructure;
-        wall.composite = isComposite ? index : APIInvalidAttributeIndex;
-        wall.buildingMaterial = isComposite ? APIInvalidAttributeIndex : index;
+        SetStructure(wall.modelElemStructureType, wall.buildingMaterial, wall.composite, index, isComposite);
         Logger::Debug(kTag, GS::UniString::Printf("Using BIM mapping for %s wall %.0fmm: %s index %d", scope,
                                                   thicknessMm, isComposite ? "composite" : "buildingMaterial",
                                                   static_cast<int>(index)));
     } else {
-        wall.modelElemStructureType = API_BasicStructure;
-        wall.buildingMaterial = tavroMaterial;
-        wall.composite = APIInvalidAttributeIndex;
+        SetStructure(wall.modelElemStructureType, wall.buildingMaterial, wall.composite, tavroMaterial,
+                     false);
     }
 
     // A straight wall centred on its reference line, bounding zones, standing on its story.

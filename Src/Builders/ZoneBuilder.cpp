@@ -41,80 +41,102 @@ bool IsFiniteCoord(const API_Coord& coord) {
     return std::isfinite(coord.x) && std::isfinite(coord.y);
 }
 
-// How one creator names its zone and reports on it.
-struct ZoneTexts {
-    const char* noPolygon;
-    const char* subPolygons;
+// What one creator gives the steps all zones share, and how it reports on them.
+struct ZoneRequest {
+    short floor = 0;
+    const GS::UniString* name = nullptr;         // null: the defaults' name
+    const GS::UniString* categoryName = nullptr; // null: the defaults' category
+    bool logCategory = false;
+    const TavroPolygon* outline = nullptr;
+    PointTransform transform;
+    const API_Coord* position = nullptr; // null: the defaults' position points
+    const char* noPolygonText = "No polygon data in polygon parameter";
+    const char* subPolygonsText = "Zone created with %d sub-polygons (%d hole%s)";
+    bool failureOnFloor = false; // the refusal names the floor, not the position
 };
-
-constexpr ZoneTexts kContainerTexts = {"No polygon data in container bounds",
-                                       "Zone created with %d sub-polygons (%d hole%s)"};
-constexpr ZoneTexts kPolygonTexts = {"No polygon data in polygon parameter",
-                                     "Zone created with %d sub-polygons (%d hole%s)"};
-constexpr ZoneTexts kGFATexts = {"No polygon data in polygon parameter",
-                                 "GFA zone created with %d sub-polygons (%d hole%s)"};
-
-// The zone defaults with the floor and a manual outline; the memo holds no polygon handles.
-GSErrCode GetZoneDefaults(API_Element& element, API_ElementMemo& memo, short floor) {
-    element.header.type.typeID = API_ZoneID;
-    const GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
-    if (err != NoError) {
-        ACAPI_DisposeElemMemoHdls(&memo);
-        Logger::Error(kTag, GS::UniString::Printf("Zone GetDefaults failed: %d", err));
-        return err;
-    }
-    ReleasePolygonHandles(memo);
-    element.header.floorInd = floor;
-    element.zone.manual = true;
-    return NoError;
-}
-
-// Fills the outline; the memo is released on failure.
-GSErrCode FillOutline(API_Element& element, API_ElementMemo& memo, const TavroPolygon& outline,
-                      const PointTransform& transform, const ZoneTexts& texts) {
-    const USize polylineCount = outline.polylines.GetSize();
-    if (polylineCount == 0) {
-        ACAPI_DisposeElemMemoHdls(&memo);
-        Logger::Error(kTag, texts.noPolygon);
-        return APIERR_NOTFOUND;
-    }
-    const GSErrCode err =
-        ConvertTavroPolygonToApiPolygon(outline, element.zone.poly, memo, kTag, true, transform, true);
-    if (err != NoError) {
-        ACAPI_DisposeElemMemoHdls(&memo);
-        return err;
-    }
-    if (polylineCount > 1) {
-        const int holes = static_cast<int>(polylineCount) - 1;
-        Logger::Info(kTag, GS::UniString::Printf(texts.subPolygons, static_cast<int>(polylineCount), holes,
-                                                 holes == 1 ? "" : "s"));
-    }
-    return NoError;
-}
-
-// Places the zone at the point (both position points) and creates it; the memo is released.
-GSErrCode PlaceAndCreate(API_Element& element, API_ElementMemo& memo, const API_Coord* position) {
-    if (position != nullptr) {
-        element.zone.pos = *position;
-        element.zone.refPos = *position;
-    }
-    const GSErrCode err = ACAPI_Element_Create(&element, &memo);
-    ACAPI_DisposeElemMemoHdls(&memo);
-    return err;
-}
-
-void LogPositionedFailure(GSErrCode err, const API_Coord& position) {
-    Logger::Error(kTag, GS::UniString::Printf("Zone creation failed: %d (0x%X) at position (%.2f, %.2f)", err,
-                                              static_cast<unsigned>(err), position.x, position.y));
-}
 
 GSErrCode RefuseNonFinitePosition() {
     Logger::Error(kTag, "Zone not created: its position is not a finite number");
     return APIERR_NOTFOUND;
 }
 
-void SetName(API_Element& element, const GS::UniString& name) {
-    CopyToUniField(element.zone.roomName, API_UniLongNameLen, name);
+void SetCategory(API_Element& element, const GS::UniString& categoryName, bool log) {
+    const API_AttributeIndex category = ZoneBuilder::GetZoneCategoryIndex(categoryName);
+    if (category != APIInvalidAttributeIndex)
+        element.zone.catInd = category;
+    if (!log)
+        return;
+    if (category == APIInvalidAttributeIndex) {
+        Logger::Debug(kTag, GS::UniString::Printf("Zone category '%s' not found, using default category",
+                                                  categoryName.ToCStr().Get()));
+    } else {
+        Logger::Debug(kTag, GS::UniString::Printf("Zone category '%s' found (index %d)",
+                                                  categoryName.ToCStr().Get(), static_cast<int>(category)));
+    }
+}
+
+// From the zone defaults: the floor, a manual outline, the name and category, the outline and
+// both position points; the memo is released on every path.
+GSErrCode CreateZone(const ZoneRequest& request, API_Guid& zoneGuid) {
+    API_Element element;
+    API_ElementMemo memo;
+    element.header.type.typeID = API_ZoneID;
+    GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
+    if (err != NoError) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        Logger::Error(kTag, GS::UniString::Printf("Zone GetDefaults failed: %d", err));
+        return err;
+    }
+    ReleasePolygonHandles(memo);
+    element.header.floorInd = request.floor;
+    element.zone.manual = true;
+    if (request.name != nullptr)
+        CopyToUniField(element.zone.roomName, API_UniLongNameLen, *request.name);
+    if (request.categoryName != nullptr)
+        SetCategory(element, *request.categoryName, request.logCategory);
+
+    const USize polylineCount = request.outline->polylines.GetSize();
+    if (polylineCount == 0) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        Logger::Error(kTag, request.noPolygonText);
+        return APIERR_NOTFOUND;
+    }
+    err = ConvertTavroPolygonToApiPolygon(*request.outline, element.zone.poly, memo, kTag, true,
+                                          request.transform, true);
+    if (err != NoError) {
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return err;
+    }
+    if (polylineCount > 1) {
+        const int holes = static_cast<int>(polylineCount) - 1;
+        Logger::Info(kTag, GS::UniString::Printf(request.subPolygonsText, static_cast<int>(polylineCount),
+                                                 holes, holes == 1 ? "" : "s"));
+    }
+
+    if (request.position != nullptr) {
+        element.zone.pos = *request.position;
+        element.zone.refPos = *request.position;
+    }
+    err = ACAPI_Element_Create(&element, &memo);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    if (err != NoError) {
+        if (request.failureOnFloor) {
+            Logger::Error(kTag,
+                          GS::UniString::Printf("Zone creation failed: %d (0x%X) on floor %d", err,
+                                                static_cast<unsigned>(err), static_cast<int>(request.floor)));
+        } else {
+            Logger::Error(kTag, GS::UniString::Printf(
+                                    "Zone creation failed: %d (0x%X) at position (%.2f, %.2f)", err,
+                                    static_cast<unsigned>(err), request.position->x, request.position->y));
+        }
+        return err;
+    }
+    zoneGuid = element.header.guid;
+    return NoError;
+}
+
+void LogLabelFailure(GSErrCode err) {
+    Logger::Warning(kTag, GS::UniString::Printf("Zone created but label creation failed: %d", err));
 }
 
 // The first text run over the whole text, in the label's own font.
@@ -159,34 +181,22 @@ GSErrCode ZoneBuilder::CreateZoneFromContainer(const PlanContainer& container, c
     const API_Coord position = ToApiCoord(TransformPoint(transform, container.referencePoint));
     if (!IsFiniteCoord(position))
         return RefuseNonFinitePosition();
-
-    API_Element element;
-    API_ElementMemo memo;
-    GSErrCode err = GetZoneDefaults(element, memo, floor);
-    if (err != NoError)
-        return err;
+    ZoneRequest request;
+    request.floor = floor;
     if (spaceType != nullptr) {
-        SetName(element, spaceType->displayName);
-        const API_AttributeIndex category = GetZoneCategoryIndex(spaceType->className);
-        if (category != APIInvalidAttributeIndex)
-            element.zone.catInd = category;
+        request.name = &spaceType->displayName;
+        request.categoryName = &spaceType->className;
     }
-
-    const PointTransform move = [&transform](const TavroPoint3D& p) { return TransformPoint(transform, p); };
-    err = FillOutline(element, memo, container.bounds, move, kContainerTexts);
-    if (err != NoError)
+    request.outline = &container.bounds;
+    request.transform = [&transform](const TavroPoint3D& p) { return TransformPoint(transform, p); };
+    request.position = &position;
+    request.noPolygonText = "No polygon data in container bounds";
+    if (const GSErrCode err = CreateZone(request, zoneGuid); err != NoError)
         return err;
-    err = PlaceAndCreate(element, memo, &position);
-    if (err != NoError) {
-        LogPositionedFailure(err, position);
-        return err;
-    }
-    zoneGuid = element.header.guid;
 
     const GS::UniString labelText = spaceType != nullptr ? spaceType->displayName : GS::UniString("Zone");
-    const GSErrCode labelErr = CreateZoneLabel(zoneGuid, position, labelText, floor, nullptr, nullptr);
-    if (labelErr != NoError)
-        Logger::Warning(kTag, GS::UniString::Printf("Zone created but label creation failed: %d", labelErr));
+    if (const GSErrCode labelErr = CreateZoneLabel(zoneGuid, position, labelText, floor, nullptr, nullptr))
+        LogLabelFailure(labelErr);
     return NoError;
 }
 
@@ -197,73 +207,41 @@ GSErrCode ZoneBuilder::CreateZoneFromPolygon(const TavroPolygon& outline, const 
     const API_Coord place = ToApiCoord(position);
     if (!IsFiniteCoord(place))
         return RefuseNonFinitePosition();
-
-    API_Element element;
-    API_ElementMemo memo;
-    GSErrCode err = GetZoneDefaults(element, memo, floor);
-    if (err != NoError)
+    ZoneRequest request;
+    request.floor = floor;
+    request.name = &name;
+    request.categoryName = &categoryName;
+    request.logCategory = true;
+    request.outline = &outline;
+    request.position = &place;
+    if (const GSErrCode err = CreateZone(request, zoneGuid); err != NoError)
         return err;
-    SetName(element, name);
-    const API_AttributeIndex category = GetZoneCategoryIndex(categoryName);
-    if (category == APIInvalidAttributeIndex) {
-        Logger::Debug(kTag, GS::UniString::Printf("Zone category '%s' not found, using default category",
-                                                  categoryName.ToCStr().Get()));
-    } else {
-        element.zone.catInd = category;
-        Logger::Debug(kTag, GS::UniString::Printf("Zone category '%s' found (index %d)",
-                                                  categoryName.ToCStr().Get(), static_cast<int>(category)));
-    }
-
-    err = FillOutline(element, memo, outline, PointTransform(), kPolygonTexts);
-    if (err != NoError)
-        return err;
-    err = PlaceAndCreate(element, memo, &place);
-    if (err != NoError) {
-        LogPositionedFailure(err, place);
-        return err;
-    }
-    zoneGuid = element.header.guid;
 
     if (labelDefaults != nullptr) {
-        const GSErrCode labelErr = CreateZoneLabel(zoneGuid, place, name, floor, labelDefaults, labelGuid);
-        if (labelErr != NoError)
-            Logger::Warning(kTag,
-                            GS::UniString::Printf("Zone created but label creation failed: %d", labelErr));
+        if (const GSErrCode labelErr =
+                CreateZoneLabel(zoneGuid, place, name, floor, labelDefaults, labelGuid))
+            LogLabelFailure(labelErr);
     }
     return NoError;
 }
 
 GSErrCode ZoneBuilder::CreateGFAZone(const TavroPolygon& outline, const GS::UniString& name,
                                      const GS::UniString& categoryName, short floor, API_Guid& zoneGuid) {
+    ZoneRequest request;
     API_Coord place;
-    const bool placed = !outline.polylines.IsEmpty() && !outline.polylines[0].points.IsEmpty();
-    if (placed) {
+    if (!outline.polylines.IsEmpty() && !outline.polylines[0].points.IsEmpty()) {
         place = ToApiCoord(outline.polylines[0].points[0]);
         if (!IsFiniteCoord(place))
             return RefuseNonFinitePosition();
+        request.position = &place;
     }
-
-    API_Element element;
-    API_ElementMemo memo;
-    GSErrCode err = GetZoneDefaults(element, memo, floor);
-    if (err != NoError)
-        return err;
-    SetName(element, name);
-    const API_AttributeIndex category = GetZoneCategoryIndex(categoryName);
-    if (category != APIInvalidAttributeIndex)
-        element.zone.catInd = category;
-
-    err = FillOutline(element, memo, outline, PointTransform(), kGFATexts);
-    if (err != NoError)
-        return err;
-    err = PlaceAndCreate(element, memo, placed ? &place : nullptr);
-    if (err != NoError) {
-        Logger::Error(kTag, GS::UniString::Printf("Zone creation failed: %d (0x%X) on floor %d", err,
-                                                  static_cast<unsigned>(err), static_cast<int>(floor)));
-        return err;
-    }
-    zoneGuid = element.header.guid;
-    return NoError;
+    request.floor = floor;
+    request.name = &name;
+    request.categoryName = &categoryName;
+    request.outline = &outline;
+    request.subPolygonsText = "GFA zone created with %d sub-polygons (%d hole%s)";
+    request.failureOnFloor = true;
+    return CreateZone(request, zoneGuid);
 }
 
 GSErrCode ZoneBuilder::CreateZoneLabel(const API_Guid& zoneGuid, const API_Coord& position,

@@ -8,6 +8,7 @@
 #include "Location.hpp"
 
 #include <cstring>
+#include <functional>
 
 namespace JSCommands {
 
@@ -69,45 +70,38 @@ double CompositeThickness(API_AttributeIndex index) {
     return total;
 }
 
-UInt32 AppendComposites(GS::UniString& text) {
-    const UInt32 count = AttributeCount(API_CompWallID);
+// One element per readable attribute of the type: its name and index, then what `fields` adds.
+// Returns the host's count, the places of deleted attributes included.
+UInt32 AppendAttributes(GS::UniString& text, API_AttrTypeID type,
+                        const std::function<void(GS::UniString&, const API_Attribute&)>& fields) {
+    const UInt32 count = AttributeCount(type);
     bool first = true;
     for (UInt32 i = 1; i <= count; ++i) {
         API_Attribute attribute;
         GS::UniString name;
-        if (!ReadAttribute(API_CompWallID, i, attribute, name))
+        if (!ReadAttribute(type, i, attribute, name))
             continue;
-        const double thicknessMm = CompositeThickness(static_cast<API_AttributeIndex>(i)) * 1000.0;
-        const short flags = attribute.compWall.useFlags;
         text += first ? "{" : ",{";
         first = false;
         AppendName(text, "name", name);
         AppendMember(text, "index", Integer(i));
-        AppendMember(text, "totalThickness", JsonText::FixedNumber(thicknessMm, 1));
-        AppendMember(text, "forWall", Integer((flags & APICWall_ForWall) != 0 ? 1 : 0));
-        AppendMember(text, "forSlab", Integer((flags & APICWall_ForSlab) != 0 ? 1 : 0));
-        AppendMember(text, "forRoof", Integer((flags & APICWall_ForRoof) != 0 ? 1 : 0));
-        AppendMember(text, "forShell", Integer((flags & APICWall_ForShell) != 0 ? 1 : 0));
+        if (fields)
+            fields(text, attribute);
         text += "}";
     }
     return count;
 }
 
-UInt32 AppendBuildingMaterials(GS::UniString& text) {
-    const UInt32 count = AttributeCount(API_BuildingMaterialID);
-    bool first = true;
-    for (UInt32 i = 1; i <= count; ++i) {
-        API_Attribute attribute;
-        GS::UniString name;
-        if (!ReadAttribute(API_BuildingMaterialID, i, attribute, name))
-            continue;
-        text += first ? "{" : ",{";
-        first = false;
-        AppendName(text, "name", name);
-        AppendMember(text, "index", Integer(i));
-        text += "}";
-    }
-    return count;
+UInt32 AppendComposites(GS::UniString& text) {
+    return AppendAttributes(text, API_CompWallID, [](GS::UniString& element, const API_Attribute& attribute) {
+        const double thicknessMm = CompositeThickness(attribute.header.index) * 1000.0;
+        const short flags = attribute.compWall.useFlags;
+        AppendMember(element, "totalThickness", JsonText::FixedNumber(thicknessMm, 1));
+        AppendMember(element, "forWall", Integer((flags & APICWall_ForWall) != 0 ? 1 : 0));
+        AppendMember(element, "forSlab", Integer((flags & APICWall_ForSlab) != 0 ? 1 : 0));
+        AppendMember(element, "forRoof", Integer((flags & APICWall_ForRoof) != 0 ? 1 : 0));
+        AppendMember(element, "forShell", Integer((flags & APICWall_ForShell) != 0 ? 1 : 0));
+    });
 }
 
 // A UTF-16 field's text up to its terminator or its end.
@@ -190,7 +184,7 @@ GS::Ref<JS::Base> AttributeQueryCommands::GetAvailableElementTypes(GS::Ref<JS::B
     GS::UniString text("{\"composites\":[");
     const UInt32 composites = AppendComposites(text);
     text += "],\"buildingMaterials\":[";
-    const UInt32 materials = AppendBuildingMaterials(text);
+    const UInt32 materials = AppendAttributes(text, API_BuildingMaterialID, {});
     text += "],\"doorLibraryParts\":[";
     const UInt32 doors = AppendDoorParts(text);
     text += "]}";
