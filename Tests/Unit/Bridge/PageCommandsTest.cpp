@@ -36,7 +36,8 @@ TEST_F(PageCommandsTest, TheRegistryAddsTheBuiltMethodsInTheirFixedOrder) {
     BrowserPalette::CreateInstance(BrowserPalette::StartPage);
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
                 ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
-                            "closeBrowserPalette", "setBIMImportSettings", "getBIMImportSettings"));
+                            "closeBrowserPalette", "getAvailableElementTypes", "setBIMImportSettings",
+                            "getBIMImportSettings"));
 
     // getSelection ignores what the page passes; the others pass it on.
     HostDriver::SetSelection({HostDriver::AddElement(API_WallID)});

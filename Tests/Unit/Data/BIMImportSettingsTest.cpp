@@ -184,8 +184,8 @@ TEST_F(BIMImportSettings, AProjectEventEmptiesThem) {
         Set(ReadFixture("bim_settings.json"));
         Lines();
         EXPECT_TRUE(HostDriver::FireProjectEvent(event));
-        EXPECT_THAT(Lines(),
-                    ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
+        EXPECT_THAT(Lines(), ::testing::Contains(
+                                 "[INFO] BIMImportSettings: Settings invalidated due to project change"));
         if (!HostDriver::HasBrowser()) // event 64 ends the palettes
             OpenPage();
         EXPECT_EQ(Get(), "{}") << event;

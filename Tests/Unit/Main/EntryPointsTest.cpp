@@ -65,7 +65,10 @@ TEST_F(EntryPointsTest, HandlersAnswerZeroForEveryInput) {
     EXPECT_FALSE(HostDriver::FireProjectEvent(APINotify_Save)); // not registered
     EXPECT_TRUE(HostDriver::FireProjectEvent(APINotify_New));
     EXPECT_EQ(addOn->FreeData(), NoError);
-    EXPECT_THAT(ReportTexts(), ElementsAre("[INFO] BIMImportSettings: Settings invalidated due to project change"));
+    EXPECT_THAT(ReportTexts(),
+                ElementsAre("[INFO] LayerManager: Cache invalidated due to project change",
+                            "[INFO] MaterialManager: Cache invalidated due to project change",
+                            "[INFO] BIMImportSettings: Settings invalidated due to project change"));
 }
 
 } // namespace

@@ -36,7 +36,8 @@ TEST_F(BrowserPaletteTest, DownloadOpensTheBrowserOnTheBaseAddressThenLoadsItsPa
     EXPECT_EQ(Status(), GS::UniString());
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
                 ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
-                            "closeBrowserPalette", "setBIMImportSettings", "getBIMImportSettings"));
+                            "closeBrowserPalette", "getAvailableElementTypes", "setBIMImportSettings",
+                            "getBIMImportSettings"));
 }
 
 TEST_F(BrowserPaletteTest, DownloadAndUploadReuseTheBrowserPalette) {
