@@ -14,12 +14,7 @@ namespace {
 const GS::UniString kTag("ZoneBuilder");
 
 // Category name as the caller gave it -> its index, 0 for a name that matched nothing.
-struct CategoryCache {
-    GS::HashTable<GS::UniString, API_AttributeIndex> indices;
-    bool filled = false;
-};
-
-CategoryCache categoryCache;
+GS::HashTable<GS::UniString, API_AttributeIndex> categoryCache;
 
 bool FindZoneCategory(const GS::UniString& name, API_AttributeIndex& index) {
     API_Attribute attribute{};
@@ -32,8 +27,7 @@ bool FindZoneCategory(const GS::UniString& name, API_AttributeIndex& index) {
 }
 
 API_AttributeIndex StoreCategory(const GS::UniString& name, API_AttributeIndex index) {
-    categoryCache.indices.Put(name, index);
-    categoryCache.filled = true;
+    categoryCache.Put(name, index);
     return index;
 }
 
@@ -292,7 +286,7 @@ GSErrCode ZoneBuilder::CreateZoneLabel(const API_Guid& zoneGuid, const API_Coord
 }
 
 API_AttributeIndex ZoneBuilder::GetZoneCategoryIndex(const GS::UniString& categoryName) {
-    if (const API_AttributeIndex* cached = categoryCache.indices.GetPtr(categoryName))
+    if (const API_AttributeIndex* cached = categoryCache.GetPtr(categoryName))
         return *cached;
 
     API_AttributeIndex index = APIInvalidAttributeIndex;
@@ -314,7 +308,7 @@ API_AttributeIndex ZoneBuilder::GetZoneCategoryIndex(const GS::UniString& catego
 }
 
 void ZoneBuilder::InvalidateCategoryCache() {
-    categoryCache = CategoryCache();
+    categoryCache.Clear();
 }
 
 } // namespace Tavro::Builders

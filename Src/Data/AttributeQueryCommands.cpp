@@ -57,10 +57,9 @@ UInt32 AttributeCount(API_AttrTypeID type) {
 // The sum of the composite's skins in metres; 0 when they cannot be read.
 double CompositeThickness(API_AttributeIndex index) {
     API_AttributeDefExt defs;
-    if (ACAPI_Attribute_GetDefExt(API_CompWallID, index, &defs) != NoError)
-        return 0.0;
+    const GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &defs);
     double total = 0.0;
-    if (defs.cwall_compItems != nullptr) {
+    if (err == NoError && defs.cwall_compItems != nullptr) {
         const Int32 skins = BMGetHandleSize(reinterpret_cast<GSHandle>(defs.cwall_compItems)) /
                             static_cast<Int32>(sizeof(API_CWallComponent));
         for (Int32 i = 0; i < skins; ++i)
