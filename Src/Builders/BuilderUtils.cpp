@@ -134,10 +134,6 @@ void ReleasePolygonHandles(API_ElementMemo& memo) {
     ReleaseHandle(memo.parcs);
 }
 
-bool IsFinitePoint(const TavroPoint3D& point) {
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
-
 void SetStructure(API_ModelElemStructureType& structure, API_AttributeIndex& buildingMaterial,
                   API_AttributeIndex& composite, API_AttributeIndex index, bool isComposite) {
     structure = isComposite ? API_CompositeStructure : API_BasicStructure;

@@ -39,8 +39,6 @@ template <typename T> void ReleaseHandle(T**& handle) {
 }
 void ReleasePolygonHandles(API_ElementMemo& memo);
 
-bool IsFinitePoint(const TavroPoint3D& point);
-
 // A wall's or slab's material: a composite, or a basic structure of one building material; the
 // other of the two is none.
 void SetStructure(API_ModelElemStructureType& structure, API_AttributeIndex& buildingMaterial,
