@@ -94,14 +94,14 @@ GSErrCode Check(const char* call, Model::StoredAttribute& stored, API_AttributeI
 
 } // namespace
 
+// A failed call leaves the count as it was.
 GSErrCode ACAPI_Attribute_GetNum(API_AttrTypeID typeID, UInt32& count) {
-    count = 0;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_GetNum", Model::AttributeTypeName(typeID)))
         return err;
+    if (!Model::Attributes::Holds(typeID))
+        return APIERR_BADPARS;
     const Model::AttributeTable* table = Model::TheProject().undoable.attributes.Table(typeID);
-    if (table == nullptr)
-        return Model::Attributes::Holds(typeID) ? NoError : APIERR_BADPARS;
-    count = table->Count();
+    count = table != nullptr ? table->Count() : 0;
     return NoError;
 }
 

@@ -82,10 +82,10 @@ bool Matches(const Model::LibraryPart& part, const API_LibPart& wanted, bool onl
 
 } // namespace
 
+// A failed call leaves the count as it was.
 GSErrCode ACAPI_LibraryPart_GetNum(Int32* count) {
     if (count == nullptr)
         return APIERR_BADPARS;
-    *count = 0;
     if (GSErrCode err = HostCalls::Enter("ACAPI_LibraryPart_GetNum"))
         return err;
     *count = static_cast<Int32>(Model::TheProject().library.parts.size());
