@@ -7,10 +7,6 @@
 
 namespace {
 
-std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
-
 // The name the caller gave: *uniStringNamePtr when set, else the 8-bit field, which must end
 // within the field. False for a name without its end.
 bool CallerName(const API_Attr_Head& head, GS::UniString* name) {
@@ -73,7 +69,7 @@ GSErrCode Missing(API_AttrTypeID type, API_AttributeIndex index) {
 
 std::string KeyOf(API_AttrTypeID type, API_AttributeIndex index) {
     const Model::StoredAttribute* stored = Model::TheProject().undoable.attributes.Find(type, index);
-    return stored != nullptr ? Utf8(stored->name) : std::string();
+    return stored != nullptr ? Model::Utf8Text(stored->name) : std::string();
 }
 
 // The checks Create and Modify share, and the skins and totals the host fills.
@@ -86,7 +82,7 @@ GSErrCode Check(const char* call, Model::StoredAttribute& stored, API_AttributeI
     if (named != 0 && named != self)
         return Model::Journal::Refuse(call, APIERR_NAMEALREADYUSED,
                                       "a " + Model::AttributeTypeName(stored.Type()) + " named \"" +
-                                          Utf8(stored.name) + "\" exists");
+                                          Model::Utf8Text(stored.name) + "\" exists");
     if (stored.Type() == API_CompWallID)
         Model::CompleteComposite(stored);
     return NoError;
@@ -94,14 +90,14 @@ GSErrCode Check(const char* call, Model::StoredAttribute& stored, API_AttributeI
 
 } // namespace
 
+// A failed call leaves the count as it was.
 GSErrCode ACAPI_Attribute_GetNum(API_AttrTypeID typeID, UInt32& count) {
-    count = 0;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_GetNum", Model::AttributeTypeName(typeID)))
         return err;
+    if (!Model::Attributes::Holds(typeID))
+        return APIERR_BADPARS;
     const Model::AttributeTable* table = Model::TheProject().undoable.attributes.Table(typeID);
-    if (table == nullptr)
-        return Model::Attributes::Holds(typeID) ? NoError : APIERR_BADPARS;
-    count = table->Count();
+    count = table != nullptr ? table->Count() : 0;
     return NoError;
 }
 
@@ -113,7 +109,7 @@ GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
     GS::UniString name;
     bool byName = head.index == 0;
     bool named = byName && CallerName(head, &name);
-    std::string key = byName ? Utf8(name) : KeyOf(head.typeID, head.index);
+    std::string key = byName ? Model::Utf8Text(name) : KeyOf(head.typeID, head.index);
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_Get", key))
         return err;
     if (!Model::Attributes::Holds(head.typeID))
@@ -134,7 +130,7 @@ GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDefExt* 
         return APIERR_BADPARS;
     GS::UniString name;
     bool named = CallerName(attribute->header, &name);
-    if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_Create", Utf8(name)))
+    if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_Create", Model::Utf8Text(name)))
         return err;
     if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Attribute_Create"))
         return err;

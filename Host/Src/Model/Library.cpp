@@ -1,5 +1,7 @@
 #include "Library.hpp"
 
+#include "Project.hpp"
+
 #include <cstdio>
 #include <cstring>
 
@@ -54,8 +56,7 @@ Library Library::Seeded() {
     library.parts.push_back(Part("Chair", APILib_ObjectID, 0.5, 0.5));
     for (std::size_t i = 0; i < library.parts.size(); ++i) {
         library.parts[i].unId = GeneratedUnId(static_cast<Int32>(i + 1));
-        library.parts[i].file =
-            "/Library/" + std::string(library.parts[i].name.ToCStr(0, MaxUSize, CC_UTF8).Get()) + ".gsm";
+        library.parts[i].file = "/Library/" + Utf8Text(library.parts[i].name) + ".gsm";
     }
     for (std::size_t i = 0; i < 2; ++i)
         library.parts[i].parentUnId = library.parts[2].unId;

@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
-
 // Texts are copied with their end, as the host copies them: the caller's bytes after the end stay.
 void CopyText(char* field, std::size_t capacity, const std::string& text) {
     std::size_t n = std::min(text.size(), capacity - 1);
@@ -82,10 +78,10 @@ bool Matches(const Model::LibraryPart& part, const API_LibPart& wanted, bool onl
 
 } // namespace
 
+// A failed call leaves the count as it was.
 GSErrCode ACAPI_LibraryPart_GetNum(Int32* count) {
     if (count == nullptr)
         return APIERR_BADPARS;
-    *count = 0;
     if (GSErrCode err = HostCalls::Enter("ACAPI_LibraryPart_GetNum"))
         return err;
     *count = static_cast<Int32>(Model::TheProject().library.parts.size());
@@ -97,8 +93,9 @@ GSErrCode ACAPI_LibraryPart_Get(API_LibPart* libPart) {
         return APIERR_BADPARS;
     const Model::Library& library = Model::TheProject().library;
     bool known = library.HasIndex(libPart->index);
-    if (GSErrCode err = HostCalls::Enter("ACAPI_LibraryPart_Get",
-                                         known ? Utf8(library.At(libPart->index).name) : std::string()))
+    if (GSErrCode err =
+            HostCalls::Enter("ACAPI_LibraryPart_Get",
+                             known ? Model::Utf8Text(library.At(libPart->index).name) : std::string()))
         return err;
     if (!known)
         return APIERR_BADINDEX;

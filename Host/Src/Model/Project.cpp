@@ -66,6 +66,10 @@ std::string GuidText(const API_Guid& guid) {
     return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 
+std::string Utf8Text(const GS::UniString& text) {
+    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
+}
+
 API_Guid Project::ElementByName(const std::string& name) const {
     auto it = shortIds.find(name);
     if (it != shortIds.end())

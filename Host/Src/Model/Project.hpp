@@ -78,6 +78,8 @@ struct Project {
 // The text of an identifier ("{...}"), as keys of host-call faults and names of elements without
 // a short name.
 std::string GuidText(const API_Guid& guid);
+// A text as UTF-8, for keys of host-call faults and reasons of refusals.
+std::string Utf8Text(const GS::UniString& text);
 
 Project& TheProject();
 // A new, empty project with default settings (the current one is replaced whole).

@@ -63,13 +63,6 @@ template <typename Enum, std::size_t N> std::string NameOf(Enum value, const Nam
     return std::string();
 }
 
-short ReadShort(const Node& node) {
-    int value = node.Integer();
-    if (value != static_cast<short>(value))
-        node.Fail("out of range");
-    return static_cast<short>(value);
-}
-
 double ReadFinite(const Node& node) {
     double value = node.Number();
     if (!std::isfinite(value))
@@ -140,7 +133,7 @@ void ReadSurface(ObjectReader& members, const Model::Attributes&, StoredAttribut
     if (auto colour = members.Optional("color"))
         surface.surfaceRGB = ReadColour(*colour);
     if (auto transparency = members.Optional("transparency"))
-        surface.transpPc = ReadShort(*transparency);
+        surface.transpPc = transparency->Short();
     if (auto texture = members.Optional("texture")) {
         GS::UniString name = texture->UniText();
         if (name.GetLength() + 1 > API_UniLongNameLen)
@@ -177,11 +170,11 @@ void ReadBuildingMaterial(ObjectReader& members, const Model::Attributes& attrib
     if (auto surface = members.Optional("surface"))
         b.cutSurface = ReadAttributeReference(*surface, attributes, API_MaterialID);
     if (auto priority = members.Optional("priority"))
-        b.connPriority = ReadShort(*priority);
+        b.connPriority = priority->Short();
     if (auto pen = members.Optional("cutFillPen"))
-        b.cutFillPen = ReadShort(*pen);
+        b.cutFillPen = pen->Short();
     if (auto pen = members.Optional("cutFillBackgroundPen"))
-        b.cutFillBackgroundPen = ReadShort(*pen);
+        b.cutFillBackgroundPen = pen->Short();
     const std::pair<const char*, double*> values[] = {
         {"conductivity", &b.thermalConductivity}, {"density", &b.density},
         {"heatCapacity", &b.heatCapacity},        {"embodiedEnergy", &b.embodiedEnergy},

@@ -105,6 +105,13 @@ int Node::Integer() const {
     return value.GetInt();
 }
 
+short Node::Short() const {
+    int number = Integer();
+    if (number != static_cast<short>(number))
+        Fail("out of range");
+    return static_cast<short>(number);
+}
+
 bool Node::Bool() const {
     if (!value.IsBool())
         Fail("must be true or false");

@@ -36,6 +36,7 @@ struct Node {
 
     double Number() const;
     int Integer() const;
+    short Short() const;
     bool Bool() const;
     std::string Text() const;
     GS::UniString UniText() const;

@@ -6,13 +6,6 @@ namespace ProjectFile {
 
 namespace {
 
-short ReadShort(const Node& node) {
-    int value = node.Integer();
-    if (value != static_cast<short>(value))
-        node.Fail("out of range");
-    return static_cast<short>(value);
-}
-
 Int32 ReadCount(const Node& node) {
     int value = node.Integer();
     if (value < 0)
@@ -26,11 +19,11 @@ API_RunType ReadRun(const Node& node) {
     API_RunType run{};
     run.from = ReadCount(members.Required("from"));
     run.range = ReadCount(members.Required("range"));
-    run.pen = ReadShort(members.Required("pen"));
-    run.font = ReadShort(members.Required("font"));
+    run.pen = members.Required("pen").Short();
+    run.font = members.Required("font").Short();
     run.size = members.Required("size").Number();
     if (auto face = members.Optional("face"))
-        run.faceBits = ReadShort(*face);
+        run.faceBits = face->Short();
     members.Finish();
     return run;
 }
@@ -76,9 +69,9 @@ void ReadLabel(ObjectReader& members, ReadContext& context, Model::StoredElement
         label.endC = three.Item(2).Point();
     }
     if (auto pen = members.Optional("pen"))
-        label.pen = ReadShort(*pen);
+        label.pen = pen->Short();
     if (auto font = members.Optional("font"))
-        label.font = ReadShort(*font);
+        label.font = font->Short();
     if (auto size = members.Optional("size"))
         label.size = size->Number();
     if (auto flag = members.Optional("linked"))

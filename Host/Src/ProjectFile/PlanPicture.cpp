@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 
 namespace ProjectFile {
 
@@ -25,6 +26,7 @@ const char* const kStyle = "text{font-family:sans-serif;fill:#222}"
                            ".object{fill:#f4e3b5;stroke:#8a6d1f;stroke-width:0.02}"
                            ".line{fill:none;stroke:#333;stroke-width:0.02}"
                            ".zone-name{font-size:0.3px;text-anchor:middle}"
+                           ".label{font-size:0.25px}"
                            ".story-name{font-size:0.45px}";
 
 std::string Escaped(const std::string& text) {
@@ -185,6 +187,28 @@ API_Coord Centroid(const std::vector<API_Coord>& ring) {
     return {cx / (3.0 * a), cy / (3.0 * a)};
 }
 
+// A colour of 0 to 1 as "#rrggbb".
+std::string Hex(const API_RGBColor& c) {
+    auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", byte(c.f_red), byte(c.f_green), byte(c.f_blue));
+    return buffer;
+}
+
+// A zone is filled with its category's colour.
+std::string StyleOf(const Model::Project& project, const Model::StoredElement& element) {
+    if (element.Type() != API_ZoneID)
+        return std::string();
+    const Model::StoredAttribute* category =
+        project.undoable.attributes.Find(API_ZoneCatID, element.record.zone.catInd);
+    return category != nullptr ? " style=\"fill:" + Hex(category->record.zoneCat.rgb) + "\"" : std::string();
+}
+
+std::string LayerName(const Model::Project& project, API_AttributeIndex layer) {
+    const Model::StoredAttribute* attribute = project.undoable.attributes.Find(API_LayerID, layer);
+    return attribute != nullptr ? Utf8(attribute->name) : std::to_string(layer);
+}
+
 } // namespace
 
 std::string PlanPicture(const Model::Project& project) {
@@ -218,14 +242,23 @@ std::string PlanPicture(const Model::Project& project) {
         for (const API_Guid& guid : project.Elements().Ids())
             if (project.Elements().Find(guid)->Head().floorInd == index)
                 onStory.push_back(project.Elements().Find(guid));
-        // Lowest first: slabs under zones, zones under walls, doors and objects on top.
-        for (const char* kind : {"slab", "zone", "wall", "door", "object", "line"})
-            for (const Model::StoredElement* element : onStory)
-                for (const Shape& shape : ShapesOf(project, *element)) {
-                    std::string d = frame.Path(shape.contours, shape.closed);
-                    if (std::string(shape.kind) == kind && !d.empty())
-                        svg += std::string("<path class=\"") + kind + "\" d=\"" + d + "\"/>\n";
-                }
+        // A group per layer, by layer index; in each, lowest first: slabs under zones, zones under
+        // walls, doors and objects on top.
+        std::map<API_AttributeIndex, std::vector<const Model::StoredElement*>> byLayer;
+        for (const Model::StoredElement* element : onStory)
+            byLayer[element->Head().layer].push_back(element);
+        for (const auto& [layer, elements] : byLayer) {
+            svg += "<g class=\"layer\" data-layer=\"" + Escaped(LayerName(project, layer)) + "\">\n";
+            for (const char* kind : {"slab", "zone", "wall", "door", "object", "line"})
+                for (const Model::StoredElement* element : elements)
+                    for (const Shape& shape : ShapesOf(project, *element)) {
+                        std::string d = frame.Path(shape.contours, shape.closed);
+                        if (std::string(shape.kind) == kind && !d.empty())
+                            svg += std::string("<path class=\"") + kind + "\"" + StyleOf(project, *element) +
+                                   " d=\"" + d + "\"/>\n";
+                    }
+            svg += "</g>\n";
+        }
         for (const Model::StoredElement* element : onStory) {
             auto contours = element->memo.Contours();
             if (element->Type() != API_ZoneID || contours.empty() || contours.front().empty())
@@ -234,6 +267,11 @@ std::string PlanPicture(const Model::Project& project) {
             svg += "<text class=\"zone-name\" x=\"" + frame.X(at.x) + "\" y=\"" + frame.Y(at.y) + "\">" +
                    Escaped(Utf8(GS::UniString(element->record.zone.roomName))) + "</text>\n";
         }
+        for (const Model::StoredElement* element : onStory)
+            if (element->Type() == API_LabelID && element->memo.textContent.has_value())
+                svg += "<text class=\"label\" x=\"" + frame.X(element->record.label.begC.x) + "\" y=\"" +
+                       frame.Y(element->record.label.begC.y) + "\">" +
+                       Escaped(Utf8(*element->memo.textContent)) + "</text>\n";
         svg += "</g>\n";
     }
     return svg + "</svg>\n";

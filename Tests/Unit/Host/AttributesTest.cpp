@@ -219,7 +219,7 @@ TEST_F(Attributes, FaultsByKeyHitOnlyThatAttribute) {
     EXPECT_EQ(ACAPI_Attribute_Get(&white), NoError);
     UInt32 count = 7;
     EXPECT_EQ(ACAPI_Attribute_GetNum(API_CompWallID, count), APIERR_GENERAL);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(count, 7u); // a failed count is not written
     EXPECT_EQ(ACAPI_Attribute_GetNum(API_BuildingMaterialID, count), NoError);
 }
 

@@ -21,7 +21,10 @@ GS::UniString Name(const API_LibPart& part) {
 }
 
 TEST_F(LibraryParts, TheCatalogueIsReadByIndexAndItsLocationsAreTheCallers) {
-    Int32 count = 0;
+    Int32 count = -5;
+    HostDriver::FailNthCall("ACAPI_LibraryPart_GetNum", 1, APIERR_GENERAL);
+    EXPECT_EQ(ACAPI_LibraryPart_GetNum(&count), APIERR_GENERAL);
+    EXPECT_EQ(count, -5); // a failed count is not written
     ASSERT_EQ(ACAPI_LibraryPart_GetNum(&count), NoError);
     ASSERT_EQ(count, 4);
     API_LibPart door{}, twin{}, family{};

@@ -63,6 +63,20 @@ TEST_F(ProjectFileAttributes, AttributesPartsAndLabelsOpenAndDumpBackToTheSamePr
     EXPECT_EQ(wall.wall.modelElemStructureType, API_CompositeStructure);
 }
 
+TEST_F(ProjectFileAttributes, ThePlanPictureGroupsByLayerAndFillsZonesWithTheirCategorysColour) {
+    std::string error;
+    ASSERT_TRUE(Open(kProject, &error)) << error;
+    std::string svg = HostDriver::PlanPicture();
+    std::size_t base = svg.find("<g class=\"layer\" data-layer=\"Base Layer\">");
+    std::size_t walls = svg.find("<g class=\"layer\" data-layer=\"Tavro Unit Walls\">");
+    ASSERT_NE(base, std::string::npos);
+    ASSERT_NE(walls, std::string::npos);
+    EXPECT_LT(base, walls); // by layer index
+    EXPECT_LT(walls, svg.find("<path class=\"wall\""));
+    EXPECT_THAT(svg, HasSubstr("<path class=\"zone\" style=\"fill:#ffe699\" d="));
+    EXPECT_THAT(svg, HasSubstr("<text class=\"label\" x=\"2\" y=\"5\">Living</text>"));
+}
+
 TEST_F(ProjectFileAttributes, ANewProjectWritesNeitherAttributesNorLibrary) {
     std::string dump = HostDriver::DumpProject();
     EXPECT_THAT(dump, Not(HasSubstr("\"attributes\"")));

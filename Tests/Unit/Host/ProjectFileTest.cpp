@@ -325,12 +325,13 @@ TEST_F(ProjectFileTest, ThePlanPictureDrawsEachStoryAsALayer) {
     // two metres below it; the wall's footprint reaches 0.1 m to each side of its reference line.
     EXPECT_THAT(svg, HasSubstr("<path class=\"wall\" d=\"M1 3.9L5 3.9L5 4.1L1 4.1Z\"/>"));
     EXPECT_THAT(svg, HasSubstr("<path class=\"door\" d=\"M2.5 3.9L3.5 3.9L3.5 4.1L2.5 4.1Z\"/>"));
-    EXPECT_THAT(svg, HasSubstr("<path class=\"zone\" d=\"M1 4L5 4L5 2L1 2Z\"/>"));
+    EXPECT_THAT(svg, HasSubstr("<path class=\"zone\" style=\"fill:#d9d9d9\" d=\"M1 4L5 4L5 2L1 2Z\"/>"));
     EXPECT_THAT(svg, HasSubstr("<text class=\"zone-name\" x=\"3\" y=\"3\">Bed &quot;A&quot;</text>"));
     EXPECT_THAT(svg, HasSubstr("<path class=\"object\" d=\"M2 3L3 3L3 2L2 2Z\"/>"));
     EXPECT_THAT(svg,
                 HasSubstr("<g id=\"story-1\">\n<text class=\"story-name\" x=\"7\" y=\"0.8\">Story 1</text>\n"
-                          "<path class=\"slab\" d=\"M7 4L11 4L11 2L7 2Z\"/>\n</g>"));
+                          "<g class=\"layer\" data-layer=\"Base Layer\">\n"
+                          "<path class=\"slab\" d=\"M7 4L11 4L11 2L7 2Z\"/>\n</g>\n</g>"));
     // Walls above zones, zones above slabs.
     EXPECT_LT(svg.find("class=\"zone\""), svg.find("class=\"wall\""));
 
