@@ -303,6 +303,15 @@ TEST_F(RoomDetection, TheRoomsSectionIsCheckedAndRoundTripsThroughTheDump) {
     }
 }
 
+TEST_F(RoomDetection, WallsFarOutDoNotStopTheDetection) {
+    OpenWalls(Rectangle(0, 0, 4, 3) + std::vector<Wall>{{{1e300, 0}, {1e300, 1}}, {{-1e300, 5}, {1e300, 5}}});
+    for (bool referenceLine : {false, true}) {
+        AutoZone zone = CreateAutoZone({2, 1.5}, referenceLine);
+        EXPECT_EQ(zone.code, NoError) << referenceLine;
+        EXPECT_NEAR(zone.area, referenceLine ? 12 : 3.8 * 2.8, 1e-9) << referenceLine;
+    }
+}
+
 TEST_F(RoomDetection, AFailedDetectionLeavesNoHandleAndNoElement) {
     OpenWalls(Rectangle(0, 0, 4, 3));
     std::size_t blocks = HostDriver::LiveMemoryBlocks();
