@@ -5,6 +5,8 @@
 #include "Bridge/PreferencesCommands.hpp"
 #include "Bridge/SelectionCommands.hpp"
 #include "Bridge/VersionCommands.hpp"
+#include "Commands/ContextCommands.hpp"
+#include "Commands/MorphCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 
 namespace {
@@ -27,13 +29,13 @@ const Command kCommands[] = {
     // importBuildingComplete
     {"getPluginVersion", JSCommands::VersionCommands::GetPluginVersion, Argument::PassOn},
     {"getWorkingUnits", JSCommands::PreferencesCommands::GetWorkingUnits, Argument::PassOn},
-    // getBuildingMassAsJson
+    {"getBuildingMassAsJson", JSCommands::MorphCommands::GetBuildingMassAsJson, Argument::PassOn},
     // getGridlines
     // getCenterlines
     // getZoneAtPoint
     {"launchBrowser", JSCommands::BrowserCommands::LaunchBrowser, Argument::PassOn},
     {"closeBrowserPalette", JSCommands::BrowserCommands::CloseBrowserPalette, Argument::PassOn},
-    // getContext
+    {"getContext", JSCommands::ContextCommands::GetContext, Argument::PassOn},
     // getAvailableElementTypes
     {"setBIMImportSettings", JSCommands::BIMImportSettings::SetBIMImportSettings, Argument::PassOn},
     {"getBIMImportSettings", JSCommands::BIMImportSettings::GetBIMImportSettings, Argument::PassOn},

@@ -50,6 +50,8 @@ struct Project {
     ProjectInfo info;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;
+    // The offset of the model's plane coordinates (metres), GetDatabaseOffset.
+    API_Coord databaseOffset;
     // Short names of elements given by a project file, and back.
     std::map<std::string, API_Guid> shortIds;
     std::map<API_Guid, std::string> shortNames;
