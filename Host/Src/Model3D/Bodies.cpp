@@ -1,5 +1,6 @@
 #include "Bodies.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Model3D {
@@ -96,7 +97,7 @@ Modeler::MeshBody Prism(const std::vector<std::vector<API_Coord>>& contours, dou
         // The outline turns counter-clockwise seen from above, holes clockwise.
         bool outline = c == 0;
         if ((SignedArea(ring) > 0.0) != outline)
-            ring.assign(ring.rbegin(), ring.rend());
+            std::reverse(ring.begin(), ring.end());
         std::vector<UInt32> low;
         std::vector<UInt32> high;
         for (const API_Coord& p : ring) {
