@@ -1,6 +1,6 @@
 #include "Commands/ContextCommands.hpp"
 
-#include "Commands/MeshVertices.hpp"
+#include "Commands/MeshParts.hpp"
 #include "Commands/MorphCommands.hpp"
 #include "Commands/MorphMeshReader.hpp"
 #include "Core/Logger.hpp"
@@ -42,8 +42,7 @@ void ReadVertices(const API_BodyType& body, const API_Coord& offset, MeshData& m
 
 // The polygon's contours as 0-based mesh indices (split at references of 0); false when a
 // polygon edge or an edge cannot be read or an index is outside its table.
-bool ReadContours(const API_BodyType& body, const API_PgonType& polygon,
-                  std::vector<GS::Array<int>>& contours) {
+bool ReadContours(const API_BodyType& body, const API_PgonType& polygon, Contours& contours) {
     contours.assign(1, GS::Array<int>());
     if (polygon.fpedg < 1 || polygon.lpedg > body.nPedg)
         return false;
@@ -67,16 +66,8 @@ bool ReadContours(const API_BodyType& body, const API_PgonType& polygon,
     return true;
 }
 
-bool UsesUnusable(const std::vector<GS::Array<int>>& contours, const std::vector<bool>& usable) {
-    for (const GS::Array<int>& contour : contours)
-        for (int index : contour)
-            if (!usable[static_cast<std::size_t>(index)])
-                return true;
-    return false;
-}
-
 void ReadFaces(const API_BodyType& body, const std::vector<bool>& usable, MeshData& mesh) {
-    std::vector<GS::Array<int>> contours;
+    Contours contours;
     for (Int32 k = 1; k <= body.nPgon; ++k) {
         API_Component3D component;
         if (ReadComponent(API_PgonID, k, component) != NoError)
@@ -93,22 +84,14 @@ void ReadFaces(const API_BodyType& body, const std::vector<bool>& usable, MeshDa
         }
         if (contours.front().GetSize() < 3)
             continue;
-        if (UsesUnusable(contours, usable)) {
+        if (UsesUnmarked(contours, usable)) {
             Logger::Warning(Tag,
                             GS::UniString::Printf("Polygon %d has a vertex that cannot be read or is not a "
                                                   "finite number; it is left out",
                                                   k));
             continue;
         }
-        // Contours after the first are the face's holes.
-        GS::Array<GS::Array<int>> holes;
-        for (std::size_t c = 1; c < contours.size(); ++c)
-            if (contours[c].GetSize() >= 3)
-                holes.Push(contours[c]);
-        if (contours.front().GetSize() == 3 && holes.IsEmpty())
-            mesh.faces.Push(contours.front());
-        else
-            MorphCommands::TriangulateFace(contours.front(), holes, mesh, static_cast<UInt32>(k), Tag);
+        AddPolygonFace(contours, mesh, static_cast<UInt32>(k), Tag);
     }
 }
 

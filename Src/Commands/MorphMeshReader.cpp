@@ -1,6 +1,6 @@
 #include "Commands/MorphMeshReader.hpp"
 
-#include "Commands/MeshVertices.hpp"
+#include "Commands/MeshParts.hpp"
 #include "Commands/MorphCommands.hpp"
 #include "Core/Logger.hpp"
 
@@ -26,7 +26,7 @@ private:
 
 // The polygon's contours (split at references of 0) as vertex indices; false when a reference,
 // an edge or a vertex index is outside the body's tables.
-bool ReadContours(const Modeler::MeshBody& body, UInt32 p, std::vector<GS::Array<int>>& contours) {
+bool ReadContours(const Modeler::MeshBody& body, UInt32 p, Contours& contours) {
     const Modeler::MeshBody::Polygon& polygon = body.GetConstPolygon(p);
     contours.assign(1, GS::Array<int>());
     if (polygon.fpedg > polygon.lpedg)
@@ -51,18 +51,10 @@ bool ReadContours(const Modeler::MeshBody& body, UInt32 p, std::vector<GS::Array
     return true;
 }
 
-bool UsesAny(const std::vector<GS::Array<int>>& contours, const std::vector<bool>& finite) {
-    for (const GS::Array<int>& contour : contours)
-        for (int index : contour)
-            if (!finite[static_cast<std::size_t>(index)])
-                return true;
-    return false;
-}
-
 void ReadFaces(const Modeler::MeshBody& body, const std::vector<bool>& finite, MeshData& mesh,
                const GS::UniString& tag, Result& result) {
     const UInt32 polygonCount = body.GetPolygonCount();
-    std::vector<GS::Array<int>> contours;
+    Contours contours;
     for (UInt32 p = 0; p < polygonCount; ++p) {
         if (!ReadContours(body, p, contours)) {
             Logger::Warning(
@@ -74,20 +66,14 @@ void ReadFaces(const Modeler::MeshBody& body, const std::vector<bool>& finite, M
         if (contours.front().GetSize() < 3)
             continue;
         ++result.faces;
-        if (UsesAny(contours, finite)) {
+        if (UsesUnmarked(contours, finite)) {
             Logger::Warning(tag,
                             GS::UniString::Printf("Face %u has a vertex that is not a finite number; it is "
                                                   "left out",
                                                   p));
             continue;
         }
-        GS::Array<GS::Array<int>> holes;
-        for (std::size_t c = 1; c < contours.size(); ++c)
-            if (contours[c].GetSize() >= 3)
-                holes.Push(contours[c]);
-        if (contours.front().GetSize() == 3 && holes.IsEmpty())
-            mesh.faces.Push(contours.front());
-        else if (!MorphCommands::TriangulateFace(contours.front(), holes, mesh, p, tag))
+        if (!AddPolygonFace(contours, mesh, p, tag))
             ++result.failedFaces;
     }
 }
