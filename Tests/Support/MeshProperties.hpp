@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Commands/MeshData.hpp"
+#include "Array.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,23 @@
 #include <string>
 #include <utility>
 
-// Properties every exported triangle mesh must have, checked without copies of output.
+// Properties every exported triangle mesh must have, checked without copies of output. A mesh is
+// anything with `vertices` (each with x, y, z) and `faces` (each a GS::Array<int>) in GS::Arrays.
 namespace MeshProperties {
 
-inline bool IndicesInRange(const JSCommands::MeshData& mesh) {
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// A mesh as the page receives it.
+struct Mesh {
+    GS::Array<Point> vertices;
+    GS::Array<GS::Array<int>> faces;
+};
+
+template <typename M> bool IndicesInRange(const M& mesh) {
     for (const auto& face : mesh.faces) {
         if (face.GetSize() != 3)
             return false;
@@ -24,7 +37,7 @@ inline bool IndicesInRange(const JSCommands::MeshData& mesh) {
 }
 
 // Closed and consistently wound: every directed edge once, and its reverse once.
-inline ::testing::AssertionResult Closed(const JSCommands::MeshData& mesh) {
+template <typename M>::testing::AssertionResult Closed(const M& mesh) {
     std::map<std::pair<int, int>, int> edges;
     for (const auto& face : mesh.faces)
         for (UIndex k = 0; k < 3; ++k)
@@ -39,8 +52,7 @@ inline ::testing::AssertionResult Closed(const JSCommands::MeshData& mesh) {
     return ::testing::AssertionSuccess();
 }
 
-inline void Cross(const JSCommands::Vertex3D& a, const JSCommands::Vertex3D& b, const JSCommands::Vertex3D& c,
-                  double& x, double& y, double& z) {
+template <typename V> void Cross(const V& a, const V& b, const V& c, double& x, double& y, double& z) {
     double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     x = uy * vz - uz * vy;
@@ -48,7 +60,7 @@ inline void Cross(const JSCommands::Vertex3D& a, const JSCommands::Vertex3D& b, 
     z = ux * vy - uy * vx;
 }
 
-inline double SignedVolume(const JSCommands::MeshData& mesh) {
+template <typename M> double SignedVolume(const M& mesh) {
     double volume = 0.0;
     for (const auto& f : mesh.faces) {
         const auto& a = mesh.vertices[static_cast<UIndex>(f[0])];
@@ -61,7 +73,7 @@ inline double SignedVolume(const JSCommands::MeshData& mesh) {
     return volume;
 }
 
-inline double Area(const JSCommands::MeshData& mesh) {
+template <typename M> double Area(const M& mesh) {
     double area = 0.0;
     for (const auto& f : mesh.faces) {
         double x, y, z;
@@ -72,7 +84,7 @@ inline double Area(const JSCommands::MeshData& mesh) {
     return area;
 }
 
-inline bool AllFinite(const JSCommands::MeshData& mesh) {
+template <typename M> bool AllFinite(const M& mesh) {
     for (const auto& v : mesh.vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
             return false;
@@ -80,7 +92,7 @@ inline bool AllFinite(const JSCommands::MeshData& mesh) {
 }
 
 // A closed mesh turned outward: indices in range, each edge once each way, positive volume.
-inline void ExpectClosedOutward(const JSCommands::MeshData& mesh, const std::string& what) {
+template <typename M> void ExpectClosedOutward(const M& mesh, const std::string& what) {
     EXPECT_TRUE(IndicesInRange(mesh)) << what;
     EXPECT_TRUE(Closed(mesh)) << what;
     EXPECT_GT(SignedVolume(mesh), 0.0) << what;
