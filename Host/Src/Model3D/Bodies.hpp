@@ -8,7 +8,8 @@
 // meshes without bodies of their own, explicit for morphs and meshes that carry them.
 namespace Model3D {
 
-// A body in its own coordinates, the transformation to the model's, its colour when it has one.
+// A body in its own coordinates (its surface colour, when it has one, with it) and the
+// transformation to the model's.
 struct Body {
     Modeler::MeshBody mesh;
     API_Tranmat tranmat{};
