@@ -8,6 +8,7 @@
 #include "API/APIElementHeader.h"
 #include "API/APIElements.h"
 #include "API/APIErrorCodes.h"
+#include "API/APIGrouping.h"
 #include "API/APIHotlinks.h"
 #include "API/APILibraryManager.h"
 #include "API/APILibraryParts.h"

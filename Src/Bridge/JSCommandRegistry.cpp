@@ -6,6 +6,8 @@
 #include "Bridge/SelectionCommands.hpp"
 #include "Bridge/VersionCommands.hpp"
 #include "Data/AttributeQueryCommands.hpp"
+#include "Commands/ContextCommands.hpp"
+#include "Commands/MorphCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 
 namespace {
@@ -28,13 +30,13 @@ const Command kCommands[] = {
     // importBuildingComplete
     {"getPluginVersion", JSCommands::VersionCommands::GetPluginVersion, Argument::PassOn},
     {"getWorkingUnits", JSCommands::PreferencesCommands::GetWorkingUnits, Argument::PassOn},
-    // getBuildingMassAsJson
+    {"getBuildingMassAsJson", JSCommands::MorphCommands::GetBuildingMassAsJson, Argument::PassOn},
     // getGridlines
     // getCenterlines
     // getZoneAtPoint
     {"launchBrowser", JSCommands::BrowserCommands::LaunchBrowser, Argument::PassOn},
     {"closeBrowserPalette", JSCommands::BrowserCommands::CloseBrowserPalette, Argument::PassOn},
-    // getContext
+    {"getContext", JSCommands::ContextCommands::GetContext, Argument::PassOn},
     {"getAvailableElementTypes", JSCommands::AttributeQueryCommands::GetAvailableElementTypes,
      Argument::PassOn},
     {"setBIMImportSettings", JSCommands::BIMImportSettings::SetBIMImportSettings, Argument::PassOn},

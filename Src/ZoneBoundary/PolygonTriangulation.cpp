@@ -23,28 +23,47 @@ using Ring = std::vector<std::pair<double, double>>;
 bool PolygonTriangulation::Triangulate(const GS::Array<int>& face,
                                        const GS::Array<std::pair<double, double>>& points,
                                        GS::Array<GS::Array<int>>& triangles) {
+    return Triangulate(face, GS::Array<GS::Array<int>>(), points, triangles);
+}
+
+bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Array<GS::Array<int>>& holes,
+                                       const GS::Array<std::pair<double, double>>& points,
+                                       GS::Array<GS::Array<int>>& triangles) {
     triangles.Clear();
-    const int n = static_cast<int>(face.GetSize());
-    if (n < 3) {
-        Logger::Warning(Tag, GS::UniString::Printf("Polygon has only %d vertices (minimum 3 required)", n));
+    if (face.GetSize() < 3) {
+        Logger::Warning(Tag, GS::UniString::Printf("Polygon has only %d vertices (minimum 3 required)",
+                                                   static_cast<int>(face.GetSize())));
         return false;
     }
-    if (n == 3) {
+    if (face.GetSize() == 3 && holes.IsEmpty()) {
         triangles.Push(face);
         return true;
     }
 
+    // Earcut's indices count the corners of every ring in turn.
+    std::vector<int> corners(face.begin(), face.end());
     std::vector<Ring> polygon(1);
-    Ring& ring = polygon.front();
-    ring.reserve(face.GetSize());
-    for (int index : face) {
+    polygon.front().reserve(face.GetSize());
+    for (const GS::Array<int>& hole : holes) {
+        polygon.emplace_back();
+        corners.insert(corners.end(), hole.begin(), hole.end());
+    }
+    const int n = static_cast<int>(corners.size());
+    std::size_t ringOf = 0;
+    std::size_t ringEnd = face.GetSize();
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        while (c == ringEnd) {
+            ++ringOf;
+            ringEnd += holes[static_cast<UIndex>(ringOf - 1)].GetSize();
+        }
+        const int index = corners[c];
         if (index < 0 || static_cast<UInt64>(index) >= points.GetSize()) {
             Logger::Error(Tag,
                           GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
                                                 static_cast<unsigned long long>(points.GetSize())));
             return false;
         }
-        ring.push_back(points[static_cast<UIndex>(index)]);
+        polygon[ringOf].push_back(points[static_cast<UIndex>(index)]);
     }
 
     std::vector<std::uint32_t> indices;
@@ -86,7 +105,7 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face,
                 return false;
             }
         }
-        triangles.Push({face[indices[t]], face[indices[t + 1]], face[indices[t + 2]]});
+        triangles.Push({corners[indices[t]], corners[indices[t + 1]], corners[indices[t + 2]]});
     }
 
     Logger::Debug(Tag,

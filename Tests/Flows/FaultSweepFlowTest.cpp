@@ -5,6 +5,7 @@
 #include "ModelDriver.hpp"
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
+#include "ProjectDriver.hpp"
 
 namespace {
 
@@ -100,6 +101,28 @@ TEST_F(FaultSweepFlowTest, AvailableElementTypesPageCommand) {
     SweepReport report = ExpectCleanSweep(PageCommandFlow("getAvailableElementTypes", ""));
     EXPECT_THAT(report.calls, Contains("ACAPI_Attribute_GetDefExt"));
     EXPECT_THAT(report.calls, Contains("ACAPI_LibraryPart_Get"));
+}
+
+// A box morph and a slab grouped with an object, both selected: every road of the two mesh
+// exports reads the host.
+void OpenExportProject() {
+    std::string error;
+    bool opened = HostDriver::OpenProjectText(
+        R"({"elements":[{"type":"morph","id":"M","body":{"box":[[0,0,0],[1,1,1]],"color":[1,0.5,0]}},
+                    {"type":"slab","id":"S","outline":[[0,0],[2,0],[2,1]],"thickness":0.2},
+                    {"type":"object","id":"O","position":[3,0],"part":"Door"}],
+                    "groups":[["S","O"]],"selection":["M","S"]})",
+        "", &error);
+    if (!opened)
+        throw std::runtime_error(error);
+}
+
+TEST_F(FaultSweepFlowTest, ModelExportPageCommands) {
+    SweepReport context = ExpectCleanSweep(PageCommandFlow("getContext", "", OpenExportProject));
+    EXPECT_THAT(context.reply, testing::HasSubstr(R"(\"hash\":)"));
+    EXPECT_THAT(context.calls, Contains("ACAPI_ModelAccess_GetComponent"));
+    SweepReport masses = ExpectCleanSweep(PageCommandFlow("getBuildingMassAsJson", "", OpenExportProject));
+    EXPECT_THAT(masses.reply, testing::HasSubstr(R"("type":"array<mesh>")"));
 }
 
 } // namespace

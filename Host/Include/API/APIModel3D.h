@@ -1,6 +1,121 @@
 #pragma once
 
+// The 3D model: the bodies of the elements and their components. Indices of components are
+// 1-based. Reading a body makes it the current body; the indices of its polygons, polygon edges,
+// edges and vertices count within the current body. Materials are indexed over the whole model.
+
+#include "API/APIElementHeader.h"
 #include "API/APITypes.h"
 #include "Model3D/MeshBody.hpp"
 
-// The 3D model's component records and calls are added with the model exports.
+enum API_3DTypeID : Int32 {
+    API_Undef3DID = 0,
+    API_BodyID = 1,
+    API_PgonID = 2,
+    API_PedgID = 3,
+    API_EdgeID = 4,
+    API_VertID = 5,
+    API_VectID = 6,
+    API_UmatID = 7,
+};
+
+// Which component a record asks for: its kind and its 1-based index.
+struct API_3D_Head {
+    API_3DTypeID typeID;
+    Int32 index;
+    Int32 reserved[2];
+};
+
+// A body: its counts, its material (0: none) and the transformation from its own coordinates to
+// the model's (three rows of four numbers).
+struct API_BodyType {
+    API_3D_Head head;
+    Int32 nVert;
+    Int32 nEdge;
+    Int32 nPedg;
+    Int32 nPgon;
+    Int32 iumat;
+    Int32 status;
+    API_Tranmat tranmat;
+    Int32 reserved[8];
+};
+
+// A polygon: its status word and its first and last polygon edge, both included.
+struct API_PgonType {
+    API_3D_Head head;
+    Int32 status;
+    Int32 fpedg;
+    Int32 lpedg;
+    Int32 iumat;
+    Int32 reserved[4];
+};
+
+// A polygon edge: r > 0 walks edge r from its first vertex, r < 0 walks edge -r from its second,
+// 0 ends a contour (the next one is a hole of the polygon).
+struct API_PedgType {
+    API_3D_Head head;
+    Int32 pedg;
+    Int32 reserved[3];
+};
+
+struct API_EdgeType {
+    API_3D_Head head;
+    Int32 vert1;
+    Int32 vert2;
+    Int32 status;
+    Int32 reserved[3];
+};
+
+// A vertex in its body's own coordinates (metres).
+struct API_VertType {
+    API_3D_Head head;
+    double x;
+    double y;
+    double z;
+    Int32 reserved[2];
+};
+
+struct API_RGBColor {
+    double f_red;
+    double f_green;
+    double f_blue;
+};
+
+struct API_MaterialType {
+    API_RGBColor surfaceRGB;
+    Int32 reserved[8];
+};
+
+struct API_UmatType {
+    API_3D_Head head;
+    API_MaterialType mater;
+};
+
+// A component of any kind, by its header's kind.
+union API_Component3D {
+    API_3D_Head header;
+    API_BodyType body;
+    API_PgonType pgon;
+    API_PedgType pedg;
+    API_EdgeType edge;
+    API_VertType vert;
+    API_UmatType umat;
+
+    // Every byte zero: the record a caller starts from.
+    API_Component3D() { std::memset(static_cast<void*>(this), 0, sizeof(API_Component3D)); }
+};
+
+// The element's bodies: fbody to lbody, both included.
+struct API_ElemInfo3D {
+    Int32 fbody;
+    Int32 lbody;
+    Int32 reserved[6];
+};
+
+// The bodies of the element the header names.
+GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInfo3D* info3D);
+// The component the record's header names; fills the rest of the record.
+GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component);
+
+// The offset of the model's plane coordinates (metres).
+GSErrCode GetDatabaseOffset(API_Coord* offset);

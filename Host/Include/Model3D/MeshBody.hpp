@@ -20,10 +20,18 @@ public:
         Int32 vert1 = 0;
         Int32 vert2 = 0;
     };
-    // The polygon's first and last index into the polygon edges, both included.
+    // The polygon's first and last index into the polygon edges, both included, and its status
+    // word (bit 0: hidden).
     struct Polygon {
         Int32 fpedg = 0;
         Int32 lpedg = -1;
+        Int32 status = 0;
+    };
+    // A surface colour, each channel nominally 0 to 1.
+    struct Color {
+        double red = 0.0;
+        double green = 0.0;
+        double blue = 0.0;
     };
 
     MeshBody();
@@ -46,6 +54,13 @@ public:
     Int32 EdgeReference(UInt32 a, UInt32 b);
     // A polygon through the vertices in order (one contour).
     void AddPolygon(const std::vector<UInt32>& corners);
+    // A polygon of several contours (the first the outer one, the others its holes), separated by
+    // a reference of 0, with its status word.
+    void AddPolygon(const std::vector<std::vector<UInt32>>& contours, Int32 status);
+
+    bool HasSurfaceColor() const { return hasColor; }
+    const Color& GetSurfaceColor() const { return color; }
+    void SetSurfaceColor(const Color& surface);
 
     bool operator==(const MeshBody& other) const;
 
@@ -54,6 +69,8 @@ private:
     std::vector<Edge> edges;
     std::vector<Int32> polyEdges;
     std::vector<Polygon> polygons;
+    bool hasColor = false;
+    Color color;
 };
 
 } // namespace Modeler

@@ -59,7 +59,8 @@ bool MemoData::operator==(const MemoData& other) const {
     if (hasPolygon != other.hasPolygon || !SameBytes(coords, other.coords) || pends != other.pends ||
         !SameBytes(parcs, other.parcs) || !SameBytes(params, other.params) ||
         textContent != other.textContent || elemInfoString != other.elemInfoString ||
-        morphBody != other.morphBody || paragraphs.size() != other.paragraphs.size())
+        morphBody != other.morphBody || meshBodies != other.meshBodies ||
+        paragraphs.size() != other.paragraphs.size())
         return false;
     for (std::size_t i = 0; i < paragraphs.size(); ++i)
         if (std::memcmp(&paragraphs[i].record, &other.paragraphs[i].record, sizeof(API_ParagraphType)) != 0 ||

@@ -26,6 +26,8 @@ struct MemoData {
     std::vector<Paragraph> paragraphs;
     GS::UniString elemInfoString;
     std::optional<Modeler::MeshBody> morphBody;
+    // A mesh's bodies, which the host shows in 3D only (no memo part hands them out).
+    std::vector<Modeler::MeshBody> meshBodies;
 
     bool operator==(const MemoData& other) const;
 

@@ -55,6 +55,8 @@ struct Project {
     Identifiers ids;
     // Answers of the room detection that the project file fixes at points.
     std::vector<RoomOverride> rooms;
+    // The offset of the model's plane coordinates (metres), GetDatabaseOffset.
+    API_Coord databaseOffset;
     // Short names of elements given by a project file, and back.
     std::map<std::string, API_Guid> shortIds;
     std::map<API_Guid, std::string> shortNames;

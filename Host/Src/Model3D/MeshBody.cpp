@@ -49,12 +49,27 @@ Int32 MeshBody::EdgeReference(UInt32 a, UInt32 b) {
 }
 
 void MeshBody::AddPolygon(const std::vector<UInt32>& corners) {
+    AddPolygon(std::vector<std::vector<UInt32>>{corners}, 0);
+}
+
+void MeshBody::AddPolygon(const std::vector<std::vector<UInt32>>& contours, Int32 status) {
     Polygon polygon;
     polygon.fpedg = static_cast<Int32>(polyEdges.size());
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        polyEdges.push_back(EdgeReference(corners[i], corners[(i + 1) % corners.size()]));
+    polygon.status = status;
+    for (std::size_t c = 0; c < contours.size(); ++c) {
+        const std::vector<UInt32>& corners = contours[c];
+        if (c > 0)
+            polyEdges.push_back(0);
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            polyEdges.push_back(EdgeReference(corners[i], corners[(i + 1) % corners.size()]));
+    }
     polygon.lpedg = static_cast<Int32>(polyEdges.size()) - 1;
     polygons.push_back(polygon);
+}
+
+void MeshBody::SetSurfaceColor(const Color& surface) {
+    hasColor = true;
+    color = surface;
 }
 
 bool MeshBody::operator==(const MeshBody& other) const {
@@ -78,8 +93,14 @@ bool MeshBody::operator==(const MeshBody& other) const {
         polyEdges != other.polyEdges || polygons.size() != other.polygons.size())
         return false;
     for (std::size_t i = 0; i < polygons.size(); ++i)
-        if (polygons[i].fpedg != other.polygons[i].fpedg || polygons[i].lpedg != other.polygons[i].lpedg)
+        if (polygons[i].fpedg != other.polygons[i].fpedg || polygons[i].lpedg != other.polygons[i].lpedg ||
+            polygons[i].status != other.polygons[i].status)
             return false;
+    if (hasColor != other.hasColor)
+        return false;
+    if (hasColor &&
+        (color.red != other.color.red || color.green != other.color.green || color.blue != other.color.blue))
+        return false;
     return true;
 }
 

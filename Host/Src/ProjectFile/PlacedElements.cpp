@@ -1,5 +1,6 @@
 // Objects, doors and morphs in the project file.
 
+#include "BodyCodec.hpp"
 #include "ElementCodecs.hpp"
 
 #include <cmath>
@@ -77,86 +78,9 @@ void WriteDoor(Writer& writer, const Model::Project& project, const Model::Store
     Number(writer, door.openingBase.height);
 }
 
-// {"box":[[x0,y0,z0],[x1,y1,z1]]}: the box between two corners.
-Modeler::MeshBody Box(const Node& node) {
-    if (node.Array().Size() != 2)
-        node.Fail("a box is two corners [[x, y, z], [x, y, z]]");
-    API_Coord3D a = node.Item(0).Point3D();
-    API_Coord3D b = node.Item(1).Point3D();
-    if (!(a.x < b.x && a.y < b.y && a.z < b.z))
-        node.Fail("the first corner must be below the second on every axis");
-    Modeler::MeshBody body;
-    for (int i = 0; i < 8; ++i)
-        body.AddVertex((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z);
-    const std::vector<UInt32> faces[] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& face : faces)
-        body.AddPolygon(face);
-    return body;
-}
-
-// {"vertices":[[x,y,z],...],"faces":[[0,1,2],...]}: vertex indices from 0, one contour a face.
-Modeler::MeshBody Mesh(ObjectReader& members) {
-    Modeler::MeshBody body;
-    Node vertices = members.Required("vertices");
-    for (rapidjson::SizeType i = 0; i < vertices.Array().Size(); ++i) {
-        API_Coord3D v = vertices.Item(i).Point3D();
-        body.AddVertex(v.x, v.y, v.z);
-    }
-    Node faces = members.Required("faces");
-    for (rapidjson::SizeType f = 0; f < faces.Array().Size(); ++f) {
-        Node face = faces.Item(f);
-        if (face.Array().Size() < 3)
-            face.Fail("a face has 3 corners at least");
-        std::vector<UInt32> corners;
-        for (rapidjson::SizeType c = 0; c < face.value.Size(); ++c) {
-            const auto& index = face.value[c];
-            if (!index.IsUint() || index.GetUint() >= body.GetVertexCount())
-                face.Item(c).Fail("must be the index of a vertex (0 to " +
-                                  std::to_string(body.GetVertexCount()) + ")");
-            corners.push_back(index.GetUint());
-        }
-        body.AddPolygon(corners);
-    }
-    return body;
-}
-
-void WriteBody(Writer& writer, const Modeler::MeshBody& body) {
-    Key(writer, "body");
-    writer.StartObject();
-    Key(writer, "vertices");
-    writer.StartArray();
-    for (UInt32 i = 0; i < body.GetVertexCount(); ++i) {
-        const auto& v = body.GetConstVertex(i);
-        Point3D(writer, v.x, v.y, v.z);
-    }
-    writer.EndArray();
-    Key(writer, "faces");
-    writer.StartArray();
-    for (UInt32 p = 0; p < body.GetPolygonCount(); ++p) {
-        const auto& polygon = body.GetConstPolygon(p);
-        writer.StartArray();
-        for (Int32 k = polygon.fpedg; k <= polygon.lpedg; ++k) {
-            Int32 r = body.GetConstPolyEdge(static_cast<UInt32>(k));
-            if (r > 0)
-                writer.Int(body.GetConstEdge(static_cast<UInt32>(r - 1)).vert1);
-            else if (r < 0)
-                writer.Int(body.GetConstEdge(static_cast<UInt32>(-1 - r)).vert2);
-        }
-        writer.EndArray();
-    }
-    writer.EndArray();
-    writer.EndObject();
-}
-
 // {"type":"morph","body":{"box":[...]} or {"vertices":[...],"faces":[...]},"transformation":[12 numbers]}
 void ReadMorph(ObjectReader& members, ReadContext&, Model::StoredElement& element) {
-    ObjectReader body(members.Required("body"));
-    if (auto box = body.Optional("box"))
-        element.memo.morphBody = Box(*box);
-    else
-        element.memo.morphBody = Mesh(body);
-    body.Finish();
+    element.memo.morphBody = ReadBody(members.Required("body"));
     if (auto transformation = members.Optional("transformation")) {
         if (transformation->Array().Size() != 12)
             transformation->Fail("a transformation is 12 numbers (three rows of four)");
@@ -166,8 +90,10 @@ void ReadMorph(ObjectReader& members, ReadContext&, Model::StoredElement& elemen
 }
 
 void WriteMorph(Writer& writer, const Model::Project&, const Model::StoredElement& element) {
-    if (element.memo.morphBody.has_value())
+    if (element.memo.morphBody.has_value()) {
+        Key(writer, "body");
         WriteBody(writer, *element.memo.morphBody);
+    }
     Key(writer, "transformation");
     writer.StartArray();
     for (double v : element.record.morph.tranmat.tmx)

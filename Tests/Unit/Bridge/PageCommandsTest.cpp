@@ -35,8 +35,9 @@ TEST_F(PageCommandsTest, TheRegistryAddsTheBuiltMethodsInTheirFixedOrder) {
     JSCommands::BrowserCommands::CloseBrowserPalette(GS::Ref<JS::Base>()); // nothing to close yet
     BrowserPalette::CreateInstance(BrowserPalette::StartPage);
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
-                            "closeBrowserPalette", "getAvailableElementTypes", "setBIMImportSettings",
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "getBuildingMassAsJson",
+                            "launchBrowser", "closeBrowserPalette", "getContext", "getAvailableElementTypes",
+                            "setBIMImportSettings",
                             "getBIMImportSettings"));
 
     // getSelection ignores what the page passes; the others pass it on.

@@ -1,0 +1,193 @@
+#include "ACAPinc.h"
+#include "Bodies.hpp"
+#include "Core/HostCalls.hpp"
+#include "Model/Project.hpp"
+#include "ModelAccess.hpp"
+
+#include <optional>
+
+namespace {
+
+// The body read last: the one whose components the indices of the other kinds count in.
+struct CurrentBody {
+    Int32 index = 0;
+    Model3D::Body body;
+};
+std::optional<CurrentBody>& Current() {
+    static std::optional<CurrentBody> current;
+    return current;
+}
+
+// Body k of the model: the elements' bodies numbered from 1 in creation order.
+std::optional<Model3D::Body> FindBody(const Model::Project& project, Int32 index) {
+    if (index < 1)
+        return std::nullopt;
+    std::size_t first = 1;
+    for (const API_Guid& id : project.Elements().Ids()) {
+        const Model::StoredElement* element = project.Elements().Find(id);
+        std::size_t count = Model3D::BodyCount(*element);
+        if (static_cast<std::size_t>(index) < first + count)
+            return Model3D::BodiesOf(project, *element)[static_cast<std::size_t>(index) - first];
+        first += count;
+    }
+    return std::nullopt;
+}
+
+GSErrCode ReadBody(API_BodyType& record) {
+    std::optional<Model3D::Body> body = FindBody(Model::TheProject(), record.head.index);
+    if (!body)
+        return APIERR_BADINDEX;
+    const Modeler::MeshBody& mesh = body->mesh;
+    record.nVert = static_cast<Int32>(mesh.GetVertexCount());
+    record.nEdge = static_cast<Int32>(mesh.GetEdgeCount());
+    record.nPedg = static_cast<Int32>(mesh.GetPolyEdgeCount());
+    record.nPgon = static_cast<Int32>(mesh.GetPolygonCount());
+    // A body's material is the model's material of the same index.
+    record.iumat = mesh.HasSurfaceColor() ? record.head.index : 0;
+    record.status = 0;
+    record.tranmat = body->tranmat;
+    Current() = CurrentBody{record.head.index, *body};
+    return NoError;
+}
+
+// A 1-based index into a table of `count` entries of the current body.
+bool InRange(Int32 index, UInt32 count) {
+    return index >= 1 && static_cast<UInt32>(index) <= count;
+}
+
+GSErrCode ReadPart(API_Component3D& component) {
+    if (!Current())
+        return APIERR_BADINDEX;
+    const Modeler::MeshBody& mesh = Current()->body.mesh;
+    Int32 index = component.header.index;
+    UInt32 at = static_cast<UInt32>(index - 1);
+    switch (component.header.typeID) {
+    case API_PgonID: {
+        if (!InRange(index, mesh.GetPolygonCount()))
+            return APIERR_BADINDEX;
+        const Modeler::MeshBody::Polygon& polygon = mesh.GetConstPolygon(at);
+        component.pgon.status = polygon.status;
+        component.pgon.fpedg = polygon.fpedg + 1;
+        component.pgon.lpedg = polygon.lpedg + 1;
+        component.pgon.iumat = mesh.HasSurfaceColor() ? Current()->index : 0;
+        return NoError;
+    }
+    case API_PedgID:
+        if (!InRange(index, mesh.GetPolyEdgeCount()))
+            return APIERR_BADINDEX;
+        // Edge references count edges from 1 with their sign, as the mesh body's do.
+        component.pedg.pedg = mesh.GetConstPolyEdge(at);
+        return NoError;
+    case API_EdgeID: {
+        if (!InRange(index, mesh.GetEdgeCount()))
+            return APIERR_BADINDEX;
+        const Modeler::MeshBody::Edge& edge = mesh.GetConstEdge(at);
+        component.edge.vert1 = edge.vert1 + 1;
+        component.edge.vert2 = edge.vert2 + 1;
+        component.edge.status = 0;
+        return NoError;
+    }
+    case API_VertID: {
+        if (!InRange(index, mesh.GetVertexCount()))
+            return APIERR_BADINDEX;
+        const Modeler::MeshBody::Vertex& vertex = mesh.GetConstVertex(at);
+        component.vert.x = vertex.x;
+        component.vert.y = vertex.y;
+        component.vert.z = vertex.z;
+        return NoError;
+    }
+    default:
+        return APIERR_BADPARS;
+    }
+}
+
+GSErrCode ReadMaterial(API_UmatType& record) {
+    std::optional<Model3D::Body> body = FindBody(Model::TheProject(), record.head.index);
+    if (!body || !body->mesh.HasSurfaceColor())
+        return APIERR_BADINDEX;
+    const Modeler::MeshBody::Color& color = body->mesh.GetSurfaceColor();
+    record.mater.surfaceRGB = {color.red, color.green, color.blue};
+    return NoError;
+}
+
+} // namespace
+
+namespace Model3D {
+
+std::string ComponentKey(API_3DTypeID kind, Int32 index) {
+    const char* name = "component";
+    switch (kind) {
+    case API_BodyID:
+        name = "body";
+        break;
+    case API_PgonID:
+        name = "polygon";
+        break;
+    case API_PedgID:
+        name = "polygon edge";
+        break;
+    case API_EdgeID:
+        name = "edge";
+        break;
+    case API_VertID:
+        name = "vertex";
+        break;
+    case API_UmatID:
+        name = "material";
+        break;
+    default:
+        break;
+    }
+    return std::string(name) + " " + std::to_string(index);
+}
+
+} // namespace Model3D
+
+GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInfo3D* info3D) {
+    if (GSErrCode err = HostCalls::Enter("ACAPI_ModelAccess_Get3DInfo", Model::GuidText(elemHead.guid)))
+        return err;
+    if (info3D == nullptr)
+        return APIERR_BADPARS;
+    const Model::Project& project = Model::TheProject();
+    Int32 first = 1;
+    for (const API_Guid& id : project.Elements().Ids()) {
+        const Model::StoredElement* element = project.Elements().Find(id);
+        auto count = static_cast<Int32>(Model3D::BodyCount(*element));
+        if (id == elemHead.guid) {
+            if (count == 0)
+                return APIERR_NOTFOUND;
+            *info3D = API_ElemInfo3D();
+            info3D->fbody = first;
+            info3D->lbody = first + count - 1;
+            return NoError;
+        }
+        first += count;
+    }
+    return APIERR_BADID;
+}
+
+GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component) {
+    if (component == nullptr)
+        return APIERR_BADPARS;
+    if (GSErrCode err =
+            HostCalls::Enter("ACAPI_ModelAccess_GetComponent",
+                             Model3D::ComponentKey(component->header.typeID, component->header.index)))
+        return err;
+    switch (component->header.typeID) {
+    case API_BodyID:
+        return ReadBody(component->body);
+    case API_UmatID:
+        return ReadMaterial(component->umat);
+    default:
+        return ReadPart(*component);
+    }
+}
+
+GSErrCode GetDatabaseOffset(API_Coord* offset) {
+    if (GSErrCode err = HostCalls::Enter("GetDatabaseOffset"))
+        return err;
+    if (offset == nullptr)
+        return APIERR_BADPARS;
+    *offset = Model::TheProject().databaseOffset;
+    return NoError;
+}

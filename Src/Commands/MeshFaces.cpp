@@ -1,0 +1,165 @@
+#include "Commands/MorphCommands.hpp"
+
+#include "Core/Logger.hpp"
+#include "ZoneBoundary/PolygonTriangulation.hpp"
+
+#include <cmath>
+
+namespace JSCommands {
+
+namespace {
+
+bool IsVertexOf(int index, const MeshData& mesh) {
+    return index >= 0 && static_cast<UInt64>(index) < mesh.vertices.GetSize();
+}
+
+const Vertex3D& VertexAt(const MeshData& mesh, int index) {
+    return mesh.vertices[static_cast<UIndex>(index)];
+}
+
+// The 2D coordinates of a vertex on the plane of the normal's dominant axis; ties never choose
+// (x, y), and a tie between x and y chooses (y, z).
+std::pair<double, double> Project(const Vertex3D& v, double nx, double ny, double nz) {
+    if (std::fabs(nz) > std::fabs(nx) && std::fabs(nz) > std::fabs(ny))
+        return {v.x, v.y};
+    if (std::fabs(ny) <= std::fabs(nx))
+        return {v.y, v.z};
+    return {v.x, v.z};
+}
+
+} // namespace
+
+bool MorphCommands::ComputeNewellNormal(const GS::Array<int>& face, const MeshData& mesh, double& nx,
+                                        double& ny, double& nz) {
+    nx = ny = nz = 0.0;
+    const UIndex n = face.GetSize();
+    if (n < 3)
+        return false;
+    for (int index : face)
+        if (!IsVertexOf(index, mesh))
+            return false;
+    for (UIndex i = 0; i < n; ++i) {
+        const Vertex3D& a = VertexAt(mesh, face[i]);
+        const Vertex3D& b = VertexAt(mesh, face[(i + 1) % n]);
+        nx += (a.y - b.y) * (a.z + b.z);
+        ny += (a.z - b.z) * (a.x + b.x);
+        nz += (a.x - b.x) * (a.y + b.y);
+    }
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(length >= 1e-10))
+        return false;
+    nx /= length;
+    ny /= length;
+    nz /= length;
+    return true;
+}
+
+bool MorphCommands::TriangulateFace(const GS::Array<int>& face, MeshData& mesh, UInt32 faceNumber,
+                                    const GS::UniString& tag) {
+    return TriangulateFace(face, GS::Array<GS::Array<int>>(), mesh, faceNumber, tag);
+}
+
+bool MorphCommands::TriangulateFace(const GS::Array<int>& face, const GS::Array<GS::Array<int>>& holes,
+                                    MeshData& mesh, UInt32 faceNumber, const GS::UniString& tag) {
+    double nx = 0.0;
+    double ny = 0.0;
+    double nz = 0.0;
+    if (!ComputeNewellNormal(face, mesh, nx, ny, nz)) {
+        GS::UniString text =
+            GS::UniString::Printf("Cannot export: Face %u has collinear vertices (invalid "
+                                  "geometry). Please fix the geometry in Archicad before exporting.",
+                                  faceNumber);
+        Logger::Error(tag, text);
+        ACAPI_WriteReport("%s", false, text.ToCStr().Get());
+        return false;
+    }
+
+    // Every corner of the face and of its holes, in ring order, projected; the rings name them
+    // by their place in that list.
+    GS::Array<int> corners;
+    GS::Array<std::pair<double, double>> points;
+    GS::Array<int> localFace;
+    GS::Array<GS::Array<int>> localHoles;
+    bool cornersValid = true;
+    auto addRing = [&](const GS::Array<int>& ring, GS::Array<int>& local) {
+        for (int index : ring) {
+            if (!IsVertexOf(index, mesh)) {
+                cornersValid = false;
+                return;
+            }
+            local.Push(static_cast<int>(corners.GetSize()));
+            corners.Push(index);
+            points.Push(Project(VertexAt(mesh, index), nx, ny, nz));
+        }
+    };
+    addRing(face, localFace);
+    for (const GS::Array<int>& hole : holes) {
+        localHoles.Push(GS::Array<int>());
+        addRing(hole, localHoles[localHoles.GetSize() - 1]);
+    }
+
+    GS::Array<GS::Array<int>> triangles;
+    if (!cornersValid || !PolygonTriangulation::Triangulate(localFace, localHoles, points, triangles)) {
+        GS::UniString text = GS::UniString::Printf("Failed to triangulate face %u with %u vertices",
+                                                   faceNumber, static_cast<UInt32>(corners.GetSize()));
+        ACAPI_WriteReport("%s", false, text.ToCStr().Get());
+        Logger::Warning(tag, text);
+        return false;
+    }
+
+    for (const GS::Array<int>& triangle : triangles) {
+        GS::Array<int> mapped;
+        for (int local : triangle) {
+            if (local < 0 || static_cast<UInt64>(local) >= corners.GetSize())
+                return false;
+            mapped.Push(corners[static_cast<UIndex>(local)]);
+        }
+        const Vertex3D& a = VertexAt(mesh, mapped[0]);
+        const Vertex3D& b = VertexAt(mesh, mapped[1]);
+        const Vertex3D& c = VertexAt(mesh, mapped[2]);
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double tx = uy * vz - uz * vy, ty = uz * vx - ux * vz, tz = ux * vy - uy * vx;
+        if (tx * nx + ty * ny + tz * nz < 0.0)
+            std::swap(mapped[1], mapped[2]);
+        mesh.faces.Push(mapped);
+    }
+    return true;
+}
+
+void MorphCommands::OrientTrianglesOutward(MeshData& mesh) {
+    if (mesh.vertices.IsEmpty())
+        return;
+    // The signed volume, about the mean of the vertices so that far-off coordinates keep their
+    // precision; a closed mesh wound outward has a positive one.
+    double cx = 0.0, cy = 0.0, cz = 0.0;
+    for (const Vertex3D& v : mesh.vertices) {
+        cx += v.x;
+        cy += v.y;
+        cz += v.z;
+    }
+    const double count = static_cast<double>(mesh.vertices.GetSize());
+    cx /= count;
+    cy /= count;
+    cz /= count;
+    double volume = 0.0;
+    for (const GS::Array<int>& face : mesh.faces) {
+        if (face.GetSize() != 3 || !IsVertexOf(face[0], mesh) || !IsVertexOf(face[1], mesh) ||
+            !IsVertexOf(face[2], mesh))
+            continue;
+        const Vertex3D& a = VertexAt(mesh, face[0]);
+        const Vertex3D& b = VertexAt(mesh, face[1]);
+        const Vertex3D& c = VertexAt(mesh, face[2]);
+        const double ax = a.x - cx, ay = a.y - cy, az = a.z - cz;
+        const double bx = b.x - cx, by = b.y - cy, bz = b.z - cz;
+        const double qx = c.x - cx, qy = c.y - cy, qz = c.z - cz;
+        volume += ax * (by * qz - bz * qy) - ay * (bx * qz - bz * qx) + az * (bx * qy - by * qx);
+    }
+    if (!(volume < 0.0))
+        return;
+    for (GS::Array<int>& face : mesh.faces)
+        if (face.GetSize() == 3)
+            std::swap(face[1], face[2]);
+}
+
+} // namespace JSCommands

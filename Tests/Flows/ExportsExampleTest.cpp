@@ -1,0 +1,98 @@
+#include "Fixtures.hpp"
+#include "HostProgram.hpp"
+#include "MeshProperties.hpp"
+#include "TempFolder.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The answers the host program printed for a page method, each as JSON.
+std::vector<std::string> Results(const std::string& output, const std::string& method) {
+    std::vector<std::string> results;
+    std::istringstream lines(output);
+    const std::string head = "result " + method + ": ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0)
+            results.push_back(line.substr(head.size()));
+    return results;
+}
+
+rapidjson::Document Parsed(const std::string& text) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    EXPECT_FALSE(doc.HasParseError()) << text.substr(0, 200);
+    return doc;
+}
+
+MeshProperties::Mesh MeshOf(const rapidjson::Value& value) {
+    MeshProperties::Mesh mesh;
+    for (const auto& v : value["vertices"].GetArray())
+        mesh.vertices.Push({v[0].GetDouble(), v[1].GetDouble(), v[2].GetDouble()});
+    for (const auto& f : value["faces"].GetArray()) {
+        GS::Array<int> face;
+        for (const auto& i : f.GetArray())
+            face.Push(i.GetInt());
+        mesh.faces.Push(face);
+    }
+    return mesh;
+}
+
+// Every mesh of a context group, depth first.
+void CollectMeshes(const rapidjson::Value& item, std::vector<MeshProperties::Mesh>& meshes) {
+    if (std::string(item["type"].GetString()) == "mesh") {
+        meshes.push_back(MeshOf(item));
+        return;
+    }
+    for (const auto& inner : item["items"].GetArray())
+        CollectMeshes(inner, meshes);
+}
+
+// The exports example runs in the host program: its answers are valid JSON, and every mesh of
+// the selected solids is closed and turned outward.
+TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
+    const std::filesystem::path examples =
+        std::filesystem::path(TAVRO_FIXTURES_DIR) / ".." / ".." / "examples";
+    TavroTest::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "projects");
+    std::filesystem::copy_file(examples / "projects" / "exports.json",
+                               folder.Path() / "projects" / "exports.json");
+    auto run = TavroTest::RunHostProgram(ReadFile(examples / "exports.json"), {}, folder.Path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("violation")));
+
+    std::vector<std::string> contexts = Results(run.output, "getContext");
+    ASSERT_EQ(contexts.size(), 2u);
+    rapidjson::Document text = Parsed(contexts[0]);
+    ASSERT_TRUE(text.IsString());
+    rapidjson::Document context = Parsed(text.GetString());
+    std::vector<MeshProperties::Mesh> meshes;
+    CollectMeshes(context["value"], meshes);
+    EXPECT_EQ(meshes.size(), 6u) << "two morphs, the slab, an object, the group's object and slab";
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+        MeshProperties::ExpectClosedOutward(meshes[i], "context mesh " + std::to_string(i));
+    EXPECT_FALSE(Parsed(Parsed(contexts[1]).GetString())["success"].GetBool());
+
+    std::vector<std::string> masses = Results(run.output, "getBuildingMassAsJson");
+    ASSERT_EQ(masses.size(), 2u);
+    rapidjson::Document value = Parsed(masses[0]);
+    ASSERT_EQ(value["value"].Size(), 2u);
+    for (const auto& mesh : value["value"].GetArray())
+        MeshProperties::ExpectClosedOutward(MeshOf(mesh), "mass");
+    EXPECT_EQ(Parsed(masses[1])["success"].GetInt(), 0);
+}
+
+} // namespace
