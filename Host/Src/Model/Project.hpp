@@ -48,6 +48,7 @@ struct Project {
     PropertyDefinitions properties = PropertyDefinitions::Seeded();
     Library library = Library::Seeded();
     ProjectInfo info;
+    API_GeoLocation geoLocation;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;
     // Short names of elements given by a project file, and back.
