@@ -5,6 +5,9 @@
 #include "Bridge/PreferencesCommands.hpp"
 #include "Bridge/SelectionCommands.hpp"
 #include "Bridge/VersionCommands.hpp"
+#include "Commands/GridCommands.hpp"
+#include "Commands/LineCommands.hpp"
+#include "Commands/StoryWallCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 
 namespace {
@@ -28,8 +31,8 @@ const Command kCommands[] = {
     {"getPluginVersion", JSCommands::VersionCommands::GetPluginVersion, Argument::PassOn},
     {"getWorkingUnits", JSCommands::PreferencesCommands::GetWorkingUnits, Argument::PassOn},
     // getBuildingMassAsJson
-    // getGridlines
-    // getCenterlines
+    {"getGridlines", JSCommands::GridCommands::GetGridlines, Argument::PassOn},
+    {"getCenterlines", JSCommands::LineCommands::GetCenterlines, Argument::PassOn},
     // getZoneAtPoint
     {"launchBrowser", JSCommands::BrowserCommands::LaunchBrowser, Argument::PassOn},
     {"closeBrowserPalette", JSCommands::BrowserCommands::CloseBrowserPalette, Argument::PassOn},
@@ -37,7 +40,7 @@ const Command kCommands[] = {
     // getAvailableElementTypes
     {"setBIMImportSettings", JSCommands::BIMImportSettings::SetBIMImportSettings, Argument::PassOn},
     {"getBIMImportSettings", JSCommands::BIMImportSettings::GetBIMImportSettings, Argument::PassOn},
-    // getStoryWalls
+    {"getStoryWalls", JSCommands::StoryWallCommands::GetStoryWalls, Argument::PassOn},
 };
 
 } // namespace
