@@ -46,15 +46,11 @@ GS::Ref<JS::Base> GridCommands::CreateGridLinesGroup() {
 
 GS::Array<API_Guid> GridCommands::GetSelectedGridElements() {
     GS::Array<API_Guid> grids;
-    for (const API_Neig& neig : SelectedNeigs(kTag)) {
-        API_Element element;
-        element.header.guid = neig.guid;
-        if (ACAPI_Element_Get(&element) != NoError)
-            continue;
-        if (element.header.type.typeID == API_ObjectID &&
-            element.header.type.variationID == kGridElementVariation)
-            grids.Push(neig.guid);
-    }
+    for (const API_Element& element : SelectedElements(kTag, [](const API_Element& e) {
+             return e.header.type.typeID == API_ObjectID &&
+                    e.header.type.variationID == kGridElementVariation;
+         }))
+        grids.Push(element.header.guid);
     return grids;
 }
 

@@ -41,15 +41,10 @@ double StoryLevel(short storyIndex) {
 
 GS::Array<API_Guid> LineCommands::GetSelectedLineElements() {
     GS::Array<API_Guid> lines;
-    for (const API_Neig& neig : SelectedNeigs(kTag)) {
-        API_Element element;
-        element.header.guid = neig.guid;
-        if (ACAPI_Element_Get(&element) != NoError)
-            continue;
-        const API_ElemTypeID type = element.header.type.typeID;
-        if (type == API_LineID || type == API_PolyLineID)
-            lines.Push(neig.guid);
-    }
+    for (const API_Element& element : SelectedElements(kTag, [](const API_Element& e) {
+             return e.header.type.typeID == API_LineID || e.header.type.typeID == API_PolyLineID;
+         }))
+        lines.Push(element.header.guid);
     return lines;
 }
 

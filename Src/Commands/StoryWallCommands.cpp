@@ -178,14 +178,7 @@ bool StoryWallCommands::IsPointInPolygon(double x, double y,
 }
 
 GS::Array<API_Element> StoryWallCommands::GetSelectedWalls() {
-    GS::Array<API_Element> walls;
-    for (const API_Neig& neig : SelectedNeigs(kTag)) {
-        API_Element element;
-        element.header.guid = neig.guid;
-        if (ACAPI_Element_Get(&element) == NoError && element.header.type.typeID == API_WallID)
-            walls.Push(element);
-    }
-    return walls;
+    return SelectedElements(kTag, [](const API_Element& e) { return e.header.type.typeID == API_WallID; });
 }
 
 GS::Ref<JS::Base> StoryWallCommands::GetStoryWalls(GS::Ref<JS::Base> argument) {
