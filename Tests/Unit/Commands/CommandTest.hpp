@@ -10,9 +10,25 @@
 
 namespace TavroTest {
 
+// A host call that fails with APIERR_GENERAL: every call about the element of a short id, or
+// (without one) the nth next call.
+struct Fault {
+    const char* call;
+    const char* element;
+    int nth = 0;
+};
+
 // A page command run on a project opened from its text, with the add-on started.
 class CommandTest : public LinkedAddOnTest {
 protected:
+    static void Inject(const std::vector<Fault>& faults) {
+        for (const Fault& fault : faults) {
+            if (fault.element != nullptr)
+                HostDriver::FailCallsFor(fault.call, fault.element, APIERR_GENERAL);
+            else
+                HostDriver::FailNthCall(fault.call, fault.nth, APIERR_GENERAL);
+        }
+    }
     static void OpenProject(const std::string& text) {
         std::string error;
         ASSERT_TRUE(HostDriver::OpenProjectText(text, "", &error)) << error << "\n" << text;

@@ -31,7 +31,7 @@ TEST_F(GridCommandsTest, LinesOfOneGridElement) {
     struct Case {
         const char* name;
         std::string project;
-        std::vector<std::pair<const char*, int>> faults; // call, nth call to fail
+        std::vector<TavroTest::Fault> faults;
         std::string answer;
         std::string warning;
     };
@@ -41,7 +41,7 @@ TEST_F(GridCommandsTest, LinesOfOneGridElement) {
         {"the reference point, along the angle", GridProject(kLength12), {}, Group(fromReference), ""},
         {"the position when the reference point cannot be had, shifted by the geolocation",
          GridProject(kLength12, kShifted),
-         {{"ACAPI_Element_NeigToCoord", 1}},
+         {{"ACAPI_Element_NeigToCoord", "G1"}},
          Group(shifted),
          ""},
         // Both ways to the start point are in the same shifted plan.
@@ -57,7 +57,7 @@ TEST_F(GridCommandsTest, LinesOfOneGridElement) {
          ""},
         {"the elevation is the height",
          GridProject(kLength12 + R"(,"elevation":0.25)"),
-         {{"ACAPI_Element_NeigToCoord", 1}},
+         {{"ACAPI_Element_NeigToCoord", "G1"}},
          Group(Line("[1000.0,2000.0,250.0]", "[13000.0,2000.0,250.0]")),
          ""},
         // The memo's entry 0 is its placeholder, not a point of the list.
@@ -91,25 +91,24 @@ TEST_F(GridCommandsTest, LinesOfOneGridElement) {
         {"no parameters", GridProject(""), {}, kEmptyGroup, "Grid element has no parameters"},
         {"the element cannot be read",
          GridProject(kLength12),
-         {{"ACAPI_Element_Get", 2}},
+         {{"ACAPI_Element_Get", nullptr, 2}},
          kEmptyGroup,
          "Failed to get grid element"},
         {"the memo cannot be read",
          GridProject(kLength12),
-         {{"ACAPI_Element_GetMemo", 1}},
+         {{"ACAPI_Element_GetMemo", "G1"}},
          kEmptyGroup,
          "Failed to get element memo"},
         {"the geolocation cannot be read",
          GridProject(kLength12, kShifted),
-         {{"ACAPI_GeoLocation_GetGeoLocation", 1}},
+         {{"ACAPI_GeoLocation_GetGeoLocation", nullptr, 1}},
          Group(fromReference),
          ""},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
         OpenProject(c.project);
-        for (const auto& [call, nth] : c.faults)
-            HostDriver::FailNthCall(call, nth, APIERR_GENERAL);
+        Inject(c.faults);
         EXPECT_EQ(Json(JSCommands::GridCommands::GetGridlines(GS::Ref<JS::Base>())), c.answer) << c.name;
         if (c.warning.empty())
             EXPECT_THAT(LinesOf("GridCommands"),

@@ -30,7 +30,7 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
     struct Case {
         const char* name;
         std::string project;
-        std::vector<std::pair<const char*, int>> faults; // call, nth call to fail
+        std::vector<TavroTest::Fault> faults;
         std::string answer;
         std::vector<std::string> lines; // under "LineCommands"
     };
@@ -53,7 +53,7 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"the stories cannot be read: height 0",
          LineProject(kLine, R"("L1")"),
-         {{"ACAPI_ProjectSetting_GetStorySettings", 1}},
+         {{"ACAPI_ProjectSetting_GetStorySettings", nullptr, 1}},
          Group(Polyline("[0.0,0.0,0.0],[5000.0,0.0,0.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"shifted by the geolocation",
@@ -71,14 +71,14 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"a polyline whose memo cannot be read, beside a line",
          LineProject(kLine + R"(,{"type":"polyline","id":"P1","points":[[1,1],[2,1]]})", R"("P1","L1")"),
-         {{"ACAPI_Element_GetMemo", 1}},
+         {{"ACAPI_Element_GetMemo", "P1"}},
          Group(Polyline("[0.0,0.0,500.0],[5000.0,0.0,500.0]")),
          {"[WARNING] LineCommands: Failed to extract line geometry: Failed to get element memo: error code "
           "-2130313215",
           "[INFO] LineCommands: Retrieved 1 line segment(s) from 2 line(s)"}},
         {"the only line cannot be read",
          LineProject(kLine, R"("L1")"),
-         {{"ACAPI_Element_Get", 2}},
+         {{"ACAPI_Element_Get", nullptr, 2}},
          ErrorObject("Failed to extract geometry from any line elements"),
          {"[WARNING] LineCommands: Failed to extract line geometry: Failed to get element: error code "
           "-2130313215"}},
@@ -95,15 +95,14 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
          {}},
         {"the selection cannot be read",
          LineProject(kLine, R"("L1")"),
-         {{"ACAPI_Selection_Get", 1}},
+         {{"ACAPI_Selection_Get", nullptr, 1}},
          ErrorObject("No line elements selected. Please select at least one line or polyline."),
          {"[ERROR] LineCommands: ACAPI_Selection_Get failed (code: -2130313215)"}},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
         OpenProject(c.project);
-        for (const auto& [call, nth] : c.faults)
-            HostDriver::FailNthCall(call, nth, APIERR_GENERAL);
+        Inject(c.faults);
         EXPECT_EQ(Json(JSCommands::LineCommands::GetCenterlines(GS::Ref<JS::Base>())), c.answer) << c.name;
         EXPECT_EQ(LinesOf("LineCommands"), c.lines) << c.name;
         EXPECT_EQ(HostDriver::LiveMemoryBlocks(), 0u) << c.name;

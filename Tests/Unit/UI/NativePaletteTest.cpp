@@ -196,7 +196,7 @@ TEST_F(NativePaletteTest, ASecondGeneratePlanReplacesTheBrowserPalette) {
     EXPECT_THAT(
         ReportTexts(),
         Contains("[INFO] TavroPalette: Browser exists - destroying to force fresh load with new zone data"));
-    EXPECT_EQ(HostDriver::PageObjectFunctions("ACAPI").size(), 7u);
+    EXPECT_EQ(HostDriver::PageObjectFunctions("ACAPI").size(), 10u);
     EXPECT_EQ(PageText("getSelection"), R"({"second":true})");
 }
 
