@@ -5,9 +5,12 @@
 #include "Bridge/PreferencesCommands.hpp"
 #include "Bridge/SelectionCommands.hpp"
 #include "Bridge/VersionCommands.hpp"
-#include "Data/AttributeQueryCommands.hpp"
 #include "Commands/ContextCommands.hpp"
+#include "Commands/GridCommands.hpp"
+#include "Commands/LineCommands.hpp"
 #include "Commands/MorphCommands.hpp"
+#include "Commands/StoryWallCommands.hpp"
+#include "Data/AttributeQueryCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 
 namespace {
@@ -31,8 +34,8 @@ const Command kCommands[] = {
     {"getPluginVersion", JSCommands::VersionCommands::GetPluginVersion, Argument::PassOn},
     {"getWorkingUnits", JSCommands::PreferencesCommands::GetWorkingUnits, Argument::PassOn},
     {"getBuildingMassAsJson", JSCommands::MorphCommands::GetBuildingMassAsJson, Argument::PassOn},
-    // getGridlines
-    // getCenterlines
+    {"getGridlines", JSCommands::GridCommands::GetGridlines, Argument::PassOn},
+    {"getCenterlines", JSCommands::LineCommands::GetCenterlines, Argument::PassOn},
     // getZoneAtPoint
     {"launchBrowser", JSCommands::BrowserCommands::LaunchBrowser, Argument::PassOn},
     {"closeBrowserPalette", JSCommands::BrowserCommands::CloseBrowserPalette, Argument::PassOn},
@@ -41,7 +44,7 @@ const Command kCommands[] = {
      Argument::PassOn},
     {"setBIMImportSettings", JSCommands::BIMImportSettings::SetBIMImportSettings, Argument::PassOn},
     {"getBIMImportSettings", JSCommands::BIMImportSettings::GetBIMImportSettings, Argument::PassOn},
-    // getStoryWalls
+    {"getStoryWalls", JSCommands::StoryWallCommands::GetStoryWalls, Argument::PassOn},
 };
 
 } // namespace

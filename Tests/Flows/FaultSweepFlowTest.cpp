@@ -125,4 +125,31 @@ TEST_F(FaultSweepFlowTest, ModelExportPageCommands) {
     EXPECT_THAT(masses.reply, testing::HasSubstr(R"("type":"array<mesh>")"));
 }
 
+TEST_F(FaultSweepFlowTest, GridLinesCenterlinesAndStoryWalls) {
+    auto open = [] {
+        std::string error;
+        if (!HostDriver::OpenProjectText(R"({
+          "geolocation": {"surveyPoint": [1, 1, 0]},
+          "stories": {"list": [{"level": 0}, {"level": 3}]},
+          "elements": [
+            {"type": "object", "id": "G1", "position": [0, 0], "part": "Door", "variation": "GREL",
+             "parameters": {"AC_Length": {"type": "length", "value": 8}}},
+            {"type": "object", "id": "G2", "position": [0, 0], "part": "Door", "variation": "GREL",
+             "parameters": {"AC_Length": 1}, "coordinates": [[0, 0], [0, 6], [8, 6]]},
+            {"type": "line", "id": "L1", "begin": [0, 0], "end": [8, 0]},
+            {"type": "polyline", "id": "P1", "story": 1, "points": [[0, 0], [8, 0], [8, 6]]},
+            {"type": "wall", "id": "W1", "begin": [0, 0], "end": [8, 0], "thickness": 0.2},
+            {"type": "wall", "id": "W2", "begin": [20, 0], "end": [28, 0], "thickness": 0.2}],
+          "selection": ["G1", "G2", "L1", "P1", "W1", "W2"]})",
+                                         "", &error))
+            throw std::runtime_error(error);
+    };
+    const std::string stories = JsonString(
+        R"([{"id":"S1","exteriorPolygon":{"polylines":[{"points":[[-1000,-1000],[9000,-1000],[9000,7000],[-1000,7000]]}]}}])");
+    for (const Flow& flow :
+         {PageCommandFlow("getGridlines", "", open), PageCommandFlow("getCenterlines", "", open),
+          PageCommandFlow("getStoryWalls", stories, open)})
+        EXPECT_THAT(ExpectCleanSweep(flow).calls, Contains("ACAPI_Selection_Get")) << flow.name;
+}
+
 } // namespace

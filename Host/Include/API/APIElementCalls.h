@@ -45,6 +45,10 @@ GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid
 // outline (holes left out) holds the point. APIERR_NOTFOUND when there is none.
 GSErrCode ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars* pars, API_Guid* elemGuid);
 
+// The points of the element part the neig names; for an element (kind 0) that has a reference
+// point, `second` is that point (plan coordinates, metres) and `first` is left as it is.
+GSErrCode ACAPI_Element_NeigToCoord(const API_Neig& neig, API_Coord3D* first, API_Coord3D* second);
+
 // Releases every handle and object of the memo and clears it; safe on a cleared memo.
 GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo);
 // Releases a paragraph handle with the runs of its paragraphs and clears it.

@@ -187,10 +187,16 @@ enum API_ElemTypeID {
     API_ObjectGridID = 47,
 };
 
+// Which part of an element a neig points at; 0 is the element itself.
+enum API_NeigID : Int32 {
+    APINeig_Element = 0,
+};
+
 // A selected or clicked element.
 struct API_Neig {
     API_Guid guid;
     Int32 inIndex = 0;
+    API_NeigID neigID = APINeig_Element;
 };
 
 using APIMenuCommandProc = GSErrCode(const API_MenuParams* menuParams);

@@ -51,6 +51,7 @@ struct Project {
     PropertyDefinitions properties = PropertyDefinitions::Seeded();
     Library library = Library::Seeded();
     ProjectInfo info;
+    API_GeoLocation geoLocation;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;
     // Answers of the room detection that the project file fixes at points.

@@ -17,19 +17,52 @@ Int32 LibraryPartNamed(const Node& node, const Model::Project& project) {
     return index;
 }
 
-// {"type":"object","position":[1,2],"angle":0.5,"part":"Chair","parameters":{...},"variation":0}
+// A variation code: a whole number, or its four characters ("GREL").
+UInt32 ReadVariation(const Node& node) {
+    if (node.value.IsUint())
+        return node.value.GetUint();
+    if (node.value.IsString() && node.value.GetStringLength() == 4) {
+        UInt32 code = 0;
+        for (char c : node.Text())
+            code = (code << 8) | static_cast<unsigned char>(c);
+        return code;
+    }
+    node.Fail("must be a whole number from 0 or a code of four characters");
+}
+
+void WriteVariation(Writer& writer, UInt32 code) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text.push_back(static_cast<char>((code >> shift) & 0xFF));
+    bool printable = true;
+    for (char c : text)
+        printable = printable && c > ' ' && c < 0x7F;
+    if (printable)
+        Text(writer, text);
+    else
+        writer.Uint(code);
+}
+
+// {"type":"object","position":[1,2],"angle":0.5,"elevation":0,"part":"Chair","parameters":{...},
+//  "variation":"GREL","coordinates":[[0,0],[4,0]]}
 void ReadObject(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_ObjectType& object = element.record.object;
     object.pos = members.Required("position").Point();
     if (auto angle = members.Optional("angle"))
         object.angle = angle->Number();
+    if (auto elevation = members.Optional("elevation"))
+        object.level = elevation->Number();
     object.libInd = LibraryPartNamed(members.Required("part"), context.project);
     if (auto parameters = members.Optional("parameters"))
         element.memo.params = ReadParameters(*parameters);
-    if (auto variation = members.Optional("variation")) {
-        if (!variation->value.IsUint())
-            variation->Fail("must be a whole number from 0");
-        element.record.header.type.variationID = variation->value.GetUint();
+    if (auto variation = members.Optional("variation"))
+        element.record.header.type.variationID = ReadVariation(*variation);
+    // A coordinate list of the object's own (grid elements have one), kept in the memo's layout.
+    if (auto coordinates = members.Optional("coordinates")) {
+        std::vector<API_Coord> points = coordinates->Points(false);
+        if (points.empty())
+            coordinates->Fail("a coordinate list has one point at least");
+        element.memo.SetContours({points}, false);
     }
 }
 
@@ -44,7 +77,15 @@ void WriteObject(Writer& writer, const Model::Project& project, const Model::Sto
                                                          : std::string());
     WriteParameters(writer, element.memo.params);
     Key(writer, "variation");
-    writer.Uint(element.record.header.type.variationID);
+    WriteVariation(writer, element.record.header.type.variationID);
+    if (object.level != 0.0) {
+        Key(writer, "elevation");
+        Number(writer, object.level);
+    }
+    if (element.memo.hasPolygon && element.memo.coords.size() > 1) {
+        Key(writer, "coordinates");
+        Points(writer, std::vector<API_Coord>(element.memo.coords.begin() + 1, element.memo.coords.end()));
+    }
 }
 
 // {"type":"door","owner":"W1","position":1.5,"width":0.9,"height":2.1}: a door of the default door

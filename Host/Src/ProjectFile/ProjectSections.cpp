@@ -2,6 +2,7 @@
 
 #include "Sections.hpp"
 
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <unordered_set>
@@ -54,7 +55,16 @@ void ReadStories(const Node& value, ReadContext& context) {
         heights.push_back(story.Optional("height"));
         story.Finish();
     }
-    Model::Stories stories = Model::Stories::FromLevels(levels, 0, Model::Story().height);
+    // The lowest story's index: below 0 for stories under the ground floor.
+    short first = 0;
+    if (auto firstNode = members.Optional("first")) {
+        int index = firstNode->Integer();
+        if (index > 0 || index + static_cast<int>(levels.size()) - 1 < 0 || index < SHRT_MIN)
+            firstNode->Fail("the stories must include the index 0");
+        first = static_cast<short>(index);
+    }
+    Model::Stories stories = Model::Stories::FromLevels(levels, first, Model::Story().height);
+    stories.active = 0;
     // A story's height reaches the next level; only the top story's is free.
     for (std::size_t i = 0; i < heights.size(); ++i) {
         if (!heights[i])
@@ -83,6 +93,10 @@ void WriteStories(Writer& writer, const Model::Project& project) {
     const Model::Stories& stories = project.stories;
     Key(writer, "stories");
     writer.StartObject();
+    if (stories.firstIndex != 0) {
+        Key(writer, "first");
+        writer.Int(stories.firstIndex);
+    }
     Key(writer, "list");
     writer.StartArray();
     for (std::size_t i = 0; i < stories.list.size(); ++i) {

@@ -45,6 +45,7 @@ std::vector<std::string> ElementNames(const std::vector<API_Guid>& guids, const 
 // Ranks of the sections of this stand-in.
 namespace Rank {
 constexpr int Project = 10;
+constexpr int GeoLocation = 15;
 constexpr int Stories = 20;
 constexpr int Attributes = 30;
 constexpr int Library = 40;

@@ -245,7 +245,7 @@ TEST_F(ProjectFileTest, ErrorsNameTheValueAtFault) {
         {R"({"elements":[{"type":"wall","story":0.5,"begin":[0,0],"end":[4,0],"thickness":0.2}]})",
          "elements[0].story: must be a whole number"},
         {R"({"elements":[{"type":"object","position":[0,0],"part":"Door","variation":-1}]})",
-         "elements[0].variation: must be a whole number from 0"},
+         "elements[0].variation: must be a whole number from 0 or a code of four characters"},
         {R"({"elements":[{"type":"object","position":[0,0],"part":"Door","parameters":{"w":{"type":"length"}}}]})",
          "elements[0].parameters.w: missing member \"value\""},
         {R"({"elements":[{"type":"object","position":[0,0],"part":"Door","parameters":{"w":{"type":"size","value":1}}}]})",

@@ -1,5 +1,7 @@
 #include "PaletteTest.hpp"
 
+#include "PageMethods.hpp"
+
 namespace {
 
 using TavroTest::BrowserPaletteGuid;
@@ -35,10 +37,10 @@ TEST_F(BrowserPaletteTest, DownloadOpensTheBrowserOnTheBaseAddressThenLoadsItsPa
                             "Failed to execute JavaScript: ReferenceError: TAVRO is not defined"));
     EXPECT_EQ(Status(), GS::UniString());
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "getBuildingMassAsJson",
-                            "launchBrowser", "closeBrowserPalette", "getContext", "getAvailableElementTypes",
-                            "setBIMImportSettings",
-                            "getBIMImportSettings"));
+                ::testing::ElementsAreArray(TavroTest::PageMethods()));
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "getGridlines",
+                            "getCenterlines", "launchBrowser", "closeBrowserPalette", "setBIMImportSettings",
+                            "getBIMImportSettings", "getStoryWalls"));
 }
 
 TEST_F(BrowserPaletteTest, DownloadAndUploadReuseTheBrowserPalette) {

@@ -1,5 +1,6 @@
 #include "PaletteTest.hpp"
 
+#include "PageMethods.hpp"
 #include "WindowsDriver.hpp"
 
 #include <cmath>
@@ -196,7 +197,7 @@ TEST_F(NativePaletteTest, ASecondGeneratePlanReplacesTheBrowserPalette) {
     EXPECT_THAT(
         ReportTexts(),
         Contains("[INFO] TavroPalette: Browser exists - destroying to force fresh load with new zone data"));
-    EXPECT_EQ(HostDriver::PageObjectFunctions("ACAPI").size(), 10u);
+    EXPECT_EQ(HostDriver::PageObjectFunctions("ACAPI").size(), TavroTest::PageMethods().size());
     EXPECT_EQ(PageText("getSelection"), R"({"second":true})");
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace TavroTest {
+
+// The methods of the page's "ACAPI" object, in the order the add-on registers them.
+inline const std::vector<std::string>& PageMethods() {
+    static const std::vector<std::string> methods = {
+        "getSelection", "getPluginVersion",         "getWorkingUnits",      "getBuildingMassAsJson",
+        "getGridlines", "getCenterlines",           "launchBrowser",        "closeBrowserPalette",
+        "getContext",   "getAvailableElementTypes", "setBIMImportSettings", "getBIMImportSettings",
+        "getStoryWalls"};
+    return methods;
+}
+
+} // namespace TavroTest

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "JSValueJson.hpp"
+#include "LinkedAddOnTest.hpp"
+#include "ModelDriver.hpp"
+#include "ProjectDriver.hpp"
+
+#include <string>
+#include <vector>
+
+namespace TavroTest {
+
+// A host call that fails with APIERR_GENERAL: every call about the element of a short id, or
+// (without one) the nth next call.
+struct Fault {
+    const char* call;
+    const char* element;
+    int nth = 0;
+};
+
+// A page command run on a project opened from its text, with the add-on started.
+class CommandTest : public LinkedAddOnTest {
+protected:
+    static void Inject(const std::vector<Fault>& faults) {
+        for (const Fault& fault : faults) {
+            if (fault.element != nullptr)
+                HostDriver::FailCallsFor(fault.call, fault.element, APIERR_GENERAL);
+            else
+                HostDriver::FailNthCall(fault.call, fault.nth, APIERR_GENERAL);
+        }
+    }
+    static void OpenProject(const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(HostDriver::OpenProjectText(text, "", &error)) << error << "\n" << text;
+    }
+    static std::string Json(const GS::Ref<JS::Base>& value) { return HostDriver::JSValueToJson(value); }
+    // The report lines written under the tag ("[LEVEL] tag: ...").
+    static std::vector<std::string> LinesOf(const std::string& tag) {
+        std::vector<std::string> lines;
+        for (const std::string& text : ReportTexts())
+            if (text.find("] " + tag + ": ") != std::string::npos)
+                lines.push_back(text);
+        return lines;
+    }
+};
+
+} // namespace TavroTest

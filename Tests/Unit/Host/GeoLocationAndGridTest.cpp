@@ -1,0 +1,139 @@
+#include "HostTest.hpp"
+#include "Model/Project.hpp"
+#include "ModelDriver.hpp"
+#include "ProjectDriver.hpp"
+
+namespace {
+
+using GeoLocationAndGridTest = TavroTest::HostTest;
+using ::testing::HasSubstr;
+
+// A basement below story 0, a geolocation, and a grid element with a coordinate list.
+const char* const kProject = R"({
+  "geolocation": {"longitude": 19.04, "latitude": 47.5, "altitude": 110, "northAngle": 0.1,
+                  "eastings": 650000, "northings": 240000, "orthogonalHeight": 105, "xAxis": [1, 0], "scale": 1,
+                  "surveyPoint": [12.5, -4, 0.5], "crsName": "EOV", "crsDescription": "Unified national",
+                  "geodeticDatum": "HD72", "verticalDatum": "EOMA", "mapProjection": "Oblique Mercator", "mapZone": "1"},
+  "stories": {"first": -1, "list": [{"level": -3, "name": "Cellar"}, {"level": 0.5}, {"level": 3.5}]},
+  "elements": [
+    {"type": "object", "id": "G1", "story": 1, "position": [1, 2], "angle": 0.5, "elevation": 0.25, "part": "Door",
+     "variation": "GREL", "parameters": {"AC_Length": {"type": "length", "value": 12}},
+     "coordinates": [[0, 0], [4, 0], [4, 0]]},
+    {"type": "line", "id": "L1", "story": -1, "begin": [0, 0], "end": [1, 0]}
+  ]
+})";
+
+bool Open(const std::string& text, std::string* error = nullptr) {
+    std::string ignored;
+    return HostDriver::OpenProjectText(text, "", error != nullptr ? error : &ignored);
+}
+
+TEST_F(GeoLocationAndGridTest, TheGeolocationIsReadByNameAndSurvivesTheDump) {
+    ASSERT_TRUE(Open(kProject));
+    std::string dump = HostDriver::DumpProject();
+    std::string error;
+    ASSERT_TRUE(Open(dump, &error)) << error;
+    EXPECT_EQ(HostDriver::DumpProject(), dump);
+
+    API_GeoLocation geo;
+    ASSERT_EQ(ACAPI_GeoLocation_GetGeoLocation(&geo), NoError);
+    EXPECT_EQ(geo.surveyPointPosition.x, 12.5);
+    EXPECT_EQ(geo.surveyPointPosition.y, -4.0);
+    EXPECT_EQ(geo.surveyPointPosition.z, 0.5);
+    EXPECT_EQ(geo.latitude, 47.5);
+    EXPECT_EQ(geo.eastings, 650000.0);
+    EXPECT_EQ(geo.xAxisAbscissa, 1.0);
+    EXPECT_EQ(geo.mapProjection, GS::UniString("Oblique Mercator"));
+    EXPECT_EQ(geo.mapZone, GS::UniString("1"));
+
+    // A project without one has the zero geolocation and dumps no section for it.
+    HostDriver::NewProject();
+    ASSERT_EQ(ACAPI_GeoLocation_GetGeoLocation(&geo), NoError);
+    EXPECT_EQ(geo.surveyPointPosition.x, 0.0);
+    EXPECT_TRUE(geo.crsName.IsEmpty());
+    EXPECT_THAT(HostDriver::DumpProject(), Not(HasSubstr("geolocation")));
+}
+
+TEST_F(GeoLocationAndGridTest, AGridElementKeepsItsVariationElevationParametersAndCoordinates) {
+    ASSERT_TRUE(Open(kProject));
+    API_Element element;
+    element.header.guid = HostDriver::ElementId("G1");
+    ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
+    EXPECT_EQ(element.header.type.variationID, 0x4752454Cu);
+    EXPECT_EQ(element.object.level, 0.25);
+
+    API_ElementMemo memo;
+    ASSERT_EQ(ACAPI_Element_GetMemo(element.header.guid, &memo, APIMemoMask_All), NoError);
+    ASSERT_NE(memo.params, nullptr);
+    EXPECT_STREQ((*memo.params)[0].name, "AC_Length");
+    EXPECT_EQ((*memo.params)[0].typeID, APIParT_Length);
+    EXPECT_EQ((*memo.params)[0].value.real, 12.0);
+    // The memo's layout: a placeholder, then the points as given (a repeated point is kept).
+    ASSERT_NE(memo.coords, nullptr);
+    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)), 4 * 16);
+    EXPECT_EQ((*memo.coords)[2].x, 4.0);
+    EXPECT_EQ((*memo.coords)[3].x, 4.0);
+    ACAPI_DisposeElemMemoHdls(&memo);
+
+    // Its reference point: the position at its elevation; only an element's own neig has one.
+    API_Neig neig;
+    neig.guid = element.header.guid;
+    API_Coord3D first;
+    API_Coord3D second;
+    ASSERT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), NoError);
+    EXPECT_EQ(second.x, 1.0);
+    EXPECT_EQ(second.y, 2.0);
+    EXPECT_EQ(second.z, 0.25);
+    neig.neigID = static_cast<API_NeigID>(1);
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), APIERR_BADPARS);
+    neig = API_Neig();
+    neig.guid = HostDriver::ElementId("L1");
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), APIERR_BADPARS);
+    neig.guid = APIGuidFromString("{00000000-0000-0000-0000-0000000000FF}");
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), APIERR_BADID);
+    EXPECT_EQ(HostDriver::LiveMemoryBlocks(), 0u);
+}
+
+TEST_F(GeoLocationAndGridTest, StoriesBelowTheGroundFloorAreListedFromTheFirstIndex) {
+    ASSERT_TRUE(Open(kProject));
+    API_StoryInfo info = {};
+    ASSERT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
+    EXPECT_EQ(info.firstStory, -1);
+    EXPECT_EQ(info.lastStory, 1);
+    EXPECT_EQ(info.actStory, 0);
+    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(info.data)),
+              static_cast<Int32>(3 * sizeof(API_StoryType)));
+    EXPECT_EQ((*info.data)[0].index, -1);
+    EXPECT_EQ((*info.data)[1].index, 0);
+    EXPECT_EQ((*info.data)[1].level, 0.5);
+    BMKillHandle(reinterpret_cast<GSHandle*>(&info.data));
+}
+
+TEST_F(GeoLocationAndGridTest, ErrorsNameTheMemberAtFault) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"geolocation":{"latitude":"47"}})", "geolocation.latitude: must be a number"},
+        {R"({"geolocation":{"surveyPoint":[1,2]}})", "geolocation.surveyPoint: must be a point [x, y, z]"},
+        {R"({"geolocation":{"xAxis":[1]}})", "geolocation.xAxis: must be a point [x, y]"},
+        {R"({"geolocation":{"crsName":3}})", "geolocation.crsName: must be a text"},
+        {R"({"geolocation":{"zone":"1"}})", "geolocation: unknown member \"zone\""},
+        {R"({"stories":{"first":1,"list":[{"level":0}]}})",
+         "stories.first: the stories must include the index 0"},
+        {R"({"stories":{"first":-2,"list":[{"level":0},{"level":3}]}})",
+         "stories.first: the stories must include the index 0"},
+        {R"({"elements":[{"type":"object","position":[0,0],"part":"Door","variation":"GRE"}]})",
+         "elements[0].variation: must be a whole number from 0 or a code of four characters"},
+        {R"({"elements":[{"type":"object","position":[0,0],"part":"Door","coordinates":[]}]})",
+         "elements[0].coordinates: a coordinate list has one point at least"},
+        {R"({"elements":[{"type":"object","position":[0,0],"part":"Door","coordinates":[[0,0,0]]}]})",
+         "elements[0].coordinates[0]: must be a point [x, y]"},
+        {R"({"elements":[{"type":"object","position":[0,0],"part":"Door","elevation":"1"}]})",
+         "elements[0].elevation: must be a number"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(Open(text, &error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+}
+
+} // namespace
