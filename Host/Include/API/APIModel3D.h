@@ -4,6 +4,7 @@
 // 1-based. Reading a body makes it the current body; the indices of its polygons, polygon edges,
 // edges and vertices count within the current body. Materials are indexed over the whole model.
 
+#include "API/APIAttributes.h"
 #include "API/APIElementHeader.h"
 #include "API/APITypes.h"
 #include "Model3D/MeshBody.hpp"
@@ -75,17 +76,7 @@ struct API_VertType {
     Int32 reserved[2];
 };
 
-struct API_RGBColor {
-    double f_red;
-    double f_green;
-    double f_blue;
-};
-
-struct API_MaterialType {
-    API_RGBColor surfaceRGB;
-    Int32 reserved[8];
-};
-
+// A material of the 3D model: a surface record (its colour is what the model gives).
 struct API_UmatType {
     API_3D_Head head;
     API_MaterialType mater;

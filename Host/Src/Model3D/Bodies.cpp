@@ -69,7 +69,7 @@ Body AreaBody(const Model::Project& project, const Model::StoredElement& element
 }
 
 Body ObjectBody(const Model::Project& project, const API_ObjectType& object) {
-    double height = project.library.HasIndex(object.libInd) ? project.library.At(object.libInd).height : 1.0;
+    double height = project.library.HasIndex(object.libInd) ? project.library.At(object.libInd).Height() : 1.0;
     Body body;
     body.mesh =
         Colored(Prism({Rectangle(0.0, 0.0, object.xRatio, object.yRatio)}, 0.0, height), 0.7, 0.5, 0.3);

@@ -37,22 +37,16 @@ TEST_F(PageCommandsTest, TheRegistryAddsTheBuiltMethodsInTheirFixedOrder) {
     BrowserPalette::CreateInstance(BrowserPalette::StartPage);
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
                 ::testing::ElementsAreArray(TavroTest::PageMethods()));
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "getGridlines",
-                            "getCenterlines", "launchBrowser", "closeBrowserPalette", "setBIMImportSettings",
-                            "getBIMImportSettings", "getStoryWalls"));
 
-                // getSelection ignores what the page passes; the others pass it on.
-                HostDriver::SetSelection({HostDriver::AddElement(API_WallID)});
-                auto* array = new JS::Array();
-                array->AddItem(new JS::Value(GS::UniString("x")));
-                GS::Ref<JS::Base> arrayArgument(array);
-                EXPECT_EQ(Json(HostDriver::CallPageFunction("ACAPI", "getSelection", arrayArgument).value),
-                          "\"[]\"");
-                EXPECT_EQ(
-                    Json(HostDriver::CallPageFunction("ACAPI", "launchBrowser", arrayArgument).value),
-                    R"("{\"success\":false,\"error\":\"An error occurred while processing your request.\"}")");
-                EXPECT_THAT(ReportTexts(),
-                            testing::Contains("[ERROR] JSCommandWrapper: GS::Exception: Bad cast."));
+    // getSelection ignores what the page passes; the others pass it on.
+    HostDriver::SetSelection({HostDriver::AddElement(API_WallID)});
+    auto* array = new JS::Array();
+    array->AddItem(new JS::Value(GS::UniString("x")));
+    GS::Ref<JS::Base> arrayArgument(array);
+    EXPECT_EQ(Json(HostDriver::CallPageFunction("ACAPI", "getSelection", arrayArgument).value), "\"[]\"");
+    EXPECT_EQ(Json(HostDriver::CallPageFunction("ACAPI", "launchBrowser", arrayArgument).value),
+              R"("{\"success\":false,\"error\":\"An error occurred while processing your request.\"}")");
+    EXPECT_THAT(ReportTexts(), testing::Contains("[ERROR] JSCommandWrapper: GS::Exception: Bad cast."));
 }
 
 TEST_F(PageCommandsTest, GetSelectionListsTheSelectedZonesInSelectionOrder) {

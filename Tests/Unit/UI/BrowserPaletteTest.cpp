@@ -38,9 +38,6 @@ TEST_F(BrowserPaletteTest, DownloadOpensTheBrowserOnTheBaseAddressThenLoadsItsPa
     EXPECT_EQ(Status(), GS::UniString());
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
                 ::testing::ElementsAreArray(TavroTest::PageMethods()));
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "getGridlines",
-                            "getCenterlines", "launchBrowser", "closeBrowserPalette", "setBIMImportSettings",
-                            "getBIMImportSettings", "getStoryWalls"));
 }
 
 TEST_F(BrowserPaletteTest, DownloadAndUploadReuseTheBrowserPalette) {
