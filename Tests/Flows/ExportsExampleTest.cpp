@@ -38,23 +38,10 @@ rapidjson::Document Parsed(const std::string& text) {
     return doc;
 }
 
-MeshProperties::Mesh MeshOf(const rapidjson::Value& value) {
-    MeshProperties::Mesh mesh;
-    for (const auto& v : value["vertices"].GetArray())
-        mesh.vertices.Push({v[0].GetDouble(), v[1].GetDouble(), v[2].GetDouble()});
-    for (const auto& f : value["faces"].GetArray()) {
-        GS::Array<int> face;
-        for (const auto& i : f.GetArray())
-            face.Push(i.GetInt());
-        mesh.faces.Push(face);
-    }
-    return mesh;
-}
-
 // Every mesh of a context group, depth first.
 void CollectMeshes(const rapidjson::Value& item, std::vector<MeshProperties::Mesh>& meshes) {
     if (std::string(item["type"].GetString()) == "mesh") {
-        meshes.push_back(MeshOf(item));
+        meshes.push_back(MeshProperties::MeshOf(item));
         return;
     }
     for (const auto& inner : item["items"].GetArray())
@@ -91,7 +78,7 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
     rapidjson::Document value = Parsed(masses[0]);
     ASSERT_EQ(value["value"].Size(), 2u);
     for (const auto& mesh : value["value"].GetArray())
-        MeshProperties::ExpectClosedOutward(MeshOf(mesh), "mass");
+        MeshProperties::ExpectClosedOutward(MeshProperties::MeshOf(mesh), "mass");
     EXPECT_EQ(Parsed(masses[1])["success"].GetInt(), 0);
 }
 

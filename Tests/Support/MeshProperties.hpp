@@ -3,6 +3,7 @@
 #include "Array.hpp"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cmath>
 #include <map>
@@ -24,6 +25,20 @@ struct Mesh {
     GS::Array<Point> vertices;
     GS::Array<GS::Array<int>> faces;
 };
+
+// A mesh text of the page ({"vertices":[[x,y,z],...],"faces":[[i,j,k],...]}) as a mesh of type M.
+template <typename M = Mesh> M MeshOf(const rapidjson::Value& value) {
+    M mesh;
+    for (const auto& v : value["vertices"].GetArray())
+        mesh.vertices.Push({v[0].GetDouble(), v[1].GetDouble(), v[2].GetDouble()});
+    for (const auto& f : value["faces"].GetArray()) {
+        GS::Array<int> face;
+        for (const auto& i : f.GetArray())
+            face.Push(i.GetInt());
+        mesh.faces.Push(face);
+    }
+    return mesh;
+}
 
 template <typename M> bool IndicesInRange(const M& mesh) {
     for (const auto& face : mesh.faces) {

@@ -223,4 +223,14 @@ GSErrCode CheckPolygonMemo(const API_Polygon& poly, const API_ElementMemo* memo,
     return NoError;
 }
 
+double SignedArea(const std::vector<API_Coord>& ring) {
+    double area = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const API_Coord& a = ring[i];
+        const API_Coord& b = ring[(i + 1) % ring.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area / 2.0;
+}
+
 } // namespace Model

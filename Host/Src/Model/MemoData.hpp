@@ -50,4 +50,7 @@ GSErrCode WriteMemo(const MemoData& data, UInt64 mask, API_ElementMemo* memo);
 GSErrCode CheckPolygonMemo(const API_Polygon& poly, const API_ElementMemo* memo, bool closedContours,
                            std::string* why);
 
+// The signed area of a ring given without its closing point; positive when counter-clockwise.
+double SignedArea(const std::vector<API_Coord>& ring);
+
 } // namespace Model

@@ -1,24 +1,11 @@
 #include "ZoneCompletion.hpp"
 
+#include "MemoData.hpp"
 #include "RoomDetection.hpp"
 
 #include <cmath>
 
 namespace Model {
-
-namespace {
-
-double Area(const std::vector<API_Coord>& ring) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const API_Coord& a = ring[i];
-        const API_Coord& b = ring[(i + 1) % ring.size()];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(sum) / 2.0;
-}
-
-} // namespace
 
 GSErrCode CompleteZone(const Project& project, StoredElement& element) {
     API_ZoneType& zone = element.record.zone;
@@ -35,7 +22,7 @@ GSErrCode CompleteZone(const Project& project, StoredElement& element) {
     auto contours = element.memo.Contours();
     double area = 0.0;
     for (std::size_t k = 0; k < contours.size(); ++k)
-        area += (k == 0 ? 1.0 : -1.0) * Area(contours[k]);
+        area += (k == 0 ? 1.0 : -1.0) * std::fabs(SignedArea(contours[k]));
     zone.area = area;
     return NoError;
 }

@@ -1,21 +1,13 @@
 #include "Bodies.hpp"
 
+#include "Model/MemoData.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Model3D {
 
 namespace {
-
-double SignedArea(const std::vector<API_Coord>& ring) {
-    double area = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const API_Coord& a = ring[i];
-        const API_Coord& b = ring[(i + 1) % ring.size()];
-        area += a.x * b.y - b.x * a.y;
-    }
-    return area / 2.0;
-}
 
 API_Tranmat Translation(double x, double y, double z) {
     API_Tranmat t{};
@@ -69,7 +61,8 @@ Body AreaBody(const Model::Project& project, const Model::StoredElement& element
 }
 
 Body ObjectBody(const Model::Project& project, const API_ObjectType& object) {
-    double height = project.library.HasIndex(object.libInd) ? project.library.At(object.libInd).Height() : 1.0;
+    double height =
+        project.library.HasIndex(object.libInd) ? project.library.At(object.libInd).Height() : 1.0;
     Body body;
     body.mesh =
         Colored(Prism({Rectangle(0.0, 0.0, object.xRatio, object.yRatio)}, 0.0, height), 0.7, 0.5, 0.3);
@@ -96,7 +89,7 @@ Modeler::MeshBody Prism(const std::vector<std::vector<API_Coord>>& contours, dou
             continue;
         // The outline turns counter-clockwise seen from above, holes clockwise.
         bool outline = c == 0;
-        if ((SignedArea(ring) > 0.0) != outline)
+        if ((Model::SignedArea(ring) > 0.0) != outline)
             std::reverse(ring.begin(), ring.end());
         std::vector<UInt32> low;
         std::vector<UInt32> high;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Commands/MeshData.hpp"
+#include "MeshProperties.hpp"
 
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
@@ -28,16 +29,7 @@ inline std::string Utf8(const GS::UniString& text) {
 
 // A mesh text of the context ({"vertices":...,"faces":...}) as a mesh.
 inline JSCommands::MeshData MeshOf(const rapidjson::Value& value) {
-    JSCommands::MeshData mesh;
-    for (const auto& v : value["vertices"].GetArray())
-        mesh.vertices.Push({v[0].GetDouble(), v[1].GetDouble(), v[2].GetDouble()});
-    for (const auto& f : value["faces"].GetArray()) {
-        GS::Array<int> face;
-        for (const auto& i : f.GetArray())
-            face.Push(i.GetInt());
-        mesh.faces.Push(face);
-    }
-    return mesh;
+    return MeshProperties::MeshOf<JSCommands::MeshData>(value);
 }
 
 } // namespace ExportTest
