@@ -80,6 +80,18 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
     for (const auto& mesh : value["value"].GetArray())
         MeshProperties::ExpectClosedOutward(MeshProperties::MeshOf(mesh), "mass");
     EXPECT_EQ(Parsed(masses[1])["success"].GetInt(), 0);
+
+    // The grid lines, centerlines and story walls of the second selection.
+    for (const char* method : {"getGridlines", "getCenterlines"}) {
+        std::vector<std::string> answers = Results(run.output, method);
+        ASSERT_EQ(answers.size(), 1u) << method;
+        EXPECT_STREQ(Parsed(answers[0])["type"].GetString(), "group") << method;
+    }
+    std::vector<std::string> storyWalls = Results(run.output, "getStoryWalls");
+    ASSERT_EQ(storyWalls.size(), 1u);
+    rapidjson::Document storyText = Parsed(storyWalls[0]);
+    ASSERT_TRUE(storyText.IsString());
+    EXPECT_TRUE(Parsed(storyText.GetString())["success"].GetBool());
 }
 
 } // namespace
