@@ -5,6 +5,7 @@
 #include "Bridge/PreferencesCommands.hpp"
 #include "Bridge/SelectionCommands.hpp"
 #include "Bridge/VersionCommands.hpp"
+#include "Commands/UserInputCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 
 namespace {
@@ -30,7 +31,7 @@ const Command kCommands[] = {
     // getBuildingMassAsJson
     // getGridlines
     // getCenterlines
-    // getZoneAtPoint
+    {"getZoneAtPoint", JSCommands::UserInputCommands::GetZoneAtPoint, Argument::PassOn},
     {"launchBrowser", JSCommands::BrowserCommands::LaunchBrowser, Argument::PassOn},
     {"closeBrowserPalette", JSCommands::BrowserCommands::CloseBrowserPalette, Argument::PassOn},
     // getContext

@@ -7,6 +7,7 @@
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
 #include "ScriptedPage.hpp"
+#include "WallProjects.hpp"
 
 namespace {
 
@@ -76,14 +77,27 @@ TEST_F(PalettesFlowTest, MenuDownloadPageCallsAndQuit) {
     EXPECT_FALSE(HostDriver::HasBrowser());
 }
 
-TEST_F(PalettesFlowTest, GeneratePlanReportsThatNoRoomWasFound) {
+// Generate Plan in the model: a click in the room stores its zone text for the page; a click
+// outside every room shows why nothing was found.
+TEST_F(PalettesFlowTest, GeneratePlanFindsTheRoomAroundTheClickOrReportsThatThereIsNone) {
+    TavroTest::OpenWalls(TavroTest::RectangleRoom());
     ASSERT_EQ(HostDriver::RunMenuCommand(32505, 1), NoError);
+    HostDriver::QueuePoint({10.0, 2.0, 0.0});
+    ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), 1), HostDriver::ClickOutcome::Delivered);
+    const std::string noRoom =
+        "Failed to extract zone boundary (error: -2130313111). Automatic zone creation failed and wall-based "
+        "detection could not find an enclosed area. Try placing a zone manually in Archicad first.";
+    EXPECT_EQ(HostDriver::Palette(NativePaletteGuid()).items.at(3).text,
+              GS::UniString(("Error: " + noRoom).c_str()));
+    EXPECT_FALSE(HostDriver::HasBrowser());
+    EXPECT_EQ(ReportTexts().back(), "[ERROR] TavroPalette: " + noRoom);
+
+    TavroTest::ShowPageInEveryBrowser(std::make_shared<TavroTest::ScriptedPage>());
     HostDriver::QueuePoint({1.5, 2.0, 0.0});
     ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), 1), HostDriver::ClickOutcome::Delivered);
-    EXPECT_EQ(HostDriver::Palette(NativePaletteGuid()).items.at(3).text,
-              GS::UniString("Error: Room boundary detection is not available"));
-    EXPECT_FALSE(HostDriver::HasBrowser());
-    EXPECT_EQ(ReportTexts().back(), "[ERROR] TavroPalette: Room boundary detection is not available");
+    EXPECT_EQ(HostDriver::Palette(NativePaletteGuid()).items.at(3).text, GS::UniString());
+    EXPECT_THAT(Call("getSelection"), ::testing::EndsWith(R"(\"reference\":{\"x\":1500.0,\"y\":2000.0}}")"));
+    EXPECT_THAT(HostDriver::Violations(), ::testing::IsEmpty());
 }
 
 // Unloading with both palettes open releases them through the static destructors; the native

@@ -35,8 +35,9 @@ TEST_F(PageCommandsTest, TheRegistryAddsTheBuiltMethodsInTheirFixedOrder) {
     JSCommands::BrowserCommands::CloseBrowserPalette(GS::Ref<JS::Base>()); // nothing to close yet
     BrowserPalette::CreateInstance(BrowserPalette::StartPage);
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
-                            "closeBrowserPalette", "setBIMImportSettings", "getBIMImportSettings"));
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "getZoneAtPoint",
+                            "launchBrowser", "closeBrowserPalette", "setBIMImportSettings",
+                            "getBIMImportSettings"));
 
     // getSelection ignores what the page passes; the others pass it on.
     HostDriver::SetSelection({HostDriver::AddElement(API_WallID)});

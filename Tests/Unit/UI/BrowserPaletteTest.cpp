@@ -35,8 +35,9 @@ TEST_F(BrowserPaletteTest, DownloadOpensTheBrowserOnTheBaseAddressThenLoadsItsPa
                             "Failed to execute JavaScript: ReferenceError: TAVRO is not defined"));
     EXPECT_EQ(Status(), GS::UniString());
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "launchBrowser",
-                            "closeBrowserPalette", "setBIMImportSettings", "getBIMImportSettings"));
+                ElementsAre("getSelection", "getPluginVersion", "getWorkingUnits", "getZoneAtPoint",
+                            "launchBrowser", "closeBrowserPalette", "setBIMImportSettings",
+                            "getBIMImportSettings"));
 }
 
 TEST_F(BrowserPaletteTest, DownloadAndUploadReuseTheBrowserPalette) {
