@@ -6,6 +6,19 @@
 // Which elements ACAPI_Element_GetElemList lists; none of the bits filters anything yet.
 using API_ElemFilterFlags = UInt32;
 constexpr API_ElemFilterFlags APIFilt_None = 0;
+constexpr API_ElemFilterFlags APIFilt_OnVisLayer = 0x00000002;
+constexpr API_ElemFilterFlags APIFilt_OnActFloor = 0x00000004;
+
+// What ACAPI_Element_SearchElementByCoord looks for: an element of the type at a plan point
+// (metres). The caller zeroes the record.
+struct API_ElemSearchPars {
+    API_ElemType type;
+    API_ElemFilterFlags filterBits;
+    Int32 reserved1;
+    API_Coord loc;
+    double z;
+    Int32 reserved2[8];
+};
 
 // The type's defaults, as the user set them; with a memo, the memo handles the defaults have.
 // For an object, door or window whose record names a library part, the part's own sizes.
@@ -28,6 +41,9 @@ GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids);
 GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid>* elemList,
                                     API_ElemFilterFlags filterBits = APIFilt_None,
                                     const API_Guid& renovationFilterGuid = APINULLGuid);
+// The element of the type at the point: for zones, the newest zone of the active story whose
+// outline (holes left out) holds the point. APIERR_NOTFOUND when there is none.
+GSErrCode ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars* pars, API_Guid* elemGuid);
 
 // Releases every handle and object of the memo and clears it; safe on a cleared memo.
 GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo);

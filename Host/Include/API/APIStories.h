@@ -11,8 +11,9 @@ struct API_StoryType {
     Int32 reserved2;
     double level;
     GS::UniChar uName[API_UniLongNameLen];
+    Int32 reserved3[4];
 };
-static_assert(sizeof(API_StoryType) == 16 + 2 * API_UniLongNameLen, "a story entry's size is fixed");
+static_assert(sizeof(API_StoryType) == 544, "a story entry's size is fixed");
 
 // The stories: first and last index, the active one, the flag that skips the index 0 in
 // numbering, and a handle of every story entry (its size gives their number). The caller releases

@@ -104,6 +104,21 @@ double WallLength(const API_WallType& wall) {
     return std::hypot(wall.endC.x - wall.begC.x, wall.endC.y - wall.begC.y);
 }
 
+std::vector<API_Coord> WallFootprint(const API_WallType& wall) {
+    const double length = WallLength(wall);
+    if (!(length > 0.0))
+        return {};
+    const double half0 = wall.thickness / 2.0;
+    const double half1 =
+        wall.type == APIWtyp_Trapez && wall.thickness1 >= 0.0 ? wall.thickness1 / 2.0 : half0;
+    // The unit normal to the left of begC -> endC.
+    const double nx = -(wall.endC.y - wall.begC.y) / length, ny = (wall.endC.x - wall.begC.x) / length;
+    return {{wall.begC.x - nx * half0, wall.begC.y - ny * half0},
+            {wall.endC.x - nx * half1, wall.endC.y - ny * half1},
+            {wall.endC.x + nx * half1, wall.endC.y + ny * half1},
+            {wall.begC.x + nx * half0, wall.begC.y + ny * half0}};
+}
+
 GSErrCode CheckElement(const Project& project, const API_Element& element, const API_ElementMemo* memo,
                        std::string* why) {
     API_ElemTypeID type = element.header.type.typeID;

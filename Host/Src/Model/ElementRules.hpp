@@ -3,6 +3,7 @@
 #include "Project.hpp"
 
 #include <string>
+#include <vector>
 
 namespace Model {
 
@@ -21,5 +22,8 @@ GSErrCode CheckElement(const Project& project, const API_Element& element, const
 
 // The wall's length along its reference line.
 double WallLength(const API_WallType& wall);
+// The wall's body in plan: its thickness centred on the reference line (a trapezoid wall narrows
+// from `thickness` at its begin to `thickness1` at its end), counter-clockwise from the begin point.
+std::vector<API_Coord> WallFootprint(const API_WallType& wall);
 
 } // namespace Model

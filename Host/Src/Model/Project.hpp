@@ -3,6 +3,7 @@
 #include "ElementStore.hpp"
 #include "Library.hpp"
 #include "Properties.hpp"
+#include "RoomOverrides.hpp"
 #include "Stories.hpp"
 
 #include <map>
@@ -50,6 +51,8 @@ struct Project {
     ProjectInfo info;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;
+    // Answers of the room detection that the project file fixes at points.
+    std::vector<RoomOverride> rooms;
     // Short names of elements given by a project file, and back.
     std::map<std::string, API_Guid> shortIds;
     std::map<API_Guid, std::string> shortNames;
