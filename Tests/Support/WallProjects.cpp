@@ -15,12 +15,12 @@ std::vector<TestWall> RectangleRoom() {
             {0, 5, 0, 0, 0.2, "Exterior"}};
 }
 
-std::string WallProjectText(const std::vector<TestWall>& walls, int activeStory) {
+std::string WallProjectText(const std::vector<TestWall>& walls, const ProjectExtras& extras) {
     std::ostringstream text;
     text.precision(17);
     text
         << R"({"stories":{"list":[{"level":0,"name":"Ground"},{"level":3,"name":"First","height":3}],"active":)"
-        << activeStory << R"(,"skipNullFloor":false},"elements":[)";
+        << extras.activeStory << R"(,"skipNullFloor":false},"elements":[)";
     for (std::size_t i = 0; i < walls.size(); ++i) {
         const TestWall& w = walls[i];
         text << (i > 0 ? "," : "") << R"({"type":"wall","id":"W)" << i + 1 << R"(","story":)" << w.story
@@ -30,13 +30,18 @@ std::string WallProjectText(const std::vector<TestWall>& walls, int activeStory)
             text << R"(,"properties":{"Position":")" << w.position << R"("})";
         text << "}";
     }
-    text << "]}";
+    for (std::size_t i = 0; i < extras.elements.size(); ++i)
+        text << (walls.empty() && i == 0 ? "" : ",") << extras.elements[i];
+    text << "]";
+    if (!extras.rooms.empty())
+        text << R"(,"rooms":)" << extras.rooms;
+    text << "}";
     return text.str();
 }
 
-void OpenWalls(const std::vector<TestWall>& walls, int activeStory) {
+void OpenWalls(const std::vector<TestWall>& walls, const ProjectExtras& extras) {
     std::string error;
-    EXPECT_TRUE(HostDriver::OpenProjectText(WallProjectText(walls, activeStory), ".", &error)) << error;
+    EXPECT_TRUE(HostDriver::OpenProjectText(WallProjectText(walls, extras), ".", &error)) << error;
 }
 
 } // namespace TavroTest

@@ -16,9 +16,17 @@ struct TestWall {
 // A 4 x 5 m room on reference lines from (0, 0) to (4, 5), counter-clockwise, its walls 200 mm
 // thick and "Exterior".
 std::vector<TestWall> RectangleRoom();
+// Whatever else the project holds: elements in the project file's form ({"type":"zone",...}),
+// and further sections (rooms).
+struct ProjectExtras {
+    std::vector<std::string> elements;
+    std::string rooms; // the "rooms" array, empty for none
+    int activeStory = 0;
+};
+
 // The project file text: these walls as W1, W2, ... on two stories, the ground floor active.
-std::string WallProjectText(const std::vector<TestWall>& walls, int activeStory = 0);
+std::string WallProjectText(const std::vector<TestWall>& walls, const ProjectExtras& extras = {});
 // Opens it in the model; a failure is a test failure.
-void OpenWalls(const std::vector<TestWall>& walls, int activeStory = 0);
+void OpenWalls(const std::vector<TestWall>& walls, const ProjectExtras& extras = {});
 
 } // namespace TavroTest
