@@ -9,7 +9,7 @@ namespace ProjectFile {
 namespace {
 
 // {"type":"zone","name":"Living","outline":[[0,0],[4,0],[4,5]],"holes":[]}: a zone drawn by its
-// outline (the host's automatic zones come from the "rooms" of a later section).
+// outline (the "rooms" section fixes what the room detection answers for automatic zones).
 void ReadZone(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_ZoneType& zone = element.record.zone;
     if (auto name = members.Optional("name"))
