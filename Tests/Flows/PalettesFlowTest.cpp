@@ -7,6 +7,7 @@
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
 #include "ScriptedPage.hpp"
+#include "StartedAddOnTest.hpp"
 #include "WallProjects.hpp"
 
 namespace {
@@ -17,21 +18,10 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 
 // The add-on loaded from Tavro.apx as the host loads it.
-class PalettesFlowTest : public TavroTest::HostTest {
+class PalettesFlowTest : public TavroTest::StartedAddOnTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        std::string error;
-        addOn = HostDriver::LoadedAddOn::Open(TavroTest::AddOnPath(), &error);
-        ASSERT_NE(addOn, nullptr) << error;
-        addOn->CheckEnvironment();
-        ASSERT_EQ(addOn->RegisterInterface(), NoError);
-        ASSERT_EQ(addOn->Initialize(), NoError);
-    }
     void TearDown() override {
-        if (addOn != nullptr)
-            addOn->FreeData();
-        addOn.reset();
+        Unload();
         EXPECT_EQ(HostDriver::LivePaletteCount(NativePaletteGuid()), 0);
         EXPECT_EQ(HostDriver::LivePaletteCount(BrowserPaletteGuid()), 0);
         HostTest::TearDown();
@@ -45,8 +35,6 @@ protected:
         EXPECT_TRUE(result.called) << result.error;
         return HostDriver::JSValueToJson(result.value);
     }
-
-    std::unique_ptr<HostDriver::LoadedAddOn> addOn;
 };
 
 TEST_F(PalettesFlowTest, MenuDownloadPageCallsAndQuit) {

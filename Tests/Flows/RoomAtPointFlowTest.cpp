@@ -7,6 +7,7 @@
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
 #include "ScriptedPage.hpp"
+#include "StartedAddOnTest.hpp"
 #include "WallProjects.hpp"
 
 #include <cmath>
@@ -20,26 +21,19 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 // The add-on loaded afresh from Tavro.apx, with the 4 x 5 m room open and a page in the browser.
-class RoomAtPointFlowTest : public TavroTest::HostTest {
+class RoomAtPointFlowTest : public TavroTest::StartedAddOnTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        std::string error;
-        addOn = HostDriver::LoadedAddOn::Open(TavroTest::AddOnPath(), &error);
-        ASSERT_NE(addOn, nullptr) << error;
-        addOn->CheckEnvironment();
-        ASSERT_EQ(addOn->RegisterInterface(), NoError);
-        ASSERT_EQ(addOn->Initialize(), NoError);
+        StartedAddOnTest::SetUp();
+        if (HasFatalFailure())
+            return;
         TavroTest::OpenWalls(TavroTest::RectangleRoom());
         TavroTest::ShowPageInEveryBrowser(std::make_shared<TavroTest::ScriptedPage>());
         ASSERT_EQ(HostDriver::RunMenuCommand(32505, 1), NoError);
     }
     void TearDown() override {
         HostDriver::FireProjectEvent(APINotify_Quit);
-        if (addOn != nullptr)
-            addOn->FreeData();
-        addOn.reset();
-        HostTest::TearDown();
+        StartedAddOnTest::TearDown();
     }
 
     static void GeneratePlanAt(double x, double y) {
@@ -61,8 +55,6 @@ protected:
             ++count;
         return count;
     }
-
-    std::unique_ptr<HostDriver::LoadedAddOn> addOn;
 };
 
 // The page asks for the room at a point: the zone text itself on success, the envelope's error

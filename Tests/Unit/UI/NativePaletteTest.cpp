@@ -214,12 +214,12 @@ TEST_F(NativePaletteTest, GeneratePlanFailuresShowTheirStatusAndStoreNothing) {
         std::size_t searches;
     };
     const double nan = std::nan("");
-#define TAVRO_NO_ROOM                                                                                        \
-    "Failed to extract zone boundary (error: -2130313111). Automatic zone creation failed and wall-based "   \
-    "detection could not find an enclosed area. Try placing a zone manually in Archicad first."
-    const char* const kNoRoomStatus = "Error: " TAVRO_NO_ROOM;
-    const char* const kNoRoomLine = "[ERROR] TavroPalette: " TAVRO_NO_ROOM;
-#undef TAVRO_NO_ROOM
+    const std::string noRoom =
+        "Failed to extract zone boundary (error: -2130313111). Automatic zone creation failed and wall-based "
+        "detection could not find an enclosed area. Try placing a zone manually in Archicad first.";
+    const std::string noRoomStatus = "Error: " + noRoom, noRoomLine = "[ERROR] TavroPalette: " + noRoom;
+    const char* const kNoRoomStatus = noRoomStatus.c_str();
+    const char* const kNoRoomLine = noRoomLine.c_str();
     const Case cases[] = {
         {"cancel", [] { HostDriver::QueuePointCancel(); }, "",
          "[INFO] TavroPalette: User cancelled point selection", 0},

@@ -2,34 +2,19 @@
 #include "ZoneBoundary/WallGraphBuilder.hpp"
 
 #include "HostTest.hpp"
+#include "TestSegments.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using TavroTest::Plus;
+using TavroTest::Rectangle;
+using TavroTest::Segment;
+
 using ::testing::Contains;
 using ::testing::UnorderedElementsAre;
-
-WallGraphSegment Segment(double x0, double y0, double x1, double y1, double thickness = 0.2) {
-    WallGraphSegment s;
-    s.x0 = x0;
-    s.y0 = y0;
-    s.x1 = x1;
-    s.y1 = y1;
-    s.thickness = thickness;
-    return s;
-}
-
-std::vector<WallGraphSegment> Rectangle(double x0, double y0, double x1, double y1, double thickness = 0.2) {
-    return {Segment(x0, y0, x1, y0, thickness), Segment(x1, y0, x1, y1, thickness),
-            Segment(x1, y1, x0, y1, thickness), Segment(x0, y1, x0, y0, thickness)};
-}
-
-std::vector<WallGraphSegment> Plus(std::vector<WallGraphSegment> a, const std::vector<WallGraphSegment>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 WallGraph Pruned(const std::vector<WallGraphSegment>& segments) {
     WallGraph graph;

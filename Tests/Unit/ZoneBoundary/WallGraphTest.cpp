@@ -3,6 +3,7 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectGenerator.hpp"
+#include "TestSegments.hpp"
 #include "WallGraphReference.hpp"
 #include "WallProjects.hpp"
 
@@ -14,19 +15,13 @@
 
 namespace {
 
+using TavroTest::Plus;
+using TavroTest::Rectangle;
+using TavroTest::Segment;
+
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-WallGraphSegment Segment(double x0, double y0, double x1, double y1, double thickness = 0.2) {
-    WallGraphSegment s;
-    s.x0 = x0;
-    s.y0 = y0;
-    s.x1 = x1;
-    s.y1 = y1;
-    s.thickness = thickness;
-    return s;
-}
 
 WallGraph Build(const std::vector<WallGraphSegment>& segments) {
     WallGraph graph;
@@ -44,16 +39,6 @@ int Degree(const WallGraph& graph, double x, double y) {
         }
     }
     return degree;
-}
-
-std::vector<WallGraphSegment> Rectangle(double x0, double y0, double x1, double y1) {
-    return {Segment(x0, y0, x1, y0), Segment(x1, y0, x1, y1), Segment(x1, y1, x0, y1),
-            Segment(x0, y1, x0, y0)};
-}
-
-std::vector<WallGraphSegment> Plus(std::vector<WallGraphSegment> a, const std::vector<WallGraphSegment>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 using WallGraphTest = TavroTest::HostTest;
