@@ -88,31 +88,18 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
     }
 }
 
-void SegmentGrid::ForEachNearbyPair(const std::function<void(std::size_t, std::size_t)>& visit) const {
-    if (cellStart.empty())
-        return;
-    for (std::size_t c = 0; c + 1 < cellStart.size(); ++c) {
-        const int x = static_cast<int>(c % columns), y = static_cast<int>(c / columns);
-        for (std::size_t a = cellStart[c]; a < cellStart[c + 1]; ++a) {
-            const CellRange& ra = ranges[members[a]];
-            for (std::size_t b = a + 1; b < cellStart[c + 1]; ++b) {
-                const CellRange& rb = ranges[members[b]];
-                // A pair is visited in the first cell the two share.
-                if (std::max(ra.x0, rb.x0) == x && std::max(ra.y0, rb.y0) == y)
-                    visit(members[a], members[b]);
-            }
-        }
-    }
-}
+namespace {
+
+constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+
+} // namespace
 
 NodeGrid::NodeGrid(std::vector<Point2D>& nodes, double tolerance)
-    : nodes(nodes), tolerance(tolerance), cellSize(std::max(std::fabs(tolerance), 1e-9)) {
-    for (std::size_t n = 0; n < nodes.size(); ++n) {
-        if (std::isfinite(nodes[n].x) && std::isfinite(nodes[n].y))
-            cells[(static_cast<std::uint64_t>(Cell(nodes[n].x)) << 32) ^
-                  static_cast<std::uint32_t>(Cell(nodes[n].y))]
-                .push_back(static_cast<Int32>(n));
-    }
+    : nodes(nodes), tolerance(tolerance), cellSize(std::max(8.0 * std::fabs(tolerance), 1e-9)) {
+    keys.assign(1024, kEmpty);
+    newest.assign(keys.size(), -1);
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        Insert(static_cast<Int32>(n));
 }
 
 std::int64_t NodeGrid::Cell(double value) const {
@@ -121,35 +108,72 @@ std::int64_t NodeGrid::Cell(double value) const {
     return static_cast<std::int64_t>(std::clamp(cell, -limit, limit));
 }
 
+std::uint64_t NodeGrid::Key(std::int64_t cx, std::int64_t cy) {
+    return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
+}
+
+std::size_t NodeGrid::Slot(std::uint64_t key) const {
+    std::uint64_t h = key + 0x9E3779B97F4A7C15ull; // splitmix64's finaliser
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    const std::size_t mask = keys.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(h) & mask;
+    while (keys[slot] != kEmpty && keys[slot] != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void NodeGrid::Insert(Int32 node) {
+    older.resize(nodes.size(), -1);
+    const Point2D& p = nodes[node];
+    // A point that is not finite is never within the tolerance of a node: it is not indexed.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return;
+    if (2 * (used + 1) > keys.size())
+        Grow();
+    const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
+    const std::size_t slot = Slot(key);
+    if (keys[slot] == kEmpty) {
+        keys[slot] = key;
+        ++used;
+    }
+    older[node] = newest[slot];
+    newest[slot] = node;
+}
+
+void NodeGrid::Grow() {
+    std::vector<std::uint64_t> oldKeys(keys.size() * 2, kEmpty);
+    std::vector<Int32> oldNewest(keys.size() * 2, -1);
+    oldKeys.swap(keys);
+    oldNewest.swap(newest);
+    for (std::size_t s = 0; s < oldKeys.size(); ++s) {
+        if (oldKeys[s] == kEmpty)
+            continue;
+        const std::size_t slot = Slot(oldKeys[s]);
+        keys[slot] = oldKeys[s];
+        newest[slot] = oldNewest[s];
+    }
+}
+
 Int32 NodeGrid::FindOrAdd(double x, double y) {
     const Int32 added = static_cast<Int32>(nodes.size());
-    // A point that is not finite is never within the tolerance of a node.
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        nodes.push_back({x, y});
-        return added;
-    }
-    const std::int64_t cx = Cell(x), cy = Cell(y);
-    const double limit = tolerance * tolerance;
-    Int32 best = -1;
-    for (std::int64_t dy = -1; dy <= 1; ++dy)
-        for (std::int64_t dx = -1; dx <= 1; ++dx) {
-            auto found =
-                cells.find((static_cast<std::uint64_t>(cx + dx) << 32) ^ static_cast<std::uint32_t>(cy + dy));
-            if (found == cells.end())
-                continue;
-            for (Int32 n : found->second) { // ascending: the first match is the cell's lowest
-                if (best >= 0 && n > best)
-                    break;
-                const double ddx = nodes[n].x - x, ddy = nodes[n].y - y;
-                if (ddx * ddx + ddy * ddy <= limit) {
-                    best = n;
-                    break;
+    if (std::isfinite(x) && std::isfinite(y)) {
+        const double t = std::fabs(tolerance), limit = tolerance * tolerance;
+        Int32 best = -1;
+        for (std::int64_t cy = Cell(y - t); cy <= Cell(y + t); ++cy)
+            for (std::int64_t cx = Cell(x - t); cx <= Cell(x + t); ++cx) {
+                const std::size_t slot = Slot(Key(cx, cy));
+                for (Int32 n = keys[slot] == kEmpty ? -1 : newest[slot]; n >= 0; n = older[n]) {
+                    const double dx = nodes[n].x - x, dy = nodes[n].y - y;
+                    if (dx * dx + dy * dy <= limit && (best < 0 || n < best))
+                        best = n;
                 }
             }
-        }
-    if (best >= 0)
-        return best;
+        if (best >= 0)
+            return best;
+    }
     nodes.push_back({x, y});
-    cells[(static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy)].push_back(added);
+    Insert(added);
     return added;
 }

@@ -17,13 +17,15 @@ constexpr double kInsideLow = 1e-8;
 constexpr double kInsideHigh = 0.99999999;
 constexpr double kMinLength = 0.001;
 
+// Where segments are cut: (segment, parameter along it) pairs.
+using Cuts = std::vector<std::pair<std::size_t, double>>;
+
 bool IsFinite(const API_Coord& point) {
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
 // The crossing of segments i < j: each is cut where the other passes strictly inside it.
-void AddCrossing(const std::vector<WallGraphSegment>& segments, std::size_t i, std::size_t j,
-                 std::vector<std::vector<double>>& cuts) {
+void AddCrossing(const std::vector<WallGraphSegment>& segments, std::size_t i, std::size_t j, Cuts& cuts) {
     const WallGraphSegment& a = segments[i];
     const WallGraphSegment& b = segments[j];
     const double rx = a.x1 - a.x0, ry = a.y1 - a.y0;
@@ -35,14 +37,14 @@ void AddCrossing(const std::vector<WallGraphSegment>& segments, std::size_t i, s
     const double ui = (qx * sy - qy * sx) / den;
     const double uj = (qx * ry - qy * rx) / den;
     if (ui > kInsideLow && ui < kInsideHigh && uj > kInsideLow && uj < kInsideHigh) {
-        cuts[i].push_back(ui);
-        cuts[j].push_back(uj);
+        cuts.push_back({i, ui});
+        cuts.push_back({j, uj});
     }
 }
 
 // The ends of segment j that lie on segment i (within the tolerance) cut i there.
 void AddEndsOnSegment(const std::vector<WallGraphSegment>& segments, std::size_t i, std::size_t j,
-                      double tolerance, std::vector<std::vector<double>>& cuts) {
+                      double tolerance, Cuts& cuts) {
     const WallGraphSegment& a = segments[i];
     const double rx = a.x1 - a.x0, ry = a.y1 - a.y0;
     const double lengthSquared = rx * rx + ry * ry;
@@ -54,7 +56,7 @@ void AddEndsOnSegment(const std::vector<WallGraphSegment>& segments, std::size_t
         const double p = ((e[0] - a.x0) * rx + (e[1] - a.y0) * ry) / lengthSquared;
         if (p > kInsideLow && p < kInsideHigh &&
             std::hypot(e[0] - (a.x0 + p * rx), e[1] - (a.y0 + p * ry)) < tolerance)
-            cuts[i].push_back(p);
+            cuts.push_back({i, p});
     }
 }
 
@@ -117,7 +119,12 @@ bool WallGraphBuilder::CollectWallSegments(short floorInd, std::vector<WallGraph
 
 void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment>& segments, WallGraph& graph,
                                               double tolerance) {
-    std::vector<std::vector<double>> cuts(segments.size(), std::vector<double>{0.0, 1.0});
+    Cuts cuts;
+    cuts.reserve(4 * segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        cuts.push_back({i, 0.0});
+        cuts.push_back({i, 1.0});
+    }
 
     // Only segments whose boxes, widened by the tolerance, share a cell can cross or meet.
     SegmentGrid grid(segments, tolerance);
@@ -126,16 +133,20 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
         AddEndsOnSegment(segments, i, j, tolerance, cuts);
         AddEndsOnSegment(segments, j, i, tolerance, cuts);
     });
+    // Each segment's cuts in ascending order, the segments in order.
+    std::sort(cuts.begin(), cuts.end());
 
     NodeGrid nodes(graph.nodes, tolerance);
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        std::vector<double>& list = cuts[i];
-        std::sort(list.begin(), list.end());
-        std::vector<double> kept;
-        for (double value : list) {
-            if (kept.empty() || value - kept.back() >= kInsideLow)
-                kept.push_back(value);
+    std::vector<double> kept;
+    for (std::size_t first = 0; first < cuts.size();) {
+        const std::size_t i = cuts[first].first;
+        kept.clear();
+        std::size_t next = first;
+        for (; next < cuts.size() && cuts[next].first == i; ++next) {
+            if (kept.empty() || cuts[next].second - kept.back() >= kInsideLow)
+                kept.push_back(cuts[next].second);
         }
+        first = next;
         const WallGraphSegment& s = segments[i];
         const double rx = s.x1 - s.x0, ry = s.y1 - s.y0;
         for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
