@@ -172,27 +172,34 @@ TEST_F(WallGraphTest, CollectingTakesTheStorysStraightAndTrapezoidalWalls) {
                           {0, 1, 0, 1.0005, 0.2},
                           {9, 0, 9, 4, 0.2, "Interior", 1},
                           {4, 5, 0, 5, 0.2},
-                          {0, 5, 0, 0, 0.2}});
-    // W2 becomes trapezoidal (0.3 to 0.1) and W5 polygonal.
-    ASSERT_EQ(
-        ACAPI_CallUndoableCommand(
-            GS::UniString("change"),
-            [] {
-                for (auto [name, type] : {std::pair{"W2", APIWtyp_Trapez}, std::pair{"W5", APIWtyp_Poly}}) {
-                    API_Element element, mask;
-                    element.header.guid = HostDriver::ElementId(name);
-                    ACAPI_Element_Get(&element);
-                    element.wall.type = type;
-                    element.wall.thickness1 = 0.1;
-                    mask.wall.type = APIWtyp_Poly;
-                    std::memset(&mask.wall.thickness1, 0xFF, sizeof(double));
-                    GSErrCode err = ACAPI_Element_Change(&element, &mask, nullptr, 0, true);
-                    if (err != NoError)
-                        return err;
-                }
-                return NoError;
-            }),
-        NoError);
+                          {0, 5, 0, 0, 0.2},
+                          {1, 1, 3, 1, 0.2}});
+    // W2 becomes trapezoidal (0.3 to 0.1), W5 polygonal, W7 trapezoidal with no end thickness.
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("change"),
+                                        [] {
+                                            struct Change {
+                                                const char* name;
+                                                API_WallTypeID type;
+                                                double thickness1;
+                                            };
+                                            for (const Change& c : {Change{"W2", APIWtyp_Trapez, 0.1},
+                                                                    Change{"W5", APIWtyp_Poly, 0.1},
+                                                                    Change{"W7", APIWtyp_Trapez, NAN}}) {
+                                                API_Element element, mask;
+                                                element.header.guid = HostDriver::ElementId(c.name);
+                                                ACAPI_Element_Get(&element);
+                                                element.wall.type = c.type;
+                                                element.wall.thickness1 = c.thickness1;
+                                                mask.wall.type = APIWtyp_Poly;
+                                                std::memset(&mask.wall.thickness1, 0xFF, sizeof(double));
+                                                GSErrCode err =
+                                                    ACAPI_Element_Change(&element, &mask, nullptr, 0, true);
+                                                if (err != NoError)
+                                                    return err;
+                                            }
+                                            return NoError;
+                                        }),
+              NoError);
     std::vector<WallGraphSegment> segments;
     ASSERT_TRUE(WallGraphBuilder::CollectWallSegments(0, segments));
     ASSERT_EQ(segments.size(), 3u);
@@ -201,6 +208,9 @@ TEST_F(WallGraphTest, CollectingTakesTheStorysStraightAndTrapezoidalWalls) {
     EXPECT_DOUBLE_EQ(segments[1].thickness, 0.2);
     EXPECT_EQ(segments[2].wall, HostDriver::ElementId("W6"));
     EXPECT_FALSE(segments[2].isExterior);
+    EXPECT_EQ(ReportTexts().back(),
+              "[WARNING] WallGraphBuilder: Skipping a wall whose geometry is not finite: " +
+                  std::string(APIGuidToString(HostDriver::ElementId("W7")).ToCStr().Get()));
 
     HostDriver::FailNthCall("ACAPI_Element_GetElemList", 1, APIERR_GENERAL);
     WallGraph graph;
