@@ -110,7 +110,9 @@ std::vector<API_Coord> WallFootprint(const API_WallType& wall) {
         return {};
     const double half0 = wall.thickness / 2.0;
     const double half1 =
-        wall.type == APIWtyp_Trapez && wall.thickness1 >= 0.0 ? wall.thickness1 / 2.0 : half0;
+        wall.type == APIWtyp_Trapez && std::isfinite(wall.thickness1) && wall.thickness1 >= 0.0
+            ? wall.thickness1 / 2.0
+            : half0;
     // The unit normal to the left of begC -> endC.
     const double nx = -(wall.endC.y - wall.begC.y) / length, ny = (wall.endC.x - wall.begC.x) / length;
     return {{wall.begC.x - nx * half0, wall.begC.y - ny * half0},

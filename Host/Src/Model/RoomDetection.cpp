@@ -4,6 +4,7 @@
 #include "Journal.hpp"
 #include "RoomGeometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -106,9 +107,13 @@ GSErrCode DetectRoom(const Project& project, const API_ZoneType& zone,
         // Create keep them out; a stored default wall has none).
         if (!(WallLength(wall) > 0.0) || !std::isfinite(WallLength(wall)) || !std::isfinite(wall.thickness))
             continue;
-        walls.push_back(&element.record.wall);
-        footprints.push_back(WallFootprint(element.record.wall));
-        lines.push_back({element.record.wall.begC, element.record.wall.endC});
+        std::vector<API_Coord> body = WallFootprint(wall);
+        if (!std::all_of(body.begin(), body.end(),
+                         [](const API_Coord& c) { return std::isfinite(c.x) && std::isfinite(c.y); }))
+            continue;
+        walls.push_back(&wall);
+        footprints.push_back(body);
+        lines.push_back({wall.begC, wall.endC});
     }
     for (RoomGeometry::Ring& joint : CornerJoints(walls))
         footprints.push_back(joint);

@@ -23,9 +23,14 @@ using Polygon = CGAL::Polygon_2<Kernel>;
 using PolygonSet = CGAL::Polygon_set_2<Kernel>;
 using LineArrangement = CGAL::Arrangement_2<CGAL::Arr_segment_traits_2<Kernel>>;
 
-// Inputs snap to a nanometre grid, so that corners computed apart from the same numbers meet.
+// Inputs snap to a nanometre grid, so that corners computed apart from the same numbers meet
+// (far out, a double has no digits that fine to snap).
+double Snapped(double v) {
+    return std::fabs(v) < 1e6 ? std::round(v * 1e9) / 1e9 : v;
+}
+
 Point Exact(const API_Coord& c) {
-    return Point(std::round(c.x * 1e9) / 1e9, std::round(c.y * 1e9) / 1e9);
+    return Point(Snapped(c.x), Snapped(c.y));
 }
 
 // A footprint as a simple counter-clockwise polygon; empty when it has no area.

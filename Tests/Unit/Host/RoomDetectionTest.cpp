@@ -1,6 +1,7 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectGenerator.hpp"
 
 #include "ACAPinc.h"
 
@@ -300,6 +301,40 @@ TEST_F(RoomDetection, TheRoomsSectionIsCheckedAndRoundTripsThroughTheDump) {
         EXPECT_FALSE(HostDriver::OpenProjectText(std::string(R"({"rooms":[)") + c.room + "]}", "", &error))
             << c.room;
         EXPECT_THAT(error, HasSubstr(c.error)) << c.room;
+    }
+}
+
+TEST_F(RoomDetection, TheInnerEdgesOfAGeneratedPlanAreItsZones) {
+    // Shifted rows (T-junctions), leaning walls and mixed thicknesses; the generator rounds to 1e-6.
+    TavroTest::ProjectShape shape;
+    shape.rooms = 4;
+    shape.stories = 1;
+    TavroTest::GeneratedProject project = TavroTest::GenerateProject(shape);
+    std::string error;
+    ASSERT_TRUE(TavroTest::OpenGeneratedProject(project, &error)) << error;
+    for (const TavroTest::GeneratedZone& expected : project.zones) {
+        API_Coord at{};
+        for (const API_Coord& c : expected.outline) {
+            at.x += c.x / 4;
+            at.y += c.y / 4;
+        }
+        AutoZone zone = CreateAutoZone(at, false);
+        ASSERT_EQ(zone.code, NoError) << expected.id;
+        ASSERT_EQ(zone.contours.size(), 1u) << expected.id;
+        ASSERT_EQ(zone.contours[0].size(), 4u) << expected.id << ": " << Text(zone.contours[0]);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(zone.contours[0][i].x, expected.outline[i].x, 2e-6) << expected.id << " corner " << i;
+            EXPECT_NEAR(zone.contours[0][i].y, expected.outline[i].y, 2e-6) << expected.id << " corner " << i;
+        }
+    }
+}
+
+TEST_F(RoomDetection, WallsFarOutDoNotStopTheDetection) {
+    OpenWalls(Rectangle(0, 0, 4, 3) + std::vector<Wall>{{{1e300, 0}, {1e300, 1}}, {{-1e300, 5}, {1e300, 5}}});
+    for (bool referenceLine : {false, true}) {
+        AutoZone zone = CreateAutoZone({2, 1.5}, referenceLine);
+        EXPECT_EQ(zone.code, NoError) << referenceLine;
+        EXPECT_NEAR(zone.area, referenceLine ? 12 : 3.8 * 2.8, 1e-9) << referenceLine;
     }
 }
 
