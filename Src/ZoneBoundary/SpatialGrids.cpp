@@ -57,10 +57,16 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
     double size = std::max(extentSum / static_cast<double>(count), std::sqrt(width * height / count));
     // At most about four cells per segment, and never a grid too large to count.
     const double cellLimit = 4.0 * static_cast<double>(count) + 64.0;
-    while ((std::floor(width / size) + 1.0) * (std::floor(height / size) + 1.0) > cellLimit)
-        size *= 1.5;
-    columns = static_cast<int>(std::floor(width / size)) + 1;
-    const int rows = static_cast<int>(std::floor(height / size)) + 1;
+    int rows = 1;
+    columns = 1;
+    if (std::isfinite(width) && std::isfinite(height) && std::isfinite(size) && size > 0.0) {
+        while ((std::floor(width / size) + 1.0) * (std::floor(height / size) + 1.0) > cellLimit)
+            size *= 1.5;
+        columns = static_cast<int>(std::floor(width / size)) + 1;
+        rows = static_cast<int>(std::floor(height / size)) + 1;
+    } else { // points only, or lengths beyond what a grid can hold: one cell
+        size = 1.0;
+    }
 
     std::vector<std::size_t> perCell(static_cast<std::size_t>(columns) * rows + 1, 0);
     for (std::size_t i = 0; i < segments.size(); ++i) {

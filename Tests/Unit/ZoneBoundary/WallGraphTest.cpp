@@ -132,6 +132,9 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
             scattered.push_back(Segment(x, y, x + length(random), y + length(random)));
         }
     }
+    inputs.push_back({Segment(-1e300, 0, 1e300, 0), Segment(0, -1e300, 0, 1e300), Segment(1, 1, 1, 1),
+                      Segment(5, -1, 5, 1)});
+    inputs.push_back({Segment(2, 2, 2, 2), Segment(2, 2, 2, 2)});
     scattered.push_back(Segment(NAN, 1, 2, 2));
     scattered.push_back(Segment(1, 1, INFINITY, 2));
     inputs.push_back(scattered);
