@@ -1,6 +1,7 @@
 #include "ZoneBoundary/WallBoundaryMatcher.hpp"
 
 #include "Core/Logger.hpp"
+#include "ZoneBoundary/WallRecords.hpp"
 #include "ZoneBoundary/ZoneGeometryExtractor.hpp"
 
 #include "ACAPinc.h"
@@ -22,20 +23,12 @@ double Distance(double ax, double ay, double bx, double by) {
 
 } // namespace
 
-GSErrCode WallBoundaryMatcher::ReadWallLines(std::vector<WallLine>& walls) {
-    API_ElemType wallType;
-    wallType.typeID = API_WallID;
-    GS::Array<API_Guid> list;
-    const GSErrCode err = ACAPI_Element_GetElemList(wallType, &list);
-    for (const API_Guid& guid : list) {
-        API_Element element;
-        element.header.guid = guid;
-        if (ACAPI_Element_Get(&element) != NoError)
-            continue;
-        const API_WallType& wall = element.wall;
-        walls.push_back({guid, wall.head.floorInd, wall.begC.x * 1000.0, wall.begC.y * 1000.0,
+GSErrCode WallBoundaryMatcher::ReadWallLines(std::vector<WallLine>& lines) {
+    std::vector<API_WallType> walls;
+    const GSErrCode err = Tavro::ZoneBoundary::ReadAllWalls(walls);
+    for (const API_WallType& wall : walls)
+        lines.push_back({wall.head.guid, wall.head.floorInd, wall.begC.x * 1000.0, wall.begC.y * 1000.0,
                          wall.endC.x * 1000.0, wall.endC.y * 1000.0});
-    }
     return err;
 }
 

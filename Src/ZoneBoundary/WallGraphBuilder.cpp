@@ -2,6 +2,7 @@
 
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/SpatialGrids.hpp"
+#include "ZoneBoundary/WallRecords.hpp"
 
 #include "ACAPinc.h"
 
@@ -79,21 +80,15 @@ bool WallGraphBuilder::BuildGraph(short floorInd, WallGraph& graph) {
 }
 
 bool WallGraphBuilder::CollectWallSegments(short floorInd, std::vector<WallGraphSegment>& segments) {
-    API_ElemType wallType;
-    wallType.typeID = API_WallID;
-    GS::Array<API_Guid> walls;
-    GSErrCode err = ACAPI_Element_GetElemList(wallType, &walls);
+    std::vector<API_WallType> walls;
+    const GSErrCode err = Tavro::ZoneBoundary::ReadAllWalls(walls);
     if (err != NoError) {
         Logger::Error(kTag,
                       GS::UniString::Printf(GS::UniString("ACAPI_Element_GetElemList failed: %d"), err));
         return false;
     }
-    for (const API_Guid& guid : walls) {
-        API_Element element;
-        element.header.guid = guid;
-        if (ACAPI_Element_Get(&element) != NoError)
-            continue;
-        const API_WallType& wall = element.wall;
+    for (const API_WallType& wall : walls) {
+        const API_Guid& guid = wall.head.guid;
         if (wall.head.floorInd != floorInd || wall.type == APIWtyp_Poly)
             continue;
         const double thickness =
