@@ -10,6 +10,7 @@
 #include "Commands/LineCommands.hpp"
 #include "Commands/MorphCommands.hpp"
 #include "Commands/StoryWallCommands.hpp"
+#include "Commands/UserInputCommands.hpp"
 #include "Data/AttributeQueryCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 
@@ -36,7 +37,7 @@ const Command kCommands[] = {
     {"getBuildingMassAsJson", JSCommands::MorphCommands::GetBuildingMassAsJson, Argument::PassOn},
     {"getGridlines", JSCommands::GridCommands::GetGridlines, Argument::PassOn},
     {"getCenterlines", JSCommands::LineCommands::GetCenterlines, Argument::PassOn},
-    // getZoneAtPoint
+    {"getZoneAtPoint", JSCommands::UserInputCommands::GetZoneAtPoint, Argument::PassOn},
     {"launchBrowser", JSCommands::BrowserCommands::LaunchBrowser, Argument::PassOn},
     {"closeBrowserPalette", JSCommands::BrowserCommands::CloseBrowserPalette, Argument::PassOn},
     {"getContext", JSCommands::ContextCommands::GetContext, Argument::PassOn},

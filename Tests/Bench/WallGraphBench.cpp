@@ -2,7 +2,10 @@
 // project: CGAL's arrangement with a point location, as the yardstick of the wall graph.
 
 #include "ArrangementFace.hpp"
+#include "HostDriver.hpp"
 #include "ProjectGenerator.hpp"
+#include "ZoneBoundary/EnclosedPolygonFinder.hpp"
+#include "ZoneBoundary/WallGraphBuilder.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +54,37 @@ void CgalArrangementFace(benchmark::State& state) {
     state.counters["walls"] = static_cast<double>(floor.lines.size());
 }
 BENCHMARK(CgalArrangementFace)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The add-on's wall-graph road on the same lines: the graph, its pruning and the face search.
+void WallGraphFace(benchmark::State& state) {
+    const Floor& floor = FloorOf(static_cast<int>(state.range(0)));
+    std::vector<WallGraphSegment> segments;
+    for (const TavroTest::GeneratedWall& wall : floor.project.walls) {
+        WallGraphSegment segment;
+        segment.x0 = wall.begin.x;
+        segment.y0 = wall.begin.y;
+        segment.x1 = wall.end.x;
+        segment.y1 = wall.end.y;
+        segment.thickness = wall.thickness;
+        segments.push_back(segment);
+    }
+    for (auto _ : state) {
+        WallGraph graph;
+        graph.segments = segments;
+        WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
+        WallGraphBuilder::PruneDeadEnds(graph);
+        FaceCandidate face;
+        GS::UniString error;
+        if (!EnclosedPolygonFinder::FindFaceAroundPoint(graph, floor.point, face, error))
+            state.SkipWithError("no face around the point");
+        benchmark::DoNotOptimize(face);
+        state.PauseTiming();
+        HostDriver::ResetHost(); // the report window's lines
+        state.ResumeTiming();
+    }
+    state.counters["walls"] = static_cast<double>(segments.size());
+}
+BENCHMARK(WallGraphFace)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
 #include "ProjectDriver.hpp"
+#include "WallProjects.hpp"
 
 namespace {
 
@@ -24,15 +25,17 @@ SweepReport ExpectCleanSweep(const Flow& flow) {
 
 using FaultSweepFlowTest = HostTest;
 
+// A setup of two steps.
+template <typename First, typename Then> std::function<void()> after(First first, Then then) {
+    return [first, then] {
+        first();
+        then();
+    };
+}
+
 TEST_F(FaultSweepFlowTest, PaletteFlows) {
     auto message = [](const GS::Guid& palette, API_PaletteMessageID id) {
         return [palette, id] { return PaletteMessage(palette, id); };
-    };
-    auto after = [](std::function<void()> first, std::function<FlowAnswer()> then) {
-        return [first, then] {
-            first();
-            then();
-        };
     };
     const Flow flows[] = {
         LoadedAddOnFlow("the menu shows the native palette", {}, ChooseMenuItem),
@@ -150,6 +153,38 @@ TEST_F(FaultSweepFlowTest, GridLinesCenterlinesAndStoryWalls) {
          {PageCommandFlow("getGridlines", "", open), PageCommandFlow("getCenterlines", "", open),
           PageCommandFlow("getStoryWalls", stories, open)})
         EXPECT_THAT(ExpectCleanSweep(flow).calls, Contains("ACAPI_Selection_Get")) << flow.name;
+}
+
+// The room at a clicked point, through the page and through Generate Plan: found by the
+// temporary zone, by the wall graph when the host makes none, or not found.
+TEST_F(FaultSweepFlowTest, RoomAtAPoint) {
+    auto room = [](double x, double y, std::string rooms = {}) {
+        return [x, y, rooms] {
+            TavroTest::ProjectExtras extras;
+            extras.rooms = rooms;
+            OpenWalls(RectangleRoom(), extras);
+            HostDriver::QueuePoint({x, y, 0.0});
+        };
+    };
+    const std::string noZone = R"([{"at":[1.5,2],"method":"both","fail":"0x81060069"}])";
+    SweepReport found = ExpectCleanSweep(PageCommandFlow("getZoneAtPoint", "", room(1.5, 2.0)));
+    EXPECT_THAT(found.reply, ::testing::HasSubstr("reference"));
+    EXPECT_THAT(found.calls, Contains("ACAPI_Element_Create"));
+    SweepReport walls = ExpectCleanSweep(PageCommandFlow("getZoneAtPoint", "", room(1.5, 2.0, noZone)));
+    EXPECT_THAT(walls.reply, ::testing::HasSubstr("reference"));
+    EXPECT_THAT(walls.calls, Contains("ACAPI_ProjectSetting_GetStorySettings"));
+    SweepReport none = ExpectCleanSweep(PageCommandFlow("getZoneAtPoint", "", room(10.0, 2.0)));
+    EXPECT_THAT(none.reply, ::testing::HasSubstr("Failed to extract zone boundary"));
+
+    const Flow plans[] = {
+        LoadedAddOnFlow("Generate Plan finds the room", after(ShowNativePalette, room(1.5, 2.0)),
+                        [] { return ClickNativeButton(1); }),
+        LoadedAddOnFlow("Generate Plan finds the room by its walls",
+                        after(ShowNativePalette, room(1.5, 2.0, noZone)),
+                        [] { return ClickNativeButton(1); }),
+    };
+    for (const Flow& flow : plans)
+        EXPECT_THAT(ExpectCleanSweep(flow).calls, Contains("ACAPI_CallUndoableCommand")) << flow.name;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
 #include "ScriptedPage.hpp"
+#include "StartedAddOnTest.hpp"
+#include "WallProjects.hpp"
 
 namespace {
 
@@ -16,21 +18,10 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 
 // The add-on loaded from Tavro.apx as the host loads it.
-class PalettesFlowTest : public TavroTest::HostTest {
+class PalettesFlowTest : public TavroTest::StartedAddOnTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        std::string error;
-        addOn = HostDriver::LoadedAddOn::Open(TavroTest::AddOnPath(), &error);
-        ASSERT_NE(addOn, nullptr) << error;
-        addOn->CheckEnvironment();
-        ASSERT_EQ(addOn->RegisterInterface(), NoError);
-        ASSERT_EQ(addOn->Initialize(), NoError);
-    }
     void TearDown() override {
-        if (addOn != nullptr)
-            addOn->FreeData();
-        addOn.reset();
+        Unload();
         EXPECT_EQ(HostDriver::LivePaletteCount(NativePaletteGuid()), 0);
         EXPECT_EQ(HostDriver::LivePaletteCount(BrowserPaletteGuid()), 0);
         HostTest::TearDown();
@@ -44,8 +35,6 @@ protected:
         EXPECT_TRUE(result.called) << result.error;
         return HostDriver::JSValueToJson(result.value);
     }
-
-    std::unique_ptr<HostDriver::LoadedAddOn> addOn;
 };
 
 TEST_F(PalettesFlowTest, MenuDownloadPageCallsAndQuit) {
@@ -76,14 +65,27 @@ TEST_F(PalettesFlowTest, MenuDownloadPageCallsAndQuit) {
     EXPECT_FALSE(HostDriver::HasBrowser());
 }
 
-TEST_F(PalettesFlowTest, GeneratePlanReportsThatNoRoomWasFound) {
+// Generate Plan in the model: a click in the room stores its zone text for the page; a click
+// outside every room shows why nothing was found.
+TEST_F(PalettesFlowTest, GeneratePlanFindsTheRoomAroundTheClickOrReportsThatThereIsNone) {
+    TavroTest::OpenWalls(TavroTest::RectangleRoom());
     ASSERT_EQ(HostDriver::RunMenuCommand(32505, 1), NoError);
+    HostDriver::QueuePoint({10.0, 2.0, 0.0});
+    ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), 1), HostDriver::ClickOutcome::Delivered);
+    const std::string noRoom =
+        "Failed to extract zone boundary (error: -2130313111). Automatic zone creation failed and wall-based "
+        "detection could not find an enclosed area. Try placing a zone manually in Archicad first.";
+    EXPECT_EQ(HostDriver::Palette(NativePaletteGuid()).items.at(3).text,
+              GS::UniString(("Error: " + noRoom).c_str()));
+    EXPECT_FALSE(HostDriver::HasBrowser());
+    EXPECT_EQ(ReportTexts().back(), "[ERROR] TavroPalette: " + noRoom);
+
+    TavroTest::ShowPageInEveryBrowser(std::make_shared<TavroTest::ScriptedPage>());
     HostDriver::QueuePoint({1.5, 2.0, 0.0});
     ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), 1), HostDriver::ClickOutcome::Delivered);
-    EXPECT_EQ(HostDriver::Palette(NativePaletteGuid()).items.at(3).text,
-              GS::UniString("Error: Room boundary detection is not available"));
-    EXPECT_FALSE(HostDriver::HasBrowser());
-    EXPECT_EQ(ReportTexts().back(), "[ERROR] TavroPalette: Room boundary detection is not available");
+    EXPECT_EQ(HostDriver::Palette(NativePaletteGuid()).items.at(3).text, GS::UniString());
+    EXPECT_THAT(Call("getSelection"), ::testing::EndsWith(R"(\"reference\":{\"x\":1500.0,\"y\":2000.0}}")"));
+    EXPECT_THAT(HostDriver::Violations(), ::testing::IsEmpty());
 }
 
 // Unloading with both palettes open releases them through the static destructors; the native

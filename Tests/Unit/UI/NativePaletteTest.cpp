@@ -17,7 +17,13 @@ using ::testing::Not;
 
 using NativePaletteTest = TavroTest::PaletteTest;
 
-const char* const kRoom = R"({"bounds":[],"adjacentSegments":[],"reference":{"x":1500.0,"y":2000.0}})";
+// The room searches so far: each tries a temporary zone first.
+std::size_t Searches() {
+    std::size_t count = 0;
+    for (const auto& step : HostDriver::UndoSteps())
+        count += step.name == "Extract Zone Boundary" ? 1 : 0;
+    return count;
+}
 
 TEST_F(NativePaletteTest, TheMenuCreatesThePaletteFromItsDialogAndThenTogglesIt) {
     Menu();
@@ -131,23 +137,23 @@ TEST_F(NativePaletteTest, HidingOfPalettesShowsAgainOnlyWhatItHid) {
 
 TEST_F(NativePaletteTest, TheCloseBoxOnlyHidesThePalette) {
     Menu();
-    FakeZoneBoundary::QueueRoom(kRoom);
     GeneratePlanAt(1.5, 2.0);
     EXPECT_TRUE(HostDriver::RequestClose(NativePaletteGuid()));
     EXPECT_FALSE(Native().visible);
     EXPECT_TRUE(Native().exists);
-    EXPECT_EQ(PageText("getSelection"), kRoom);
+    EXPECT_THAT(PageText("getSelection"), RoomClickedAt("1500.0", "2000.0"));
 }
 
 TEST_F(NativePaletteTest, GeneratePlanStoresTheRoomAndOpensThePlanPageOnIt) {
     Menu();
-    FakeZoneBoundary::QueueRoom(kRoom);
     GeneratePlanAt(1.5, 2.0);
 
-    ASSERT_EQ(FakeZoneBoundary::Points().size(), 1u);
-    EXPECT_EQ(FakeZoneBoundary::Points()[0].x, 1.5);
-    EXPECT_EQ(FakeZoneBoundary::Points()[0].y, 2.0);
+    // The room is found at the clicked point, and what the page asks for at that point matches.
+    const std::string room = PageText("getSelection");
+    EXPECT_THAT(room, RoomClickedAt("1500.0", "2000.0"));
     EXPECT_THAT(HostDriver::PointPrompts(), ElementsAre("Click inside a room to find enclosing walls"));
+    HostDriver::QueuePoint({1.5, 2.0, 0.0});
+    EXPECT_EQ(PageText("getZoneAtPoint"), room);
     auto browser = Browser();
     EXPECT_TRUE(browser.visible);
     EXPECT_EQ(browser.title, GS::UniString("Tavro - Generate Plan"));
@@ -163,18 +169,17 @@ TEST_F(NativePaletteTest, GeneratePlanStoresTheRoomAndOpensThePlanPageOnIt) {
 
     // The room stays while zones are selected and after it was read.
     HostDriver::SetSelection({HostDriver::AddElement(API_ZoneID)});
-    EXPECT_EQ(PageText("getSelection"), kRoom);
-    EXPECT_EQ(PageText("getSelection"), kRoom);
+    EXPECT_THAT(PageText("getSelection"), RoomClickedAt("1500.0", "2000.0"));
+    EXPECT_THAT(PageText("getSelection"), RoomClickedAt("1500.0", "2000.0"));
 }
 
 TEST_F(NativePaletteTest, TheStoredRoomSurvivesDownloadAndUploadButNotTheNextAttempt) {
     Menu();
-    FakeZoneBoundary::QueueRoom(kRoom);
     GeneratePlanAt(1.5, 2.0);
     Click(2);
-    EXPECT_EQ(PageText("getSelection"), kRoom);
+    EXPECT_THAT(PageText("getSelection"), RoomClickedAt("1500.0", "2000.0"));
     Click(3);
-    EXPECT_EQ(PageText("getSelection"), kRoom);
+    EXPECT_THAT(PageText("getSelection"), RoomClickedAt("1500.0", "2000.0"));
 
     HostDriver::QueuePointCancel();
     Click(1);
@@ -183,11 +188,9 @@ TEST_F(NativePaletteTest, TheStoredRoomSurvivesDownloadAndUploadButNotTheNextAtt
 
 TEST_F(NativePaletteTest, ASecondGeneratePlanReplacesTheBrowserPalette) {
     Menu();
-    FakeZoneBoundary::QueueRoom(kRoom);
     GeneratePlanAt(1.5, 2.0);
     Click(2); // the same browser palette now shows the download page
     ASSERT_EQ(HostDriver::CallCount("DG::Palette"), 2);
-    FakeZoneBoundary::QueueRoom(R"({"second":true})");
     GeneratePlanAt(3.0, 4.0);
 
     EXPECT_EQ(HostDriver::CallCount("DG::Palette"), 3);
@@ -198,7 +201,7 @@ TEST_F(NativePaletteTest, ASecondGeneratePlanReplacesTheBrowserPalette) {
         ReportTexts(),
         Contains("[INFO] TavroPalette: Browser exists - destroying to force fresh load with new zone data"));
     EXPECT_EQ(HostDriver::PageObjectFunctions("ACAPI").size(), TavroTest::PageMethods().size());
-    EXPECT_EQ(PageText("getSelection"), R"({"second":true})");
+    EXPECT_THAT(PageText("getSelection"), RoomClickedAt("3000.0", "4000.0"));
 }
 
 // Every way "Generate Plan" can end without a room: the status line, the last report line, and
@@ -212,6 +215,12 @@ TEST_F(NativePaletteTest, GeneratePlanFailuresShowTheirStatusAndStoreNothing) {
         std::size_t searches;
     };
     const double nan = std::nan("");
+    const std::string noRoom =
+        "Failed to extract zone boundary (error: -2130313111). Automatic zone creation failed and wall-based "
+        "detection could not find an enclosed area. Try placing a zone manually in Archicad first.";
+    const std::string noRoomStatus = "Error: " + noRoom, noRoomLine = "[ERROR] TavroPalette: " + noRoom;
+    const char* const kNoRoomStatus = noRoomStatus.c_str();
+    const char* const kNoRoomLine = noRoomLine.c_str();
     const Case cases[] = {
         {"cancel", [] { HostDriver::QueuePointCancel(); }, "",
          "[INFO] TavroPalette: User cancelled point selection", 0},
@@ -232,22 +241,21 @@ TEST_F(NativePaletteTest, GeneratePlanFailuresShowTheirStatusAndStoreNothing) {
          "[ERROR] TavroPalette: Invalid point coordinates (NaN or infinity)", 0},
         {"NaN z is not looked at",
          [nan] {
-             HostDriver::QueuePoint({1.0, 1.0, nan});
+             HostDriver::QueuePoint({10.0, 1.0, nan});
          },
-         "Error: No room here", "[ERROR] TavroPalette: No room here", 1},
+         kNoRoomStatus, kNoRoomLine, 1},
         {"no room",
          [] {
-             HostDriver::QueuePoint({1.0, 1.0, 0.0});
+             HostDriver::QueuePoint({10.0, 1.0, 0.0});
          },
-         "Error: No room here", "[ERROR] TavroPalette: No room here", 1},
+         kNoRoomStatus, kNoRoomLine, 1},
     };
     Menu();
     Click(2); // an open browser palette on the download page
     for (const auto& c : cases) {
-        FakeZoneBoundary::QueueRoom(kRoom);
         GeneratePlanAt(1.0, 1.0); // a stored room that the attempt must clear
         Click(2);
-        FakeZoneBoundary::Reset();
+        const std::size_t searchesBefore = Searches();
         int palettesMade = HostDriver::CallCount("DG::Palette");
 
         c.arrange();
@@ -255,7 +263,7 @@ TEST_F(NativePaletteTest, GeneratePlanFailuresShowTheirStatusAndStoreNothing) {
 
         EXPECT_EQ(Status(), GS::UniString(c.status)) << c.name;
         EXPECT_EQ(ReportTexts().back(), c.lastLine) << c.name;
-        EXPECT_EQ(FakeZoneBoundary::Points().size(), c.searches) << c.name;
+        EXPECT_EQ(Searches() - searchesBefore, c.searches) << c.name;
         EXPECT_EQ(PageText("getSelection"), "[]") << c.name;
         EXPECT_EQ(HostDriver::CallCount("DG::Palette"), palettesMade) << c.name;
         EXPECT_EQ(HostDriver::BrowserURL(), GS::UniString("https://app.tavro.example/download")) << c.name;
@@ -264,7 +272,6 @@ TEST_F(NativePaletteTest, GeneratePlanFailuresShowTheirStatusAndStoreNothing) {
 
 TEST_F(NativePaletteTest, ABrowserPaletteThatCannotBeMadeClearsTheNewRoom) {
     Menu();
-    FakeZoneBoundary::QueueRoom(kRoom);
     HostDriver::FailNthCall("DG::Palette", 1, APIERR_MEMFULL);
     GeneratePlanAt(1.5, 2.0);
     EXPECT_EQ(
@@ -276,12 +283,10 @@ TEST_F(NativePaletteTest, ABrowserPaletteThatCannotBeMadeClearsTheNewRoom) {
     EXPECT_EQ(PageText("getSelection"), "[]");
 }
 
-TEST_F(NativePaletteTest, AnExceptionFromTheRoomSearchShowsUnexpectedError) {
+TEST_F(NativePaletteTest, AnExceptionAfterTheRoomSearchShowsUnexpectedError) {
     Menu();
-    FakeZoneBoundary::Answer failing;
-    failing.throws = true;
-    FakeZoneBoundary::Queue(failing);
-    GeneratePlanAt(1.5, 2.0);
+    HostDriver::FailNthCall("DG::Item::SetText", 2, APIERR_GENERAL); // the status of the failed search
+    GeneratePlanAt(10.0, 1.0);
     EXPECT_EQ(Status(), GS::UniString("Unexpected error occurred"));
     EXPECT_EQ(ReportTexts().back(), "[ERROR] TavroPalette: Exception in OnGeneratePlanButtonClicked");
     EXPECT_FALSE(Browser().exists);
@@ -319,9 +324,8 @@ TEST_F(NativePaletteTest, ProjectEventsClearTheRoomAndQuitEndsBothPalettes) {
          {Case{APINotify_New, true}, Case{APINotify_Open, true}, Case{APINotify_Quit, false}}) {
         if (!Native().exists)
             Menu();
-        FakeZoneBoundary::QueueRoom(kRoom);
         GeneratePlanAt(1.5, 2.0);
-        ASSERT_EQ(PageText("getSelection"), kRoom);
+        ASSERT_THAT(PageText("getSelection"), RoomClickedAt("1500.0", "2000.0"));
 
         EXPECT_TRUE(HostDriver::FireProjectEvent(c.event));
 
@@ -336,11 +340,10 @@ TEST_F(NativePaletteTest, ProjectEventsClearTheRoomAndQuitEndsBothPalettes) {
 
 TEST_F(NativePaletteTest, AnUnregisteredEventChangesNothing) {
     Menu();
-    FakeZoneBoundary::QueueRoom(kRoom);
     GeneratePlanAt(1.5, 2.0);
     EXPECT_FALSE(HostDriver::FireProjectEvent(APINotify_Save));
     EXPECT_TRUE(Native().exists);
-    EXPECT_EQ(PageText("getSelection"), kRoom);
+    EXPECT_THAT(PageText("getSelection"), RoomClickedAt("1500.0", "2000.0"));
 }
 
 TEST_F(NativePaletteTest, TheHostsOpenMessageNeedsNoMenuCommand) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FakeZoneBoundary.hpp"
 #include "LinkedAddOnTest.hpp"
 #include "ModelDriver.hpp"
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
+#include "WallProjects.hpp"
 
 namespace TavroTest {
 
@@ -13,11 +13,7 @@ class PaletteTest : public LinkedAddOnTest {
 protected:
     void SetUp() override {
         LinkedAddOnTest::SetUp();
-        FakeZoneBoundary::Reset();
-    }
-    void TearDown() override {
-        LinkedAddOnTest::TearDown();
-        FakeZoneBoundary::Reset();
+        OpenWalls(RectangleRoom()); // a room around (0, 0) to (4, 5)
     }
 
     static HostDriver::PaletteInfo Native() { return HostDriver::Palette(NativePaletteGuid()); }
@@ -37,6 +33,12 @@ protected:
     static std::string PageCall(const char* method, GS::Ref<JS::Base> argument = GS::Ref<JS::Base>());
     // The text of a method's string answer.
     static std::string PageText(const char* method);
+    // The zone text of the room, clicked at the point (the reference's texts, millimetres).
+    static auto RoomClickedAt(const char* x, const char* y) {
+        return ::testing::AllOf(
+            ::testing::StartsWith(R"({"bounds":{"type":"polygon")"),
+            ::testing::EndsWith(std::string(R"("reference":{"x":)") + x + R"(,"y":)" + y + "}}"));
+    }
 };
 
 } // namespace TavroTest

@@ -1,0 +1,281 @@
+#include "ZoneBoundary/EnclosedPolygonFinder.hpp"
+
+#include "Core/Logger.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char* const kTag = "EnclosedPolygonFinder";
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kMaxRoomArea = 10000.0;
+
+struct RayHit {
+    double distance;
+    Int32 edge;
+};
+
+// The edges that a ray from the point towards +x meets, nearest first (ties in edge order).
+std::vector<RayHit> RayHits(const WallGraph& graph, const API_Coord& point) {
+    std::vector<RayHit> hits;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const Point2D& a = graph.nodes[graph.edges[e].nodeA];
+        const Point2D& b = graph.nodes[graph.edges[e].nodeB];
+        if (!(std::min(a.y, b.y) <= point.y && point.y < std::max(a.y, b.y)) || std::fabs(b.y - a.y) < 1e-12)
+            continue;
+        const double u = (point.y - a.y) / (b.y - a.y);
+        if (u < 0.0 || u > 1.0)
+            continue;
+        const double d = a.x + u * (b.x - a.x) - point.x;
+        if (d < -1e-9)
+            continue;
+        hits.push_back({std::max(d, 0.0), static_cast<Int32>(e)});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RayHit& l, const RayHit& r) { return l.distance < r.distance; });
+    return hits;
+}
+
+// The walked face as a counter-clockwise candidate.
+FaceCandidate MakeCandidate(const WallGraph& graph, const std::vector<Int32>& nodes,
+                            const std::vector<Int32>& edges, const API_Coord& point) {
+    FaceCandidate face;
+    for (Int32 n : nodes)
+        face.vertices.push_back(graph.nodes[n]);
+    for (Int32 e : edges)
+        face.segmentIndices.push_back(graph.edges[e].segmentIndex);
+    double area = EnclosedPolygonFinder::PolygonArea(face.vertices);
+    if (area < 0.0) {
+        std::reverse(face.vertices.begin(), face.vertices.end());
+        std::reverse(face.segmentIndices.begin(), face.segmentIndices.end());
+        std::rotate(face.segmentIndices.begin(), face.segmentIndices.begin() + 1, face.segmentIndices.end());
+        area = -area;
+    }
+    face.area = area;
+    face.containsPoint = EnclosedPolygonFinder::PointInPolygon(point, face.vertices);
+    return face;
+}
+
+} // namespace
+
+EnclosedPolygonResult EnclosedPolygonFinder::FindEnclosingPolygon(const WallGraph& graph,
+                                                                  const API_Coord& point) {
+    EnclosedPolygonResult result;
+    FaceCandidate face;
+    if (!FindFaceAroundPoint(graph, point, face, result.error))
+        return result;
+    Logger::Info(kTag, GS::UniString::Printf(GS::UniString("Selected face with %d vertices, area=%.2f m2"),
+                                             static_cast<int>(face.vertices.size()), face.area));
+    result.vertices = ComputeInnerPolygon(face.vertices, face.segmentIndices, graph, result.segmentIndices);
+    result.success = true;
+    return result;
+}
+
+bool EnclosedPolygonFinder::FindFaceAroundPoint(const WallGraph& graph, const API_Coord& point,
+                                                FaceCandidate& face, GS::UniString& error) {
+    if (graph.edges.empty()) {
+        error = GS::UniString("No wall edges in graph");
+        return false;
+    }
+    const std::vector<RayHit> hits = RayHits(graph, point);
+    if (hits.empty()) {
+        error = GS::UniString("Could not find a wall edge near the clicked point");
+        return false;
+    }
+    // A closed loop inside the room (a shaft, a boxed column) may be met first: its faces do not
+    // hold the point, so the next wall along the ray is tried.
+    const Adjacency adjacency = BuildAdjacency(graph);
+    for (const RayHit& hit : hits) {
+        bool found = false;
+        for (bool forward : {true, false}) {
+            std::vector<Int32> nodes, edges;
+            if (!WalkFace(graph, adjacency, hit.edge, forward, nodes, edges))
+                continue;
+            FaceCandidate candidate = MakeCandidate(graph, nodes, edges, point);
+            if (!candidate.containsPoint || candidate.area > kMaxRoomArea)
+                continue;
+            if (!found || candidate.area < face.area) {
+                face = std::move(candidate);
+                found = true;
+            }
+        }
+        if (found)
+            return true;
+    }
+    error = GS::UniString("Clicked point is outside any enclosed room");
+    return false;
+}
+
+bool EnclosedPolygonFinder::FindStartEdge(const WallGraph& graph, const API_Coord& point, Int32& edgeIndex) {
+    const std::vector<RayHit> hits = RayHits(graph, point);
+    edgeIndex = hits.empty() ? -1 : hits.front().edge;
+    return !hits.empty();
+}
+
+EnclosedPolygonFinder::Adjacency EnclosedPolygonFinder::BuildAdjacency(const WallGraph& graph) {
+    Adjacency adjacency(graph.nodes.size());
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const WallGraphEdge& edge = graph.edges[e];
+        adjacency[edge.nodeA].push_back({static_cast<Int32>(e), edge.nodeB});
+        adjacency[edge.nodeB].push_back({static_cast<Int32>(e), edge.nodeA});
+    }
+    return adjacency;
+}
+
+bool EnclosedPolygonFinder::WalkFace(const WallGraph& graph, Int32 startEdge, bool forward,
+                                     std::vector<Int32>& nodes, std::vector<Int32>& edges) {
+    return WalkFace(graph, BuildAdjacency(graph), startEdge, forward, nodes, edges);
+}
+
+bool EnclosedPolygonFinder::WalkFace(const WallGraph& graph, const Adjacency& adjacency, Int32 startEdge,
+                                     bool forward, std::vector<Int32>& nodes, std::vector<Int32>& edges) {
+    if (startEdge < 0 || static_cast<std::size_t>(startEdge) >= graph.edges.size())
+        return false;
+    // A bridge is walked twice, so a face has at most twice as many sides as the graph has edges.
+    const std::size_t stepLimit = 2 * graph.edges.size() + 1;
+    const WallGraphEdge& first = graph.edges[startEdge];
+    const Int32 start = forward ? first.nodeA : first.nodeB;
+    const Int32 second = forward ? first.nodeB : first.nodeA;
+    nodes.push_back(start);
+    edges.push_back(startEdge);
+    Int32 previous = start, current = second;
+    std::size_t steps = 0;
+    while (true) {
+        const Point2D& c = graph.nodes[current];
+        const Point2D& p = graph.nodes[previous];
+        const double back = std::atan2(c.y - p.y, c.x - p.x) + kPi;
+        double bestAngle = 2.0 * kPi + 1.0;
+        Int32 bestEdge = -1, bestNode = -1;
+        for (const auto& [edge, neighbour] : adjacency[current]) {
+            if (neighbour == previous && edge == edges.back())
+                continue;
+            const Point2D& n = graph.nodes[neighbour];
+            double angle = std::atan2(n.y - c.y, n.x - c.x) - back;
+            while (angle <= 0.0)
+                angle += 2.0 * kPi;
+            while (angle > 2.0 * kPi)
+                angle -= 2.0 * kPi;
+            if (angle < bestAngle) {
+                bestAngle = angle;
+                bestEdge = edge;
+                bestNode = neighbour;
+            }
+        }
+        if (bestEdge < 0) {
+            Logger::Warning(kTag, GS::UniString::Printf(GS::UniString("Dead end at node %d"), current));
+            return false;
+        }
+        // Closed only when the walk would repeat its first directed edge: a face may pass through
+        // its start node more than once.
+        if (current == start && bestEdge == startEdge && bestNode == second)
+            return true;
+        nodes.push_back(current);
+        edges.push_back(bestEdge);
+        previous = current;
+        current = bestNode;
+        if (++steps >= stepLimit) {
+            Logger::Warning(kTag, "Face walk exceeded maximum steps");
+            return false;
+        }
+    }
+}
+
+double EnclosedPolygonFinder::PolygonArea(const std::vector<Point2D>& polygon) {
+    double sum = 0.0;
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point2D& a = polygon[i];
+        const Point2D& b = polygon[(i + 1) % n];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum / 2.0;
+}
+
+bool EnclosedPolygonFinder::PointInPolygon(const API_Coord& point, const std::vector<Point2D>& polygon) {
+    const std::size_t n = polygon.size();
+    if (n < 3)
+        return false;
+    bool inside = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point2D& a = polygon[i];
+        const Point2D& b = polygon[(i + 1) % n];
+        if ((point.y >= a.y && b.y > point.y) || (point.y >= b.y && a.y > point.y)) {
+            const double x = a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x);
+            if (x > point.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+std::vector<Point2D> EnclosedPolygonFinder::ComputeInnerPolygon(const std::vector<Point2D>& vertices,
+                                                                const std::vector<Int32>& segmentIndices,
+                                                                const WallGraph& graph,
+                                                                std::vector<Int32>& innerIndices) {
+    const std::size_t n = vertices.size();
+    if (n < 3) {
+        innerIndices = segmentIndices;
+        return vertices;
+    }
+    auto indexAt = [&](std::size_t k) { return k < segmentIndices.size() ? segmentIndices[k] : -1; };
+    struct OffsetEdge {
+        Point2D start, end;
+    };
+    std::vector<OffsetEdge> offset(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Int32 s = indexAt(k);
+        const double h = s >= 0 && static_cast<std::size_t>(s) < graph.segments.size()
+                             ? graph.segments[s].thickness / 2
+                             : 0.0;
+        const Point2D& a = vertices[k];
+        const Point2D& b = vertices[(k + 1) % n];
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        offset[k] = {a, b};
+        if (length >= 1e-12) {
+            const double ox = h * -dy / length, oy = h * dx / length;
+            offset[k] = {{a.x + ox, a.y + oy}, {b.x + ox, b.y + oy}};
+        }
+    }
+    std::vector<Point2D> inner;
+    innerIndices.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t p = (k + n - 1) % n;
+        const Int32 sp = indexAt(p), sk = indexAt(k);
+        const Point2D& vp = vertices[p];
+        const Point2D& vk = vertices[k];
+        const Point2D& vn = vertices[(k + 1) % n];
+        const double ix = vk.x - vp.x, iy = vk.y - vp.y, ox = vn.x - vk.x, oy = vn.y - vk.y;
+        const double il = std::hypot(ix, iy), ol = std::hypot(ox, oy);
+        const Point2D& e = offset[p].end;
+        const Point2D& s = offset[k].start;
+        auto straight = [&] {
+            const double gx = s.x - e.x, gy = s.y - e.y;
+            if (gx * gx + gy * gy > 1e-8) {
+                inner.push_back(e);
+                innerIndices.push_back(sp);
+            }
+            inner.push_back(s);
+            innerIndices.push_back(sk);
+        };
+        if (il > 1e-12 && ol > 1e-12 && (ix * ox + iy * oy) / (il * ol) > 0.97) {
+            straight();
+            continue;
+        }
+        const double d1x = offset[p].end.x - offset[p].start.x, d1y = offset[p].end.y - offset[p].start.y;
+        const double d2x = offset[k].end.x - offset[k].start.x, d2y = offset[k].end.y - offset[k].start.y;
+        const double cross = d1x * d2y - d1y * d2x;
+        if (std::fabs(cross) < 1e-12) {
+            straight();
+            continue;
+        }
+        const double t = ((s.x - offset[p].start.x) * d2y - (s.y - offset[p].start.y) * d2x) / cross;
+        const Point2D meet = {offset[p].start.x + t * d1x, offset[p].start.y + t * d1y};
+        const double mx = meet.x - vk.x, my = meet.y - vk.y;
+        inner.push_back(mx * mx + my * my <= 4.0 ? meet : s);
+        innerIndices.push_back(sk);
+    }
+    return inner;
+}

@@ -1,0 +1,185 @@
+#include "ZoneBoundary/SpatialGrids.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Rounding of the tests' arithmetic stays far below this.
+constexpr double kExtraMargin = 1e-6;
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+bool BoxOf(const WallGraphSegment& s, double margin, Box* box) {
+    if (!std::isfinite(s.x0) || !std::isfinite(s.y0) || !std::isfinite(s.x1) || !std::isfinite(s.y1))
+        return false;
+    *box = {std::min(s.x0, s.x1) - margin, std::min(s.y0, s.y1) - margin, std::max(s.x0, s.x1) + margin,
+            std::max(s.y0, s.y1) + margin};
+    return true;
+}
+
+int CellIndex(double value, double origin, double size, int count) {
+    const double cell = std::floor((value - origin) / size);
+    if (!(cell > 0.0))
+        return 0;
+    return cell >= count - 1 ? count - 1 : static_cast<int>(cell);
+}
+
+} // namespace
+
+SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double margin) {
+    margin = std::fabs(margin) + kExtraMargin;
+    std::vector<Box> boxes(segments.size());
+    std::vector<bool> finite(segments.size(), false);
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+    double extentSum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (!BoxOf(segments[i], margin, &boxes[i]))
+            continue;
+        finite[i] = true;
+        const Box& b = boxes[i];
+        minX = std::min(minX, b.x0);
+        minY = std::min(minY, b.y0);
+        maxX = std::max(maxX, b.x1);
+        maxY = std::max(maxY, b.y1);
+        extentSum += std::max(b.x1 - b.x0, b.y1 - b.y0);
+        ++count;
+    }
+    ranges.resize(segments.size());
+    if (count < 2)
+        return;
+    const double width = maxX - minX, height = maxY - minY;
+    double size = std::max(extentSum / static_cast<double>(count), std::sqrt(width * height / count));
+    // At most about four cells per segment, and never a grid too large to count.
+    const double cellLimit = 4.0 * static_cast<double>(count) + 64.0;
+    int rows = 1;
+    columns = 1;
+    if (std::isfinite(width) && std::isfinite(height) && std::isfinite(size) && size > 0.0) {
+        while ((std::floor(width / size) + 1.0) * (std::floor(height / size) + 1.0) > cellLimit)
+            size *= 1.5;
+        columns = static_cast<int>(std::floor(width / size)) + 1;
+        rows = static_cast<int>(std::floor(height / size)) + 1;
+    } else { // points only, or lengths beyond what a grid can hold: one cell
+        size = 1.0;
+    }
+
+    std::vector<std::size_t> perCell(static_cast<std::size_t>(columns) * rows + 1, 0);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (!finite[i])
+            continue;
+        CellRange& r = ranges[i];
+        r.x0 = CellIndex(boxes[i].x0, minX, size, columns);
+        r.x1 = CellIndex(boxes[i].x1, minX, size, columns);
+        r.y0 = CellIndex(boxes[i].y0, minY, size, rows);
+        r.y1 = CellIndex(boxes[i].y1, minY, size, rows);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                ++perCell[static_cast<std::size_t>(y) * columns + x + 1];
+    }
+    for (std::size_t c = 1; c < perCell.size(); ++c)
+        perCell[c] += perCell[c - 1];
+    cellStart = perCell;
+    members.resize(cellStart.back());
+    std::vector<std::size_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const CellRange& r = ranges[i];
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                members[fill[static_cast<std::size_t>(y) * columns + x]++] = i;
+    }
+}
+
+namespace {
+
+constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+
+} // namespace
+
+NodeGrid::NodeGrid(std::vector<Point2D>& nodes, double tolerance)
+    : nodes(nodes), tolerance(tolerance), cellSize(std::max(8.0 * std::fabs(tolerance), 1e-9)) {
+    keys.assign(1024, kEmpty);
+    newest.assign(keys.size(), -1);
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        Insert(static_cast<Int32>(n));
+}
+
+std::int64_t NodeGrid::Cell(double value) const {
+    const double cell = std::floor(value / cellSize);
+    constexpr double limit = 2147483000.0;
+    return static_cast<std::int64_t>(std::clamp(cell, -limit, limit));
+}
+
+std::uint64_t NodeGrid::Key(std::int64_t cx, std::int64_t cy) {
+    return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
+}
+
+std::size_t NodeGrid::Slot(std::uint64_t key) const {
+    std::uint64_t h = key + 0x9E3779B97F4A7C15ull; // splitmix64's finaliser
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    const std::size_t mask = keys.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(h) & mask;
+    while (keys[slot] != kEmpty && keys[slot] != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void NodeGrid::Insert(Int32 node) {
+    older.resize(nodes.size(), -1);
+    const Point2D& p = nodes[node];
+    // A point that is not finite is never within the tolerance of a node: it is not indexed.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return;
+    if (2 * (used + 1) > keys.size())
+        Grow();
+    const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
+    const std::size_t slot = Slot(key);
+    if (keys[slot] == kEmpty) {
+        keys[slot] = key;
+        ++used;
+    }
+    older[node] = newest[slot];
+    newest[slot] = node;
+}
+
+void NodeGrid::Grow() {
+    std::vector<std::uint64_t> oldKeys(keys.size() * 2, kEmpty);
+    std::vector<Int32> oldNewest(keys.size() * 2, -1);
+    oldKeys.swap(keys);
+    oldNewest.swap(newest);
+    for (std::size_t s = 0; s < oldKeys.size(); ++s) {
+        if (oldKeys[s] == kEmpty)
+            continue;
+        const std::size_t slot = Slot(oldKeys[s]);
+        keys[slot] = oldKeys[s];
+        newest[slot] = oldNewest[s];
+    }
+}
+
+Int32 NodeGrid::FindOrAdd(double x, double y) {
+    const Int32 added = static_cast<Int32>(nodes.size());
+    if (std::isfinite(x) && std::isfinite(y)) {
+        const double t = std::fabs(tolerance), limit = tolerance * tolerance;
+        Int32 best = -1;
+        for (std::int64_t cy = Cell(y - t); cy <= Cell(y + t); ++cy)
+            for (std::int64_t cx = Cell(x - t); cx <= Cell(x + t); ++cx) {
+                const std::size_t slot = Slot(Key(cx, cy));
+                for (Int32 n = keys[slot] == kEmpty ? -1 : newest[slot]; n >= 0; n = older[n]) {
+                    const double dx = nodes[n].x - x, dy = nodes[n].y - y;
+                    if (dx * dx + dy * dy <= limit && (best < 0 || n < best))
+                        best = n;
+                }
+            }
+        if (best >= 0)
+            return best;
+    }
+    nodes.push_back({x, y});
+    Insert(added);
+    return added;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ZoneBoundary/WallGraph.hpp"
+
+#include <vector>
+
+// Walls as the wall graph takes them, for the graph and face tests (metres).
+namespace TavroTest {
+
+inline WallGraphSegment Segment(double x0, double y0, double x1, double y1, double thickness = 0.2) {
+    WallGraphSegment s;
+    s.x0 = x0;
+    s.y0 = y0;
+    s.x1 = x1;
+    s.y1 = y1;
+    s.thickness = thickness;
+    return s;
+}
+
+// Four walls around the rectangle, counter-clockwise from (x0, y0).
+inline std::vector<WallGraphSegment> Rectangle(double x0, double y0, double x1, double y1,
+                                               double thickness = 0.2) {
+    return {Segment(x0, y0, x1, y0, thickness), Segment(x1, y0, x1, y1, thickness),
+            Segment(x1, y1, x0, y1, thickness), Segment(x0, y1, x0, y0, thickness)};
+}
+
+inline std::vector<WallGraphSegment> Plus(std::vector<WallGraphSegment> a,
+                                          const std::vector<WallGraphSegment>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace TavroTest
