@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,9 +132,13 @@ constexpr const char* kInWall = "is inside a wall";
 constexpr const char* kNoRoom = "no room encloses the point";
 
 struct Expected {
-    GSErrCode code = NoError;
-    double area = 0.0;
-    std::size_t contours = 0;
+    Expected(GSErrCode code, double area = 0.0, std::size_t contours = 0, std::vector<API_Coord> outline = {},
+             std::vector<API_Coord> firstHole = {})
+        : code(code), area(area), contours(contours), outline(std::move(outline)),
+          firstHole(std::move(firstHole)) {}
+    GSErrCode code;
+    double area;
+    std::size_t contours;
     std::vector<API_Coord> outline; // checked when given
     std::vector<API_Coord> firstHole;
 };
@@ -235,10 +240,12 @@ TEST_F(RoomDetection, RoomsAreFoundByInnerEdgesAndByReferenceLines) {
             }
             EXPECT_NEAR(zone.area, e.area, 1e-9) << what;
             ASSERT_EQ(zone.contours.size(), e.contours) << what;
-            if (!e.outline.empty())
+            if (!e.outline.empty()) {
                 EXPECT_TRUE(Same(zone.contours[0], e.outline)) << what << ": " << Text(zone.contours[0]);
-            if (!e.firstHole.empty())
+            }
+            if (!e.firstHole.empty()) {
                 EXPECT_TRUE(Same(zone.contours[1], e.firstHole)) << what << ": " << Text(zone.contours[1]);
+            }
         }
     }
 }
