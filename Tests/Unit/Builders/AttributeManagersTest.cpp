@@ -1,6 +1,7 @@
 #include "BuilderTest.hpp"
 
 #include "Main/HostEntries.hpp"
+#include "ProjectDriver.hpp"
 
 namespace {
 
@@ -109,6 +110,111 @@ TEST_F(AttributeManagers, ACreationRaceIsSettledByLookingTheNameUpAgain) {
         ReportTexts(),
         Contains(
             "[INFO] MaterialManager: Material already exists (created by another call), retrieving index"));
+}
+
+TEST_F(AttributeManagers, LayerRefusalsAreLoggedAndNotKept) {
+    struct Case {
+        const char* name;
+        bool existing; // the project has "Tavro Unit Walls" in intersection group 5
+        std::function<void()> arrange;
+        GSErrCode code;
+        std::vector<std::string> lines; // the warnings and errors, in order
+    };
+    const Case cases[] = {
+        {"the group of an existing layer refused",
+         true,
+         [] { HostDriver::FailNthCall("ACAPI_Attribute_Modify", 1, APIERR_BADPARS); },
+         NoError,
+         {"[WARNING] LayerManager: Failed to update intersection group for layer 'Tavro Unit Walls': error "
+          "-2130313113"}},
+        {"the group of a new layer refused",
+         false,
+         [] { HostDriver::FailNthCall("ACAPI_Attribute_Modify", 1, APIERR_BADPARS); },
+         NoError,
+         {"[WARNING] LayerManager: Failed to set intersection group for new layer 'Tavro Unit Walls': error "
+          "-2130313113"}},
+        {"the lookup refused, the creation made",
+         false,
+         [] { HostDriver::FailNthCall("ACAPI_Attribute_Get", 1, APIERR_GENERAL); },
+         NoError,
+         {"[WARNING] LayerManager: Layer existence check failed with error -2130313215, will attempt "
+          "creation"}},
+        {"the creation refused",
+         false,
+         [] { HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_BADPARS); },
+         APIERR_BADPARS,
+         {"[ERROR] LayerManager: Failed to create layer 'Tavro Unit Walls': error code -2130313113"}},
+        {"the name used, the second lookup refused",
+         true,
+         [] {
+             HostDriver::FailNthCall("ACAPI_Attribute_Get", 1, APIERR_BADINDEX);
+             HostDriver::FailNthCall("ACAPI_Attribute_Get", 2, APIERR_GENERAL);
+         },
+         APIERR_GENERAL,
+         {"[WARNING] LayerManager: Layer existence check failed with error -2130313215, will attempt "
+          "creation",
+          "[ERROR] LayerManager: Layer exists but could not retrieve index"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDriver::ResetHost();
+        ResetCaches();
+        if (c.existing) {
+            API_Attribute unit;
+            unit.header.typeID = API_LayerID;
+            unit.layer.conClassId = 5;
+            AddAttribute(unit, "Tavro Unit Walls");
+        }
+        c.arrange();
+        API_AttributeIndex index = 0;
+        EXPECT_EQ(WallLayer(2, index), c.code);
+        std::vector<std::string> lines = LinesWith("[WARNING] LayerManager:");
+        for (const std::string& line : LinesWith("[ERROR] LayerManager:"))
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+        // What was had is kept; a refusal is asked again at the next request.
+        const int asked = HostDriver::CallCount("ACAPI_Attribute_Get");
+        API_AttributeIndex again = 0;
+        EXPECT_EQ(WallLayer(2, again), NoError);
+        EXPECT_EQ(HostDriver::CallCount("ACAPI_Attribute_Get") == asked, c.code == NoError);
+        if (c.code == NoError) {
+            EXPECT_EQ(again, index);
+        }
+    }
+}
+
+TEST_F(AttributeManagers, ThePlainSurfaceIsAPlainOneByNameOrElseTheFirstPlainByIndex) {
+    struct Case {
+        const char* name;
+        const char* surfaces;
+        const char* chosen;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"by name, in the order of the names",
+         R"([{"name":"Chalk"},{"name":"Generic"},{"name":"Grey","texture":"g.jpg"},{"name":"Plain"}])",
+         "Generic", "[INFO] MaterialManager: Found plain surface material by name: Generic (index 2)"},
+        {"by name, whatever its texture status", R"([{"name":"Chalk"},{"name":"Plain","textureStatus":1}])",
+         "Plain", "[INFO] MaterialManager: Found plain surface material by name: Plain (index 2)"},
+        {"by index, past a deleted, a textured one and one of another texture status",
+         R"([null,{"name":"White","texture":"w.jpg"},{"name":"Stone","textureStatus":1},{"name":"Chalk"}])",
+         "Chalk", "[INFO] MaterialManager: Found plain surface material: Chalk (index 4)"},
+        {"none plain", R"([{"name":"Gray","texture":"g.jpg"},{"name":"Stone","textureStatus":1}])",
+         "Tavro Surface", "[INFO] MaterialManager: Created Tavro Surface at index 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDriver::ResetHost();
+        std::string error;
+        ASSERT_TRUE(HostDriver::OpenProjectText(std::string(R"({"attributes":{"surfaces":)") + c.surfaces +
+                                                    R"(,"buildingMaterials":[],"composites":[]}})",
+                                                "/", &error))
+            << error;
+        API_AttributeIndex index = 0;
+        ASSERT_EQ(InCommand([&] { return MaterialManager::GetPlainSurface(index); }), NoError);
+        EXPECT_EQ(Name(Attribute(API_MaterialID, index)), c.chosen);
+        EXPECT_THAT(ReportTexts(), Contains(c.line));
+    }
 }
 
 TEST_F(AttributeManagers, TheMaterialIsCutWithASolidFillAndAPlainSurface) {
