@@ -198,6 +198,44 @@ TEST_F(ZoneBuilderTest, AGrossFloorAreaZoneStandsOnTheFirstPointOfItsOutline) {
     EXPECT_THAT(ReportTexts(), Contains("[INFO] ZoneBuilder: GFA zone created with 2 sub-polygons (1 hole)"));
 }
 
+TEST_F(ZoneBuilderTest, HolesAreCountedInTheLog) {
+    const std::vector<std::pair<double, double>> outer = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    const std::vector<std::pair<double, double>> hole = {{1000, 1000}, {1500, 1000}, {1500, 2000}};
+    const std::vector<std::pair<double, double>> other = {{2500, 1000}, {3000, 1000}, {3000, 2000}};
+    struct Case {
+        TavroPolygon outline;
+        const char* line; // null: none
+    };
+    const Case cases[] = {
+        {Polygon({outer}), nullptr},
+        {Polygon({outer, hole}), "[INFO] ZoneBuilder: Zone created with 2 sub-polygons (1 hole)"},
+        {Polygon({outer, hole, other}), "[INFO] ZoneBuilder: Zone created with 3 sub-polygons (2 holes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outline.polylines.GetSize());
+        for (bool fromContainer : {false, true}) {
+            HostDriver::ResetHost();
+            ResetCaches();
+            PlanContainer container;
+            container.bounds = c.outline;
+            API_Guid zone;
+            ASSERT_EQ(InZones([&] {
+                          return fromContainer
+                                     ? ZoneBuilder::CreateZoneFromContainer(container, nullptr, 0,
+                                                                            TavroTransform(), zone)
+                                     : ZoneBuilder::CreateZoneFromPolygon(c.outline, TavroPoint3D(), "A", "",
+                                                                          0, zone, nullptr, nullptr);
+                      }),
+                      NoError);
+            if (c.line != nullptr) {
+                EXPECT_THAT(ReportTexts(), Contains(c.line));
+            } else {
+                EXPECT_THAT(LinesWith("sub-polygons"), IsEmpty());
+            }
+        }
+    }
+}
+
 TEST_F(ZoneBuilderTest, ALongNameIsCutBeforeACharacterThatDoesNotFit) {
     // 254 letters and a character of two UTF-16 units: the field keeps 255 units and its end.
     std::u16string name(254, u'a');
