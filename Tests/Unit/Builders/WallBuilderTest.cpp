@@ -189,6 +189,7 @@ TEST_F(WallBuilderTest, RefusalsLeaveTheGuidAndNameTheirCause) {
         if (c.code == APIERR_NOTFOUND) {
             EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Create"), 0);
         }
+        ExpectCleanCase();
     }
 }
 
@@ -269,6 +270,7 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
             API_Attribute layer = Attribute(API_LayerID, wall.header.layer);
             EXPECT_STREQ(layer.header.name, "Tavro Unit Walls");
         }
+        ExpectCleanCase();
     }
 }
 

@@ -118,6 +118,7 @@ TEST_F(ZoneBuilderTest, AContainerZoneIsMovedByItsTransformAndLabelledWithItsSpa
         EXPECT_EQ(label.labelClass, APILblClass_Text);
         EXPECT_DOUBLE_EQ(label.midC.x, 3.0);
         EXPECT_DOUBLE_EQ(label.endC.y, 4.0);
+        ExpectCleanCase();
     }
 }
 
@@ -180,6 +181,7 @@ TEST_F(ZoneBuilderTest, AFailedLabelNeverFailsTheZone) {
         EXPECT_THAT(ReportTexts(), Contains(c.warning));
         EXPECT_THAT(ReportTexts(),
                     Contains("[WARNING] ZoneBuilder: Zone created but label creation failed: -2130313113"));
+        ExpectCleanCase();
     }
 }
 
@@ -232,6 +234,7 @@ TEST_F(ZoneBuilderTest, HolesAreCountedInTheLog) {
             } else {
                 EXPECT_THAT(LinesWith("sub-polygons"), IsEmpty());
             }
+            ExpectCleanCase();
         }
     }
 }
@@ -273,6 +276,15 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
         {"GFA without polylines",
          [](API_Guid& z) { return ZoneBuilder::CreateGFAZone(TavroPolygon(), "A", "", 0, z); },
          APIERR_NOTFOUND, "[ERROR] ZoneBuilder: No polygon data in polygon parameter"},
+        {"a polyline too short",
+         [](API_Guid& z) {
+             return ZoneBuilder::CreateZoneFromPolygon(Polygon({{{0, 0}}}), TavroPoint3D(), "A", "", 0, z,
+                                                       nullptr, nullptr);
+         },
+         APIERR_NOTFOUND,
+         "[ERROR] ZoneBuilder: Polyline 0 has insufficient points: 1 (minimum 2 required). This may indicate "
+         "malformed source data or transformation issues. First point: (0.00, 0.00, 0.00), Last point: "
+         "(0.00, 0.00, 0.00)"},
         {"NaN position",
          [nan](API_Guid& z) {
              return ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{nan, 0, 0}, "A", "", 0, z,
@@ -314,6 +326,7 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
         EXPECT_EQ(zone, APINULLGuid);
         EXPECT_EQ(HostDriver::ElementCount(), 0u);
         EXPECT_THAT(ReportTexts(), Contains(c.line));
+        ExpectCleanCase();
     }
 }
 
