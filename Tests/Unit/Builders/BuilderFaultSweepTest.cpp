@@ -34,6 +34,25 @@ GSErrCode BuildStory() {
     living.className = "living room";
     keep(ZoneBuilder::CreateZoneFromContainer(container, &living, 0, TavroTransform(), zone));
     keep(ZoneBuilder::CreateGFAZone(kSquare, "GFA", "Circulation", 0, gfa));
+
+    // The plan's unit walls and a space's zone with the label defaults its import holds.
+    WallGuides guides;
+    guides.vertices.Push(TavroPoint3D{0, 4000, 0});
+    guides.vertices.Push(TavroPoint3D{4000, 4000, 0});
+    guides.edges.PushNew().Push(0);
+    guides.edges[0].Push(1);
+    WallGuide guide;
+    guide.geometry.width = 100.0;
+    guides.guides.Put("0", guide);
+    GS::Array<API_Guid> planWalls;
+    keep(WallBuilder::CreateWallsFromPlan(guides, 0, planWalls, true));
+    API_Element labelDefaults;
+    labelDefaults.header.type.typeID = API_LabelID;
+    if (ACAPI_Element_GetDefaults(&labelDefaults, nullptr) == NoError) {
+        API_Guid space, label;
+        keep(ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{2000, 2000, 0}, "Bath", "Bathroom", 0,
+                                                space, &labelDefaults, &label));
+    }
     return first;
 }
 

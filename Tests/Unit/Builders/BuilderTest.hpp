@@ -57,6 +57,13 @@ public:
         JSCommands::BIMImportSettings::InvalidateSettings();
     }
 
+    // For a case of a table that resets the host (which forgets its bad frees and violations):
+    // nothing freed twice and no rule broken by this case.
+    static void ExpectCleanCase() {
+        EXPECT_EQ(HostDriver::BadFrees(), 0u);
+        EXPECT_THAT(HostDriver::Violations(), ::testing::IsEmpty());
+    }
+
     static GSErrCode InCommand(const std::function<GSErrCode()>& body) {
         return ACAPI_CallUndoableCommand(GS::UniString("Builder Test"), body);
     }

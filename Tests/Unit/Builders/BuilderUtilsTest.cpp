@@ -150,6 +150,7 @@ TEST_F(BuilderUtils, RefusesOutlinesItCannotConvertWithTheirReason) {
         EXPECT_EQ(result.code, c.code);
         EXPECT_TRUE(result.handlesNull);
         EXPECT_THAT(ReportTexts(), ::testing::Contains(HasSubstr(c.line)));
+        ExpectCleanCase();
     }
 }
 
@@ -165,6 +166,7 @@ TEST_F(BuilderUtils, AFailedAllocationReleasesWhatWasAllocated) {
         EXPECT_EQ(result.code, APIERR_MEMFULL);
         EXPECT_TRUE(result.handlesNull);
         EXPECT_THAT(ReportTexts(), ::testing::Contains(HasSubstr(lines[nth - 1])));
+        ExpectCleanCase();
     }
 }
 

@@ -92,6 +92,7 @@ TEST_F(SlabBuilderTest, HolesAreCountedInTheLog) {
         } else {
             EXPECT_THAT(LinesWith("sub-polygons"), IsEmpty());
         }
+        ExpectCleanCase();
     }
 }
 
@@ -134,6 +135,7 @@ TEST_F(SlabBuilderTest, RefusalsCreateNothingAndNameTheirCause) {
         EXPECT_EQ(guid, APINULLGuid);
         EXPECT_EQ(HostDriver::ElementCount(), 0u);
         EXPECT_THAT(ReportTexts(), Contains(c.line));
+        ExpectCleanCase();
     }
 }
 

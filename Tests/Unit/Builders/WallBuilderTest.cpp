@@ -189,6 +189,7 @@ TEST_F(WallBuilderTest, RefusalsLeaveTheGuidAndNameTheirCause) {
         if (c.code == APIERR_NOTFOUND) {
             EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Create"), 0);
         }
+        ExpectCleanCase();
     }
 }
 
@@ -257,6 +258,10 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
             return NoError;
         });
         EXPECT_EQ(code, c.code);
+        if (c.code != NoError) {
+            EXPECT_THAT(ReportTexts(),
+                        Contains("[ERROR] WallBuilder: Edge 1: Wall creation FAILED with error -2130313113"));
+        }
         EXPECT_EQ(created.GetSize(), c.walls + 1);
         EXPECT_EQ(HostDriver::ElementCount(), c.walls);
         for (UIndex i = 1; i < created.GetSize(); ++i) {
@@ -265,7 +270,24 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
             API_Attribute layer = Attribute(API_LayerID, wall.header.layer);
             EXPECT_STREQ(layer.header.name, "Tavro Unit Walls");
         }
+        ExpectCleanCase();
     }
+}
+
+TEST_F(WallBuilderTest, APlanWallWithoutItsLayerStandsOnTheDefaultsLayer) {
+    HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_GENERAL); // the unit-walls layer
+    GS::Array<API_Guid> created;
+    GSErrCode code = APIERR_GENERAL;
+    ACAPI_CallUndoableCommand("Plan walls", [&] {
+        code =
+            WallBuilder::CreateWallsFromPlan(Guides({{0, 1}}, {{"unit", "simple", 100}}), 0, created, false);
+        return NoError;
+    });
+    EXPECT_EQ(code, NoError);
+    ASSERT_EQ(created.GetSize(), 1u);
+    EXPECT_EQ(Element(created[0]).header.layer, 1);
+    EXPECT_THAT(ReportTexts(),
+                Contains("[WARNING] WallBuilder: Failed to get Unit Walls layer, using default layer"));
 }
 
 } // namespace

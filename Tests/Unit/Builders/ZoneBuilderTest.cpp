@@ -118,6 +118,7 @@ TEST_F(ZoneBuilderTest, AContainerZoneIsMovedByItsTransformAndLabelledWithItsSpa
         EXPECT_EQ(label.labelClass, APILblClass_Text);
         EXPECT_DOUBLE_EQ(label.midC.x, 3.0);
         EXPECT_DOUBLE_EQ(label.endC.y, 4.0);
+        ExpectCleanCase();
     }
 }
 
@@ -180,6 +181,7 @@ TEST_F(ZoneBuilderTest, AFailedLabelNeverFailsTheZone) {
         EXPECT_THAT(ReportTexts(), Contains(c.warning));
         EXPECT_THAT(ReportTexts(),
                     Contains("[WARNING] ZoneBuilder: Zone created but label creation failed: -2130313113"));
+        ExpectCleanCase();
     }
 }
 
@@ -196,6 +198,45 @@ TEST_F(ZoneBuilderTest, AGrossFloorAreaZoneStandsOnTheFirstPointOfItsOutline) {
     EXPECT_DOUBLE_EQ(record.refPos.y, 2.0);
     EXPECT_THAT(Labels(), IsEmpty());
     EXPECT_THAT(ReportTexts(), Contains("[INFO] ZoneBuilder: GFA zone created with 2 sub-polygons (1 hole)"));
+}
+
+TEST_F(ZoneBuilderTest, HolesAreCountedInTheLog) {
+    const std::vector<std::pair<double, double>> outer = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}};
+    const std::vector<std::pair<double, double>> hole = {{1000, 1000}, {1500, 1000}, {1500, 2000}};
+    const std::vector<std::pair<double, double>> other = {{2500, 1000}, {3000, 1000}, {3000, 2000}};
+    struct Case {
+        TavroPolygon outline;
+        const char* line; // null: none
+    };
+    const Case cases[] = {
+        {Polygon({outer}), nullptr},
+        {Polygon({outer, hole}), "[INFO] ZoneBuilder: Zone created with 2 sub-polygons (1 hole)"},
+        {Polygon({outer, hole, other}), "[INFO] ZoneBuilder: Zone created with 3 sub-polygons (2 holes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outline.polylines.GetSize());
+        for (bool fromContainer : {false, true}) {
+            HostDriver::ResetHost();
+            ResetCaches();
+            PlanContainer container;
+            container.bounds = c.outline;
+            API_Guid zone;
+            ASSERT_EQ(InZones([&] {
+                          return fromContainer
+                                     ? ZoneBuilder::CreateZoneFromContainer(container, nullptr, 0,
+                                                                            TavroTransform(), zone)
+                                     : ZoneBuilder::CreateZoneFromPolygon(c.outline, TavroPoint3D(), "A", "",
+                                                                          0, zone, nullptr, nullptr);
+                      }),
+                      NoError);
+            if (c.line != nullptr) {
+                EXPECT_THAT(ReportTexts(), Contains(c.line));
+            } else {
+                EXPECT_THAT(LinesWith("sub-polygons"), IsEmpty());
+            }
+            ExpectCleanCase();
+        }
+    }
 }
 
 TEST_F(ZoneBuilderTest, ALongNameIsCutBeforeACharacterThatDoesNotFit) {
@@ -235,6 +276,15 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
         {"GFA without polylines",
          [](API_Guid& z) { return ZoneBuilder::CreateGFAZone(TavroPolygon(), "A", "", 0, z); },
          APIERR_NOTFOUND, "[ERROR] ZoneBuilder: No polygon data in polygon parameter"},
+        {"a polyline too short",
+         [](API_Guid& z) {
+             return ZoneBuilder::CreateZoneFromPolygon(Polygon({{{0, 0}}}), TavroPoint3D(), "A", "", 0, z,
+                                                       nullptr, nullptr);
+         },
+         APIERR_NOTFOUND,
+         "[ERROR] ZoneBuilder: Polyline 0 has insufficient points: 1 (minimum 2 required). This may indicate "
+         "malformed source data or transformation issues. First point: (0.00, 0.00, 0.00), Last point: "
+         "(0.00, 0.00, 0.00)"},
         {"NaN position",
          [nan](API_Guid& z) {
              return ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{nan, 0, 0}, "A", "", 0, z,
@@ -276,6 +326,7 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
         EXPECT_EQ(zone, APINULLGuid);
         EXPECT_EQ(HostDriver::ElementCount(), 0u);
         EXPECT_THAT(ReportTexts(), Contains(c.line));
+        ExpectCleanCase();
     }
 }
 
