@@ -148,6 +148,17 @@ TEST_F(ZoneTextTest, AZonesTextAndItsWalls) {
     TavroTest::OpenWalls(walls, extras);
     const API_Guid zone = HostDriver::ElementId("Z1");
 
+    // The outline goes behind what the list held; the closing vertex is not repeated.
+    GS::Array<Tavro::ZoneBoundary::Point3D> outline;
+    outline.Push({-1, -2, 0});
+    GS::UniString error("kept");
+    ASSERT_TRUE(ZoneGeometryExtractor::ExtractZoneBoundary(zone, outline, error));
+    ASSERT_EQ(outline.GetSize(), 5u);
+    EXPECT_EQ(outline[0].x, -1);
+    EXPECT_EQ(outline[1].x, 100);
+    EXPECT_EQ(outline[4].y, 4900);
+    EXPECT_EQ(error, GS::UniString("kept"));
+
     const std::size_t blocks = HostDriver::LiveMemoryBlocks();
     const std::string text = Text(JSCommands::ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(zone));
     EXPECT_THAT(text,
