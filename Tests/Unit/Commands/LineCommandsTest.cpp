@@ -69,6 +69,11 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
          Group(Polyline(
              "[1000.0,1000.0,6000.0],[2000.0,1000.0,6000.0],[2000.0,2000.0,6000.0],[1000.0,2000.0,6000.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
+        {"a polyline of two points",
+         LineProject(R"({"type":"polyline","id":"P1","story":1,"points":[[1,1],[2,1]]})", R"("P1")"),
+         {},
+         Group(Polyline("[1000.0,1000.0,3000.0],[2000.0,1000.0,3000.0]")),
+         {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"a polyline whose memo cannot be read, beside a line",
          LineProject(kLine + R"(,{"type":"polyline","id":"P1","points":[[1,1],[2,1]]})", R"("P1","L1")"),
          {{"ACAPI_Element_GetMemo", "P1"}},

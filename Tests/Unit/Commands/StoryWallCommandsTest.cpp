@@ -130,6 +130,11 @@ TEST_F(StoryWallCommandsTest, EachWallGoesToTheFirstOutlineHoldingItsMidpointBeg
         {"the first of two overlapping outlines", {{6, 1, 8, 1}}, a + "," + b, "A:6"},
         {"the second outline, listed first", {{6, 1, 8, 1}}, b + "," + a, "B:6"},
         {"the midpoint wins over the begin point", {{1, 1, 18, 1}}, a + "," + b, "A:1"},
+        // The outlines are gone through in order, each tested with all three points.
+        {"an earlier outline holding the begin point wins over a later one holding the midpoint",
+         {{9, 1, 31, 1}},
+         a + "," + Square("D", 15000, 0, 30000, 10000),
+         "A:9"},
         {"outside every outline", {{30, 30, 40, 30}}, a, "unassigned:30"},
         {"groups in the order of their first wall",
          {{30, 30, 40, 30}, {15, 1, 16, 1}, {1, 1, 2, 1}, {50, 50, 60, 50}, {17, 1, 18, 1}},
