@@ -304,6 +304,43 @@ TEST_F(ContextExportTest, GroupsFollowTheSelectionsOrder) {
     EXPECT_THAT(ReportTexts(), Contains(HasSubstr("Context JSON generated: 10 elements extracted")));
 }
 
+// The whole document to the letter: direct meshes first, then the objects, then the groups,
+// whatever the selection's order; the hash is the CRC-32 of the value text.
+TEST_F(ContextExportTest, TheDocumentIsCompactWithItsItemsInOrder) {
+    Open(R"({"elements":[)" +
+         MeshElement("T", R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],"faces":[[0,1,2]]})") + R"(,
+        {"type":"object","id":"O","position":[5,0],"part":"Door"},
+        {"type":"morph","id":"G1","body":{"box":[[0,0,0],[1,1,1]],"color":[1,0,0]}},
+        {"type":"morph","id":"G2","body":{"box":[[2,0,0],[3,1,1]],"color":[0,1,0]}}],
+        "groups":[["G2","G1"]],"selection":["G1","O","T"]})");
+    auto morphText = [](const char* name) {
+        GS::Array<MeshData> meshes;
+        GS::UniString error;
+        EXPECT_TRUE(ContextCommands::ExtractMorphMesh(Id(name), meshes, error)) << name;
+        return meshes.GetSize() == 1 ? Utf8(ContextCommands::MeshToJSON(meshes[0])) : std::string();
+    };
+    const std::string objectText = Utf8(ContextCommands::MeshToJSON(Meshes("O")[0]));
+    const std::string value =
+        R"({"items":[{"vertices":[[0,0,0],[1000,0,0],[0,1000,0]],"faces":[[0,1,2]],"type":"mesh"},)"
+        R"({"items":[{"items":[)" +
+        objectText +
+        R"(],"name":"object1","color":"#b3804d","blockInstances":[],"type":"group"}],)"
+        R"("name":"objects","color":"#AAAAAA","blockInstances":[],"type":"group"},)"
+        R"({"items":[{"items":[)" +
+        morphText("G2") + "," + morphText("G1") +
+        R"(],"name":"group1","color":"#00ff00","blockInstances":[],"type":"group"}],)"
+        R"("name":"groups","color":"#AAAAAA","blockInstances":[],"type":"group"}],)"
+        R"("name":"custom geometry","color":"#AAAAAA","blockDefinitions":{},"blockInstances":[],"type":"group"})";
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08x", BitwiseCrc32(value));
+    EXPECT_EQ(Context(),
+              R"({"version":1,"type":"context","value":)" + value + R"(,"hash":")" + hash + R"("})");
+    EXPECT_THAT(
+        ReportTexts(),
+        Contains(std::string("[INFO] ContextCommands: Context JSON generated: 4 elements extracted, hash=") +
+                 hash));
+}
+
 TEST_F(ContextExportTest, AGroupWhoseMembersAllFailGivesTheFailureReply) {
     Open(R"({"elements":[{"type":"object","id":"O1","position":[0,0],"part":"Door"},
         {"type":"wall","id":"W","begin":[0,0],"end":[3,0],"thickness":0.3}],
