@@ -181,6 +181,17 @@ TEST_F(ContextExportTest, NonFiniteVerticesAreLeftOutWithTheirFaces) {
     EXPECT_THAT(ReportTexts(), Contains(HasSubstr("[WARNING] ContextCommands: Polygon 2 has a vertex")));
 }
 
+// A vertex left out takes no part in the orientation: a box wound inward is still turned outward.
+TEST_F(ContextExportTest, AVertexLeftOutDoesNotStopTheOrientation) {
+    Open(R"({"elements":[)" + MeshElement("B", R"({"vertices":[[0,0,0],[1,0,0],[1,1,0],[0,1,0],
+             [0,0,1],[1,0,1],[1,1,1],[0,1,1],[1e306,0,0]],
+             "faces":[[1,2,3,0],[7,6,5,4],[4,5,1,0],[5,6,2,1],[6,7,3,2],[7,4,0,3]]})") +
+         "]}");
+    MeshData mesh = Meshes("B")[0];
+    EXPECT_EQ(mesh.vertices.GetSize(), 8u);
+    MeshProperties::ExpectClosedOutward(mesh, "inward box");
+}
+
 TEST_F(ContextExportTest, ColoursAreRoundedAndClamped) {
     struct Case {
         const char* color;
