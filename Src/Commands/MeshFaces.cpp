@@ -101,7 +101,7 @@ bool MorphCommands::TriangulateFace(const GS::Array<int>& face, const GS::Array<
     GS::Array<GS::Array<int>> triangles;
     if (!cornersValid || !PolygonTriangulation::Triangulate(localFace, localHoles, points, triangles)) {
         GS::UniString text = GS::UniString::Printf("Failed to triangulate face %u with %u vertices",
-                                                   faceNumber, static_cast<UInt32>(corners.GetSize()));
+                                                   faceNumber, static_cast<UInt32>(face.GetSize()));
         ACAPI_WriteReport("%s", false, text.ToCStr().Get());
         Logger::Warning(tag, text);
         return false;

@@ -156,7 +156,9 @@ TEST_F(MeshFacesTest, AHoleCornerOutsideTheMeshFailsTheFace) {
     holes.Push(Face({4, 5, 9}));
     EXPECT_FALSE(MorphCommands::TriangulateFace(Face({0, 1, 2, 3}), holes, mesh, 2, "Tag"));
     EXPECT_TRUE(mesh.faces.IsEmpty());
-    EXPECT_THAT(ReportTexts(), Contains("Failed to triangulate face 2 with 6 vertices"));
+    // The count is the face's own corners, wherever the bad corner stands.
+    EXPECT_THAT(ReportTexts(), Contains("Failed to triangulate face 2 with 4 vertices"));
+    EXPECT_THAT(ReportTexts(), Contains("[WARNING] Tag: Failed to triangulate face 2 with 4 vertices"));
 }
 
 // The signed volume decides: a closed mesh wound inward is turned whole; one wound outward stays
