@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -165,6 +166,39 @@ TEST_F(ContextExportTest, AnUnreadableEdgeDropsItsFace) {
     HostDriver::Fail3DComponent(API_EdgeID, 2, APIERR_GENERAL);
     MeshData mesh = Meshes("T")[0];
     EXPECT_NEAR(MeshProperties::Area(mesh), 0.5e6, 1e-6);
+}
+
+// An index of the host outside its table drops the face that uses it, a triangle as much as a
+// larger face, and is never read. Polygon 1 is the triangle (0, 1, 2) over polygon edges 1 to 3
+// (edges 1, 2, 3), 0.5 m2; polygon 2 the quadrilateral (1, 4, 3, 2) over polygon edges 4 to 7,
+// 3.5 m2.
+TEST_F(ContextExportTest, HostIndicesOutsideTheirTablesDropTheirFace) {
+    struct Case {
+        const char* name;
+        API_3DTypeID kind;
+        Int32 index;
+        std::function<void(API_Component3D&)> change;
+        double area; // what is left, in square metres
+    };
+    const Case cases[] = {
+        {"polygon edges past the body's", API_PgonID, 1, [](API_Component3D& c) { c.pgon.lpedg = 8; }, 3.5},
+        {"polygon edge 0", API_PgonID, 2, [](API_Component3D& c) { c.pgon.fpedg = 0; }, 0.5},
+        {"edge past the body's", API_PedgID, 2, [](API_Component3D& c) { c.pedg.pedg = 7; }, 3.5},
+        {"reversed edge past the body's", API_PedgID, 2, [](API_Component3D& c) { c.pedg.pedg = -7; }, 3.5},
+        {"vertex past the body's", API_EdgeID, 1, [](API_Component3D& c) { c.edge.vert1 = 6; }, 3.5},
+        {"vertex 0", API_EdgeID, 3, [](API_Component3D& c) { c.edge.vert1 = 0; }, 3.5},
+    };
+    for (const Case& c : cases) {
+        HostDriver::ResetHost();
+        Open(R"({"elements":[)" + MeshElement("T", R"({"vertices":[[0,0,0],[1,0,0],[0,1,0],[2,2,0],[3,0,0]],
+                 "faces":[[0,1,2],[1,4,3,2]]})") +
+             "]}");
+        HostDriver::Alter3DComponent(c.kind, c.index, c.change);
+        MeshData mesh = Meshes("T")[0];
+        EXPECT_TRUE(MeshProperties::IndicesInRange(mesh)) << c.name;
+        EXPECT_NEAR(MeshProperties::Area(mesh), c.area * 1e6, 1e-3) << c.name;
+        EXPECT_THAT(ReportTexts(), Contains(HasSubstr("[WARNING] ContextCommands: Polygon "))) << c.name;
+    }
 }
 
 // Coordinates that are no finite numbers never reach the page.
