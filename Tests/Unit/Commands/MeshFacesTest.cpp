@@ -187,6 +187,27 @@ TEST_F(MeshFacesTest, OrientationTurnsClosedMeshesOutwardByTheirVolume) {
     }
 }
 
+// A flat open mesh has no volume to go by: what rounding leaves of it must not turn it over.
+TEST_F(MeshFacesTest, OrientationLeavesFlatMeshesAsTheyAre) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+    };
+    Case cases[] = {
+        {"sloped triangle", WithVertices({{0, 0, 0}, {1000, 0, 1000}, {0, 1000, 1000}})},
+        {"sloped square",
+         WithVertices({{0.3, 0, 0}, {1000.3, 0, 1000}, {1000.3, 1000, 2000}, {0.3, 1000, 1000}})},
+    };
+    cases[0].mesh.faces.Push(Face({0, 1, 2}));
+    cases[1].mesh.faces.Push(Face({0, 1, 2}));
+    cases[1].mesh.faces.Push(Face({0, 2, 3}));
+    for (Case& c : cases) {
+        const GS::Array<GS::Array<int>> faces = c.mesh.faces;
+        MorphCommands::OrientTrianglesOutward(c.mesh);
+        EXPECT_EQ(c.mesh.faces, faces) << c.name;
+    }
+}
+
 TEST_F(MeshFacesTest, OrientationSkipsFacesOutsideTheMesh) {
     MeshData mesh = WithVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     mesh.faces.Push(Face({0, 1, 7}));
