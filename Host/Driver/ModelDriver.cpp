@@ -7,6 +7,7 @@
 #include "Model/ElementTypeNames.hpp"
 #include "Model/Journal.hpp"
 #include "Model/Project.hpp"
+#include "Model3D/ModelAccess.hpp"
 #include "UserInput/PointInput.hpp"
 
 namespace HostDriver {
@@ -28,6 +29,7 @@ void ResetModel() {
     HostMemory::ResetCounts();
     PointInput::Reset();
     ReleaseInfo::Reset();
+    Model3D::ResetAlterations();
 }
 
 API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid, short floorInd) {

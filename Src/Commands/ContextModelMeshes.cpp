@@ -128,8 +128,9 @@ bool ContextCommands::ExtractModelMeshes(const API_Guid& element, GS::Array<Mesh
         std::vector<bool> usable;
         ReadVertices(body, offset, mesh, usable);
         ReadFaces(body, usable, mesh);
-        MorphCommands::OrientTrianglesOutward(mesh);
+        // Before the orientation: a vertex that is not finite would spoil the centre it measures from.
         RemoveVertices(mesh, usable);
+        MorphCommands::OrientTrianglesOutward(mesh);
         if (!mesh.vertices.IsEmpty() && !mesh.faces.IsEmpty()) {
             meshes.Push(mesh);
             any = true;

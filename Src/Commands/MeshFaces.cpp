@@ -3,6 +3,7 @@
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/PolygonTriangulation.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace JSCommands {
@@ -25,6 +26,11 @@ std::pair<double, double> Project(const Vertex3D& v, double nx, double ny, doubl
     if (std::fabs(ny) <= std::fabs(nx))
         return {v.y, v.z};
     return {v.x, v.z};
+}
+
+// The largest of a vector's coordinates, in size.
+double Extent(double x, double y, double z) {
+    return std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
 }
 
 } // namespace
@@ -101,7 +107,7 @@ bool MorphCommands::TriangulateFace(const GS::Array<int>& face, const GS::Array<
     GS::Array<GS::Array<int>> triangles;
     if (!cornersValid || !PolygonTriangulation::Triangulate(localFace, localHoles, points, triangles)) {
         GS::UniString text = GS::UniString::Printf("Failed to triangulate face %u with %u vertices",
-                                                   faceNumber, static_cast<UInt32>(corners.GetSize()));
+                                                   faceNumber, static_cast<UInt32>(face.GetSize()));
         ACAPI_WriteReport("%s", false, text.ToCStr().Get());
         Logger::Warning(tag, text);
         return false;
@@ -143,6 +149,7 @@ void MorphCommands::OrientTrianglesOutward(MeshData& mesh) {
     cy /= count;
     cz /= count;
     double volume = 0.0;
+    double scale = 0.0; // the size of the terms: rounding leaves a zero volume far below it
     for (const GS::Array<int>& face : mesh.faces) {
         if (face.GetSize() != 3 || !IsVertexOf(face[0], mesh) || !IsVertexOf(face[1], mesh) ||
             !IsVertexOf(face[2], mesh))
@@ -154,8 +161,10 @@ void MorphCommands::OrientTrianglesOutward(MeshData& mesh) {
         const double bx = b.x - cx, by = b.y - cy, bz = b.z - cz;
         const double qx = c.x - cx, qy = c.y - cy, qz = c.z - cz;
         volume += ax * (by * qz - bz * qy) - ay * (bx * qz - bz * qx) + az * (bx * qy - by * qx);
+        scale += Extent(ax, ay, az) * Extent(bx, by, bz) * Extent(qx, qy, qz);
     }
-    if (!(volume < 0.0))
+    // A flat open mesh has no volume: it keeps its faces as they are.
+    if (!(volume < -1e-12 * scale))
         return;
     for (GS::Array<int>& face : mesh.faces)
         if (face.GetSize() == 3)

@@ -1,5 +1,6 @@
 #include "Commands/MorphMeshReader.hpp"
 
+#include "Commands/ElementMemoGuard.hpp"
 #include "Commands/MeshParts.hpp"
 #include "Commands/MorphCommands.hpp"
 #include "Core/Logger.hpp"
@@ -11,18 +12,6 @@
 namespace JSCommands::MorphMeshReader {
 
 namespace {
-
-// Releases the memo on every way out.
-class MemoGuard {
-public:
-    explicit MemoGuard(API_ElementMemo& memo) : memo(memo) {}
-    ~MemoGuard() { ACAPI_DisposeElemMemoHdls(&memo); }
-    MemoGuard(const MemoGuard&) = delete;
-    MemoGuard& operator=(const MemoGuard&) = delete;
-
-private:
-    API_ElementMemo& memo;
-};
 
 // The polygon's contours (split at references of 0) as vertex indices; false when a reference,
 // an edge or a vertex index is outside the body's tables.
@@ -89,18 +78,16 @@ Result Read(const API_Guid& morph, MeshData& mesh, GS::UniString& error, const G
         error = GS::UniString::Printf("Failed to get Morph element: %d", static_cast<int>(err));
         return result;
     }
-    API_ElementMemo memo = {};
-    if (GSErrCode err = ACAPI_Element_GetMemo(morph, &memo, APIMemoMask_All)) {
-        ACAPI_DisposeElemMemoHdls(&memo);
+    ElementMemoGuard memo;
+    if (GSErrCode err = ACAPI_Element_GetMemo(morph, &memo.memo, APIMemoMask_All)) {
         error = GS::UniString::Printf("Failed to get element memo: %d", static_cast<int>(err));
         return result;
     }
-    MemoGuard guard(memo);
-    if (memo.morphBody == nullptr) {
+    if (memo.memo.morphBody == nullptr) {
         error = "Morph body is null";
         return result;
     }
-    const Modeler::MeshBody& body = *memo.morphBody;
+    const Modeler::MeshBody& body = *memo.memo.morphBody;
     const double* t = element.morph.tranmat.tmx;
     const UInt32 vertexCount = body.GetVertexCount();
     std::vector<bool> finite(vertexCount, true);

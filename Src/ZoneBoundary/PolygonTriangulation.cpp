@@ -18,6 +18,15 @@ constexpr const char* Tag = "PolygonTriangulation";
 
 using Ring = std::vector<std::pair<double, double>>;
 
+// True when the index names one of the points; else false with the ERROR line.
+bool NamesPoint(int index, const GS::Array<std::pair<double, double>>& points) {
+    if (index >= 0 && static_cast<UInt64>(index) < points.GetSize())
+        return true;
+    Logger::Error(Tag, GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
+                                             static_cast<unsigned long long>(points.GetSize())));
+    return false;
+}
+
 } // namespace
 
 bool PolygonTriangulation::Triangulate(const GS::Array<int>& face,
@@ -36,6 +45,9 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
         return false;
     }
     if (face.GetSize() == 3 && holes.IsEmpty()) {
+        for (int index : face)
+            if (!NamesPoint(index, points))
+                return false;
         triangles.Push(face);
         return true;
     }
@@ -57,12 +69,8 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
             ringEnd += holes[static_cast<UIndex>(ringOf - 1)].GetSize();
         }
         const int index = corners[c];
-        if (index < 0 || static_cast<UInt64>(index) >= points.GetSize()) {
-            Logger::Error(Tag,
-                          GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
-                                                static_cast<unsigned long long>(points.GetSize())));
+        if (!NamesPoint(index, points))
             return false;
-        }
         polygon[ringOf].push_back(points[static_cast<UIndex>(index)]);
     }
 

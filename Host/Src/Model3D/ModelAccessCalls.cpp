@@ -4,6 +4,7 @@
 #include "Model/Project.hpp"
 #include "ModelAccess.hpp"
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -101,6 +102,11 @@ GSErrCode ReadPart(API_Component3D& component) {
     }
 }
 
+std::map<std::string, std::function<void(API_Component3D&)>>& Alterations() {
+    static std::map<std::string, std::function<void(API_Component3D&)>> alterations;
+    return alterations;
+}
+
 GSErrCode ReadMaterial(API_UmatType& record) {
     std::optional<Model3D::Body> body = FindBody(Model::TheProject(), record.head.index);
     if (!body || !body->mesh.HasSurfaceColor())
@@ -108,6 +114,17 @@ GSErrCode ReadMaterial(API_UmatType& record) {
     const Modeler::MeshBody::Color& color = body->mesh.GetSurfaceColor();
     record.mater.surfaceRGB = {color.red, color.green, color.blue};
     return NoError;
+}
+
+GSErrCode ReadComponent(API_Component3D& component) {
+    switch (component.header.typeID) {
+    case API_BodyID:
+        return ReadBody(component.body);
+    case API_UmatID:
+        return ReadMaterial(component.umat);
+    default:
+        return ReadPart(component);
+    }
 }
 
 } // namespace
@@ -139,6 +156,14 @@ std::string ComponentKey(API_3DTypeID kind, Int32 index) {
         break;
     }
     return std::string(name) + " " + std::to_string(index);
+}
+
+void AlterComponent(API_3DTypeID kind, Int32 index, std::function<void(API_Component3D&)> change) {
+    Alterations()[ComponentKey(kind, index)] = std::move(change);
+}
+
+void ResetAlterations() {
+    Alterations().clear();
 }
 
 } // namespace Model3D
@@ -173,14 +198,13 @@ GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component) {
             HostCalls::Enter("ACAPI_ModelAccess_GetComponent",
                              Model3D::ComponentKey(component->header.typeID, component->header.index)))
         return err;
-    switch (component->header.typeID) {
-    case API_BodyID:
-        return ReadBody(component->body);
-    case API_UmatID:
-        return ReadMaterial(component->umat);
-    default:
-        return ReadPart(*component);
-    }
+    if (GSErrCode err = ReadComponent(*component))
+        return err;
+    auto alteration =
+        Alterations().find(Model3D::ComponentKey(component->header.typeID, component->header.index));
+    if (alteration != Alterations().end())
+        alteration->second(*component);
+    return NoError;
 }
 
 GSErrCode GetDatabaseOffset(API_Coord* offset) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -167,6 +168,39 @@ TEST_F(ContextExportTest, AnUnreadableEdgeDropsItsFace) {
     EXPECT_NEAR(MeshProperties::Area(mesh), 0.5e6, 1e-6);
 }
 
+// An index of the host outside its table drops the face that uses it, a triangle as much as a
+// larger face, and is never read. Polygon 1 is the triangle (0, 1, 2) over polygon edges 1 to 3
+// (edges 1, 2, 3), 0.5 m2; polygon 2 the quadrilateral (1, 4, 3, 2) over polygon edges 4 to 7,
+// 3.5 m2.
+TEST_F(ContextExportTest, HostIndicesOutsideTheirTablesDropTheirFace) {
+    struct Case {
+        const char* name;
+        API_3DTypeID kind;
+        Int32 index;
+        std::function<void(API_Component3D&)> change;
+        double area; // what is left, in square metres
+    };
+    const Case cases[] = {
+        {"polygon edges past the body's", API_PgonID, 1, [](API_Component3D& c) { c.pgon.lpedg = 8; }, 3.5},
+        {"polygon edge 0", API_PgonID, 2, [](API_Component3D& c) { c.pgon.fpedg = 0; }, 0.5},
+        {"edge past the body's", API_PedgID, 2, [](API_Component3D& c) { c.pedg.pedg = 7; }, 3.5},
+        {"reversed edge past the body's", API_PedgID, 2, [](API_Component3D& c) { c.pedg.pedg = -7; }, 3.5},
+        {"vertex past the body's", API_EdgeID, 1, [](API_Component3D& c) { c.edge.vert1 = 6; }, 3.5},
+        {"vertex 0", API_EdgeID, 3, [](API_Component3D& c) { c.edge.vert1 = 0; }, 3.5},
+    };
+    for (const Case& c : cases) {
+        HostDriver::ResetHost();
+        Open(R"({"elements":[)" + MeshElement("T", R"({"vertices":[[0,0,0],[1,0,0],[0,1,0],[2,2,0],[3,0,0]],
+                 "faces":[[0,1,2],[1,4,3,2]]})") +
+             "]}");
+        HostDriver::Alter3DComponent(c.kind, c.index, c.change);
+        MeshData mesh = Meshes("T")[0];
+        EXPECT_TRUE(MeshProperties::IndicesInRange(mesh)) << c.name;
+        EXPECT_NEAR(MeshProperties::Area(mesh), c.area * 1e6, 1e-3) << c.name;
+        EXPECT_THAT(ReportTexts(), Contains(HasSubstr("[WARNING] ContextCommands: Polygon "))) << c.name;
+    }
+}
+
 // Coordinates that are no finite numbers never reach the page.
 TEST_F(ContextExportTest, NonFiniteVerticesAreLeftOutWithTheirFaces) {
     Open(R"({"elements":[)" +
@@ -179,6 +213,17 @@ TEST_F(ContextExportTest, NonFiniteVerticesAreLeftOutWithTheirFaces) {
     EXPECT_THAT(text, Not(HasSubstr("inf")));
     EXPECT_THAT(text, Not(HasSubstr("nan")));
     EXPECT_THAT(ReportTexts(), Contains(HasSubstr("[WARNING] ContextCommands: Polygon 2 has a vertex")));
+}
+
+// A vertex left out takes no part in the orientation: a box wound inward is still turned outward.
+TEST_F(ContextExportTest, AVertexLeftOutDoesNotStopTheOrientation) {
+    Open(R"({"elements":[)" + MeshElement("B", R"({"vertices":[[0,0,0],[1,0,0],[1,1,0],[0,1,0],
+             [0,0,1],[1,0,1],[1,1,1],[0,1,1],[1e306,0,0]],
+             "faces":[[1,2,3,0],[7,6,5,4],[4,5,1,0],[5,6,2,1],[6,7,3,2],[7,4,0,3]]})") +
+         "]}");
+    MeshData mesh = Meshes("B")[0];
+    EXPECT_EQ(mesh.vertices.GetSize(), 8u);
+    MeshProperties::ExpectClosedOutward(mesh, "inward box");
 }
 
 TEST_F(ContextExportTest, ColoursAreRoundedAndClamped) {
@@ -302,6 +347,43 @@ TEST_F(ContextExportTest, GroupsFollowTheSelectionsOrder) {
         EXPECT_EQ(group["items"].Size(), 2u) << "both members";
     }
     EXPECT_THAT(ReportTexts(), Contains(HasSubstr("Context JSON generated: 10 elements extracted")));
+}
+
+// The whole document to the letter: direct meshes first, then the objects, then the groups,
+// whatever the selection's order; the hash is the CRC-32 of the value text.
+TEST_F(ContextExportTest, TheDocumentIsCompactWithItsItemsInOrder) {
+    Open(R"({"elements":[)" +
+         MeshElement("T", R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],"faces":[[0,1,2]]})") + R"(,
+        {"type":"object","id":"O","position":[5,0],"part":"Door"},
+        {"type":"morph","id":"G1","body":{"box":[[0,0,0],[1,1,1]],"color":[1,0,0]}},
+        {"type":"morph","id":"G2","body":{"box":[[2,0,0],[3,1,1]],"color":[0,1,0]}}],
+        "groups":[["G2","G1"]],"selection":["G1","O","T"]})");
+    auto morphText = [](const char* name) {
+        GS::Array<MeshData> meshes;
+        GS::UniString error;
+        EXPECT_TRUE(ContextCommands::ExtractMorphMesh(Id(name), meshes, error)) << name;
+        return meshes.GetSize() == 1 ? Utf8(ContextCommands::MeshToJSON(meshes[0])) : std::string();
+    };
+    const std::string objectText = Utf8(ContextCommands::MeshToJSON(Meshes("O")[0]));
+    const std::string value =
+        R"({"items":[{"vertices":[[0,0,0],[1000,0,0],[0,1000,0]],"faces":[[0,1,2]],"type":"mesh"},)"
+        R"({"items":[{"items":[)" +
+        objectText +
+        R"(],"name":"object1","color":"#b3804d","blockInstances":[],"type":"group"}],)"
+        R"("name":"objects","color":"#AAAAAA","blockInstances":[],"type":"group"},)"
+        R"({"items":[{"items":[)" +
+        morphText("G2") + "," + morphText("G1") +
+        R"(],"name":"group1","color":"#00ff00","blockInstances":[],"type":"group"}],)"
+        R"("name":"groups","color":"#AAAAAA","blockInstances":[],"type":"group"}],)"
+        R"("name":"custom geometry","color":"#AAAAAA","blockDefinitions":{},"blockInstances":[],"type":"group"})";
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08x", BitwiseCrc32(value));
+    EXPECT_EQ(Context(),
+              R"({"version":1,"type":"context","value":)" + value + R"(,"hash":")" + hash + R"("})");
+    EXPECT_THAT(
+        ReportTexts(),
+        Contains(std::string("[INFO] ContextCommands: Context JSON generated: 4 elements extracted, hash=") +
+                 hash));
 }
 
 TEST_F(ContextExportTest, AGroupWhoseMembersAllFailGivesTheFailureReply) {

@@ -156,7 +156,9 @@ TEST_F(MeshFacesTest, AHoleCornerOutsideTheMeshFailsTheFace) {
     holes.Push(Face({4, 5, 9}));
     EXPECT_FALSE(MorphCommands::TriangulateFace(Face({0, 1, 2, 3}), holes, mesh, 2, "Tag"));
     EXPECT_TRUE(mesh.faces.IsEmpty());
-    EXPECT_THAT(ReportTexts(), Contains("Failed to triangulate face 2 with 6 vertices"));
+    // The count is the face's own corners, wherever the bad corner stands.
+    EXPECT_THAT(ReportTexts(), Contains("Failed to triangulate face 2 with 4 vertices"));
+    EXPECT_THAT(ReportTexts(), Contains("[WARNING] Tag: Failed to triangulate face 2 with 4 vertices"));
 }
 
 // The signed volume decides: a closed mesh wound inward is turned whole; one wound outward stays
@@ -182,6 +184,27 @@ TEST_F(MeshFacesTest, OrientationTurnsClosedMeshesOutwardByTheirVolume) {
         TurnInward(inward);
         MorphCommands::OrientTrianglesOutward(inward);
         MeshProperties::ExpectClosedOutward(inward, c.name);
+    }
+}
+
+// A flat open mesh has no volume to go by: what rounding leaves of it must not turn it over.
+TEST_F(MeshFacesTest, OrientationLeavesFlatMeshesAsTheyAre) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+    };
+    Case cases[] = {
+        {"sloped triangle", WithVertices({{0, 0, 0}, {1000, 0, 1000}, {0, 1000, 1000}})},
+        {"sloped square",
+         WithVertices({{0.3, 0, 0}, {1000.3, 0, 1000}, {1000.3, 1000, 2000}, {0.3, 1000, 1000}})},
+    };
+    cases[0].mesh.faces.Push(Face({0, 1, 2}));
+    cases[1].mesh.faces.Push(Face({0, 1, 2}));
+    cases[1].mesh.faces.Push(Face({0, 2, 3}));
+    for (Case& c : cases) {
+        const GS::Array<GS::Array<int>> faces = c.mesh.faces;
+        MorphCommands::OrientTrianglesOutward(c.mesh);
+        EXPECT_EQ(c.mesh.faces, faces) << c.name;
     }
 }
 

@@ -51,6 +51,14 @@ TEST_F(PolygonTriangulationTest, RejectsFacesItCannotTriangulate) {
          {0, 1, 2, -1},
          UnitSquare,
          "[ERROR] PolygonTriangulation: Vertex index -1 out of bounds (vertex count: 4)"},
+        {"triangle with an index equal to the point count",
+         {0, 4, 2},
+         UnitSquare,
+         "[ERROR] PolygonTriangulation: Vertex index 4 out of bounds (vertex count: 4)"},
+        {"triangle with a negative index",
+         {-1, 1, 2},
+         UnitSquare,
+         "[ERROR] PolygonTriangulation: Vertex index -1 out of bounds (vertex count: 4)"},
         {"collinear corners",
          {0, 1, 2, 3},
          {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
@@ -71,7 +79,8 @@ TEST_F(PolygonTriangulationTest, RejectsFacesItCannotTriangulate) {
 
 TEST_F(PolygonTriangulationTest, TriangleFaceIsReturnedAsItStands) {
     GS::Array<GS::Array<int>> triangles = {{0, 1, 2}, {1, 2, 3}};
-    ASSERT_TRUE(PolygonTriangulation::Triangulate({2, 5, 7}, {}, triangles));
+    const Points points = {{9, 9}, {9, 9}, {0, 0}, {9, 9}, {9, 9}, {1, 0}, {9, 9}, {0, 1}};
+    ASSERT_TRUE(PolygonTriangulation::Triangulate({2, 5, 7}, points, triangles));
     EXPECT_EQ(triangles, (GS::Array<GS::Array<int>>{{2, 5, 7}}));
     EXPECT_THAT(ReportTexts(), IsEmpty());
 }
