@@ -135,14 +135,21 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
     inputs.push_back({Segment(-1e300, 0, 1e300, 0), Segment(0, -1e300, 0, 1e300), Segment(1, 1, 1, 1),
                       Segment(5, -1, 5, 1)});
     inputs.push_back({Segment(2, 2, 2, 2), Segment(2, 2, 2, 2)});
+    // Corners just below and left of the origin, and a wall whose finite end meets another.
+    inputs.push_back(Rectangle(-0.03, -0.03, 4, 5));
+    inputs.push_back({Segment(-0.01, -0.02, -0.01, 1), Segment(-0.013, -0.02, 1, -0.02)});
+    inputs.push_back({Segment(0, 0, 4, 0), Segment(NAN, 1, 2, 0.003), Segment(3, INFINITY, 3, -0.002)});
+    // A point a hair below a cell's edge, merged with a node on the other side.
+    inputs.push_back({Segment(-1e-19, 0, -1e-19, 1), Segment(0.005, 0, 0.005, -1)});
     scattered.push_back(Segment(NAN, 1, 2, 2));
     scattered.push_back(Segment(1, 1, INFINITY, 2));
     inputs.push_back(scattered);
 
-    for (std::size_t k = 0; k < inputs.size(); ++k) {
+    // Each input on its own: a failed assertion stops only that input.
+    auto compare = [](std::size_t k, const std::vector<WallGraphSegment>& input) {
         WallGraph expected;
-        TavroTest::BuildGraphPairwise(inputs[k], expected, 0.005);
-        WallGraph graph = Build(inputs[k]);
+        TavroTest::BuildGraphPairwise(input, expected, 0.005);
+        WallGraph graph = Build(input);
         ASSERT_EQ(graph.nodes.size(), expected.nodes.size()) << k;
         for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
             const auto& a = graph.nodes[n];
@@ -164,7 +171,9 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
         for (std::size_t e = 0; e < graph.edges.size(); ++e)
             EXPECT_EQ(graph.edges[e].segmentIndex, prunedExpected.edges[e].segmentIndex)
                 << k << ": edge " << e;
-    }
+    };
+    for (std::size_t k = 0; k < inputs.size(); ++k)
+        compare(k, inputs[k]);
 }
 
 // Walls as the host has them: only the story's straight and trapezoidal walls with a length and
