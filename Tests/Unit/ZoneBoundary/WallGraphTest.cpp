@@ -71,6 +71,28 @@ TEST_F(WallGraphTest, JunctionsCutTheWallThatIsMetAndJoinEndsWithinTheTolerance)
     }
 }
 
+TEST_F(WallGraphTest, ANodeIsTheLowestIndexWithinTheToleranceOrANewOne) {
+    struct Case {
+        const char* name;
+        std::vector<Point2D> nodes;
+        double x, y;
+        Int32 found;
+    };
+    const Case cases[] = {
+        {"two within, the lower wins", {{0.006, 0}, {0, 0}, {0.003, 0.004}}, 0.003, 0, 0},
+        {"exactly at the tolerance", {{1, 1}, {1.005, 1}}, 1.005, 1, 0},
+        {"none within", {{0, 0}, {1, 0}}, 0.5, 0, 2},
+        {"below and left of the origin", {{-0.012, -0.01}}, -0.01, -0.01, 0},
+        {"no nodes yet", {}, 3, 4, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Point2D> nodes = c.nodes;
+        EXPECT_EQ(WallGraphBuilder::FindOrAddNode(nodes, c.x, c.y, 0.005), c.found) << c.name;
+        EXPECT_EQ(nodes.size(), c.nodes.size() + (static_cast<std::size_t>(c.found) == c.nodes.size()))
+            << c.name;
+    }
+}
+
 TEST_F(WallGraphTest, PruningRemovesWhatCannotBoundARoom) {
     struct Case {
         const char* name;
