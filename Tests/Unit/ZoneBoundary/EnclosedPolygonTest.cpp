@@ -17,11 +17,7 @@ using ::testing::Contains;
 using ::testing::UnorderedElementsAre;
 
 WallGraph Pruned(const std::vector<WallGraphSegment>& segments) {
-    WallGraph graph;
-    graph.segments = segments;
-    WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
-    WallGraphBuilder::PruneDeadEnds(graph);
-    return graph;
+    return TavroTest::GraphOf(segments, true);
 }
 
 API_Coord At(double x, double y) {

@@ -15,6 +15,7 @@
 
 namespace {
 
+using TavroTest::GraphOf;
 using TavroTest::Plus;
 using TavroTest::Rectangle;
 using TavroTest::Segment;
@@ -22,13 +23,6 @@ using TavroTest::Segment;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-WallGraph Build(const std::vector<WallGraphSegment>& segments) {
-    WallGraph graph;
-    graph.segments = segments;
-    WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
-    return graph;
-}
 
 int Degree(const WallGraph& graph, double x, double y) {
     int degree = 0;
@@ -62,7 +56,7 @@ TEST_F(WallGraphTest, JunctionsCutTheWallThatIsMetAndJoinEndsWithinTheTolerance)
         {"collinear overlap", {Segment(0, 0, 2, 0), Segment(1, 0, 3, 0)}, 4, 4, 1, 0, 3},
     };
     for (const Case& c : cases) {
-        WallGraph graph = Build(c.segments);
+        WallGraph graph = GraphOf(c.segments);
         EXPECT_EQ(graph.nodes.size(), c.nodes) << c.name;
         EXPECT_EQ(graph.edges.size(), c.edges) << c.name;
         EXPECT_EQ(Degree(graph, c.x, c.y), c.degree) << c.name;
@@ -110,7 +104,7 @@ TEST_F(WallGraphTest, PruningRemovesWhatCannotBoundARoom) {
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
-        WallGraph graph = Build(c.segments);
+        WallGraph graph = GraphOf(c.segments);
         const std::size_t nodes = graph.nodes.size();
         WallGraphBuilder::PruneDeadEnds(graph);
         EXPECT_EQ(graph.edges.size(), c.kept) << c.name;
@@ -120,8 +114,9 @@ TEST_F(WallGraphTest, PruningRemovesWhatCannotBoundARoom) {
             EXPECT_LT(static_cast<std::size_t>(e.segmentIndex), room.size())
                 << c.name << ": " << s.x0 << "," << s.y0;
         }
-        if (c.kept == graph.edges.size() && c.segments.size() == room.size())
+        if (c.kept == graph.edges.size() && c.segments.size() == room.size()) {
             EXPECT_THAT(ReportTexts(), Not(Contains(HasSubstr("Pruned")))) << c.name;
+        }
     }
 }
 
@@ -171,7 +166,7 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
     auto compare = [](std::size_t k, const std::vector<WallGraphSegment>& input) {
         WallGraph expected;
         TavroTest::BuildGraphPairwise(input, expected, 0.005);
-        WallGraph graph = Build(input);
+        WallGraph graph = GraphOf(input);
         ASSERT_EQ(graph.nodes.size(), expected.nodes.size()) << k;
         for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
             const auto& a = graph.nodes[n];
