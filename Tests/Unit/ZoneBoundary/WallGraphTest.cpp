@@ -161,6 +161,15 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
     scattered.push_back(Segment(NAN, 1, 2, 2));
     scattered.push_back(Segment(1, 1, INFINITY, 2));
     inputs.push_back(scattered);
+    // Short walls packed around the origin: many crossings and merges in the cells on either side.
+    std::uniform_real_distribution<double> nearOrigin(-0.15, 0.15), shortLength(-0.08, 0.08);
+    std::vector<WallGraphSegment> packed;
+    for (int i = 0; i < 200; ++i) {
+        const double x = nearOrigin(random), y = nearOrigin(random);
+        packed.push_back(i % 2 == 0 ? Segment(x, y, x + shortLength(random), y + shortLength(random))
+                                    : Segment(x, y, x + shortLength(random), y));
+    }
+    inputs.push_back(packed);
 
     // Each input on its own: a failed assertion stops only that input.
     auto compare = [](std::size_t k, const std::vector<WallGraphSegment>& input) {
