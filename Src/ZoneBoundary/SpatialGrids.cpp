@@ -13,11 +13,17 @@ struct Box {
     double x0, y0, x1, y1;
 };
 
+// A segment with one end that is not finite crosses nothing and is met by nothing, but its
+// finite end can still lie on another segment: its box is that end's.
 bool BoxOf(const WallGraphSegment& s, double margin, Box* box) {
-    if (!std::isfinite(s.x0) || !std::isfinite(s.y0) || !std::isfinite(s.x1) || !std::isfinite(s.y1))
+    const bool beginFinite = std::isfinite(s.x0) && std::isfinite(s.y0);
+    const bool endFinite = std::isfinite(s.x1) && std::isfinite(s.y1);
+    if (!beginFinite && !endFinite)
         return false;
-    *box = {std::min(s.x0, s.x1) - margin, std::min(s.y0, s.y1) - margin, std::max(s.x0, s.x1) + margin,
-            std::max(s.y0, s.y1) + margin};
+    const double x0 = beginFinite ? s.x0 : s.x1, y0 = beginFinite ? s.y0 : s.y1;
+    const double x1 = endFinite ? s.x1 : s.x0, y1 = endFinite ? s.y1 : s.y0;
+    *box = {std::min(x0, x1) - margin, std::min(y0, y1) - margin, std::max(x0, x1) + margin,
+            std::max(y0, y1) + margin};
     return true;
 }
 
@@ -94,15 +100,9 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
     }
 }
 
-namespace {
-
-constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
-
-} // namespace
-
 NodeGrid::NodeGrid(std::vector<Point2D>& nodes, double tolerance)
     : nodes(nodes), tolerance(tolerance), cellSize(std::max(8.0 * std::fabs(tolerance), 1e-9)) {
-    keys.assign(1024, kEmpty);
+    keys.assign(1024, 0);
     newest.assign(keys.size(), -1);
     for (std::size_t n = 0; n < nodes.size(); ++n)
         Insert(static_cast<Int32>(n));
@@ -125,7 +125,7 @@ std::size_t NodeGrid::Slot(std::uint64_t key) const {
     h ^= h >> 31;
     const std::size_t mask = keys.size() - 1;
     std::size_t slot = static_cast<std::size_t>(h) & mask;
-    while (keys[slot] != kEmpty && keys[slot] != key)
+    while (newest[slot] >= 0 && keys[slot] != key)
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -140,7 +140,7 @@ void NodeGrid::Insert(Int32 node) {
         Grow();
     const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
     const std::size_t slot = Slot(key);
-    if (keys[slot] == kEmpty) {
+    if (newest[slot] < 0) {
         keys[slot] = key;
         ++used;
     }
@@ -149,12 +149,12 @@ void NodeGrid::Insert(Int32 node) {
 }
 
 void NodeGrid::Grow() {
-    std::vector<std::uint64_t> oldKeys(keys.size() * 2, kEmpty);
+    std::vector<std::uint64_t> oldKeys(keys.size() * 2, 0);
     std::vector<Int32> oldNewest(keys.size() * 2, -1);
     oldKeys.swap(keys);
     oldNewest.swap(newest);
     for (std::size_t s = 0; s < oldKeys.size(); ++s) {
-        if (oldKeys[s] == kEmpty)
+        if (oldNewest[s] < 0)
             continue;
         const std::size_t slot = Slot(oldKeys[s]);
         keys[slot] = oldKeys[s];
@@ -166,11 +166,14 @@ Int32 NodeGrid::FindOrAdd(double x, double y) {
     const Int32 added = static_cast<Int32>(nodes.size());
     if (std::isfinite(x) && std::isfinite(y)) {
         const double t = std::fabs(tolerance), limit = tolerance * tolerance;
+        // The window is a little wider than the tolerance: rounding in the distance test may
+        // accept a node just outside it.
+        const double wx = t + 1e-9 * (t + std::fabs(x)), wy = t + 1e-9 * (t + std::fabs(y));
         Int32 best = -1;
-        for (std::int64_t cy = Cell(y - t); cy <= Cell(y + t); ++cy)
-            for (std::int64_t cx = Cell(x - t); cx <= Cell(x + t); ++cx) {
+        for (std::int64_t cy = Cell(y - wy); cy <= Cell(y + wy); ++cy)
+            for (std::int64_t cx = Cell(x - wx); cx <= Cell(x + wx); ++cx) {
                 const std::size_t slot = Slot(Key(cx, cy));
-                for (Int32 n = keys[slot] == kEmpty ? -1 : newest[slot]; n >= 0; n = older[n]) {
+                for (Int32 n = newest[slot]; n >= 0; n = older[n]) {
                     const double dx = nodes[n].x - x, dy = nodes[n].y - y;
                     if (dx * dx + dy * dy <= limit && (best < 0 || n < best))
                         best = n;

@@ -58,7 +58,8 @@ private:
     double tolerance;
     double cellSize;
     // Open addressing: each used slot holds a cell's key and its newest node; older nodes of the
-    // cell follow through `older`.
+    // cell follow through `older`. A slot is empty while it has no newest node (-1): every key
+    // value names a cell.
     std::vector<std::uint64_t> keys;
     std::vector<Int32> newest;
     std::vector<Int32> older; // per node

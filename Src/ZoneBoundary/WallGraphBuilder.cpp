@@ -157,6 +157,10 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
     }
 }
 
+Int32 WallGraphBuilder::FindOrAddNode(std::vector<Point2D>& nodes, double x, double y, double tolerance) {
+    return NodeGrid(nodes, tolerance).FindOrAdd(x, y);
+}
+
 void WallGraphBuilder::PruneDeadEnds(WallGraph& graph) {
     if (graph.edges.empty())
         return;

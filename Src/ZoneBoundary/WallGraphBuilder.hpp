@@ -15,6 +15,8 @@ public:
     // into one node. The graph's nodes and edges must be empty.
     static void BuildGraphFromSegments(const std::vector<WallGraphSegment>& segments, WallGraph& graph,
                                        double tolerance);
+    // The lowest-index node within the tolerance of (x, y), or a new node appended there.
+    static Int32 FindOrAddNode(std::vector<Point2D>& nodes, double x, double y, double tolerance);
     // Removes the edges that end in a node of degree 1, again and again; nodes stay.
     static void PruneDeadEnds(WallGraph& graph);
 };

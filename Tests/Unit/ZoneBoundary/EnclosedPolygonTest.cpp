@@ -17,11 +17,7 @@ using ::testing::Contains;
 using ::testing::UnorderedElementsAre;
 
 WallGraph Pruned(const std::vector<WallGraphSegment>& segments) {
-    WallGraph graph;
-    graph.segments = segments;
-    WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
-    WallGraphBuilder::PruneDeadEnds(graph);
-    return graph;
+    return TavroTest::GraphOf(segments, true);
 }
 
 API_Coord At(double x, double y) {
@@ -83,6 +79,8 @@ TEST_F(EnclosedPolygonTest, TheFaceChosenIsTheSmallestAroundThePoint) {
         {"right of two neighbouring rooms", Plus(Rectangle(0, 0, 8, 5), {Segment(4, 0, 4, 5)}), At(5, 2),
          nullptr, 20.0},
         {"a hall of 9900 m2", Rectangle(0, 0, 99, 100), At(50, 50), nullptr, 9900.0},
+        {"a corner just below and left of the origin", Rectangle(-0.02, -0.02, 4, 5), At(1, 2), nullptr,
+         4.02 * 5.02},
         {"a hall of 10100 m2", Rectangle(0, 0, 101, 100), At(50, 50),
          "Clicked point is outside any enclosed room", 0},
         {"a shaft met first", Plus(Rectangle(0, 0, 6, 5), Rectangle(3, 2, 4, 3)), At(1, 2.5), nullptr, 30.0},

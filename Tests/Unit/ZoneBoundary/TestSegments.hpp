@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZoneBoundary/WallGraph.hpp"
+#include "ZoneBoundary/WallGraphBuilder.hpp"
 
 #include <vector>
 
@@ -28,6 +28,16 @@ inline std::vector<WallGraphSegment> Plus(std::vector<WallGraphSegment> a,
                                           const std::vector<WallGraphSegment>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The graph of the segments as the wall-graph road builds it (5 mm tolerance), pruned or not.
+inline WallGraph GraphOf(const std::vector<WallGraphSegment>& segments, bool pruned = false) {
+    WallGraph graph;
+    graph.segments = segments;
+    WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
+    if (pruned)
+        WallGraphBuilder::PruneDeadEnds(graph);
+    return graph;
 }
 
 } // namespace TavroTest

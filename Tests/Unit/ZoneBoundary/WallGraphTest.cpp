@@ -15,6 +15,7 @@
 
 namespace {
 
+using TavroTest::GraphOf;
 using TavroTest::Plus;
 using TavroTest::Rectangle;
 using TavroTest::Segment;
@@ -22,13 +23,6 @@ using TavroTest::Segment;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-WallGraph Build(const std::vector<WallGraphSegment>& segments) {
-    WallGraph graph;
-    graph.segments = segments;
-    WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
-    return graph;
-}
 
 int Degree(const WallGraph& graph, double x, double y) {
     int degree = 0;
@@ -62,12 +56,34 @@ TEST_F(WallGraphTest, JunctionsCutTheWallThatIsMetAndJoinEndsWithinTheTolerance)
         {"collinear overlap", {Segment(0, 0, 2, 0), Segment(1, 0, 3, 0)}, 4, 4, 1, 0, 3},
     };
     for (const Case& c : cases) {
-        WallGraph graph = Build(c.segments);
+        WallGraph graph = GraphOf(c.segments);
         EXPECT_EQ(graph.nodes.size(), c.nodes) << c.name;
         EXPECT_EQ(graph.edges.size(), c.edges) << c.name;
         EXPECT_EQ(Degree(graph, c.x, c.y), c.degree) << c.name;
         for (const auto& e : graph.edges)
             EXPECT_NE(e.nodeA, e.nodeB) << c.name;
+    }
+}
+
+TEST_F(WallGraphTest, ANodeIsTheLowestIndexWithinTheToleranceOrANewOne) {
+    struct Case {
+        const char* name;
+        std::vector<Point2D> nodes;
+        double x, y;
+        Int32 found;
+    };
+    const Case cases[] = {
+        {"two within, the lower wins", {{0.006, 0}, {0, 0}, {0.003, 0.004}}, 0.003, 0, 0},
+        {"exactly at the tolerance", {{1, 1}, {1.005, 1}}, 1.005, 1, 0},
+        {"none within", {{0, 0}, {1, 0}}, 0.5, 0, 2},
+        {"below and left of the origin", {{-0.012, -0.01}}, -0.01, -0.01, 0},
+        {"no nodes yet", {}, 3, 4, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Point2D> nodes = c.nodes;
+        EXPECT_EQ(WallGraphBuilder::FindOrAddNode(nodes, c.x, c.y, 0.005), c.found) << c.name;
+        EXPECT_EQ(nodes.size(), c.nodes.size() + (static_cast<std::size_t>(c.found) == c.nodes.size()))
+            << c.name;
     }
 }
 
@@ -88,7 +104,7 @@ TEST_F(WallGraphTest, PruningRemovesWhatCannotBoundARoom) {
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
-        WallGraph graph = Build(c.segments);
+        WallGraph graph = GraphOf(c.segments);
         const std::size_t nodes = graph.nodes.size();
         WallGraphBuilder::PruneDeadEnds(graph);
         EXPECT_EQ(graph.edges.size(), c.kept) << c.name;
@@ -98,8 +114,9 @@ TEST_F(WallGraphTest, PruningRemovesWhatCannotBoundARoom) {
             EXPECT_LT(static_cast<std::size_t>(e.segmentIndex), room.size())
                 << c.name << ": " << s.x0 << "," << s.y0;
         }
-        if (c.kept == graph.edges.size() && c.segments.size() == room.size())
+        if (c.kept == graph.edges.size() && c.segments.size() == room.size()) {
             EXPECT_THAT(ReportTexts(), Not(Contains(HasSubstr("Pruned")))) << c.name;
+        }
     }
 }
 
@@ -135,14 +152,30 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
     inputs.push_back({Segment(-1e300, 0, 1e300, 0), Segment(0, -1e300, 0, 1e300), Segment(1, 1, 1, 1),
                       Segment(5, -1, 5, 1)});
     inputs.push_back({Segment(2, 2, 2, 2), Segment(2, 2, 2, 2)});
+    // Corners just below and left of the origin, and a wall whose finite end meets another.
+    inputs.push_back(Rectangle(-0.03, -0.03, 4, 5));
+    inputs.push_back({Segment(-0.01, -0.02, -0.01, 1), Segment(-0.013, -0.02, 1, -0.02)});
+    inputs.push_back({Segment(0, 0, 4, 0), Segment(NAN, 1, 2, 0.003), Segment(3, INFINITY, 3, -0.002)});
+    // A point a hair below a cell's edge, merged with a node on the other side.
+    inputs.push_back({Segment(-1e-19, 0, -1e-19, 1), Segment(0.005, 0, 0.005, -1)});
     scattered.push_back(Segment(NAN, 1, 2, 2));
     scattered.push_back(Segment(1, 1, INFINITY, 2));
     inputs.push_back(scattered);
+    // Short walls packed around the origin: many crossings and merges in the cells on either side.
+    std::uniform_real_distribution<double> nearOrigin(-0.15, 0.15), shortLength(-0.08, 0.08);
+    std::vector<WallGraphSegment> packed;
+    for (int i = 0; i < 200; ++i) {
+        const double x = nearOrigin(random), y = nearOrigin(random);
+        packed.push_back(i % 2 == 0 ? Segment(x, y, x + shortLength(random), y + shortLength(random))
+                                    : Segment(x, y, x + shortLength(random), y));
+    }
+    inputs.push_back(packed);
 
-    for (std::size_t k = 0; k < inputs.size(); ++k) {
+    // Each input on its own: a failed assertion stops only that input.
+    auto compare = [](std::size_t k, const std::vector<WallGraphSegment>& input) {
         WallGraph expected;
-        TavroTest::BuildGraphPairwise(inputs[k], expected, 0.005);
-        WallGraph graph = Build(inputs[k]);
+        TavroTest::BuildGraphPairwise(input, expected, 0.005);
+        WallGraph graph = GraphOf(input);
         ASSERT_EQ(graph.nodes.size(), expected.nodes.size()) << k;
         for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
             const auto& a = graph.nodes[n];
@@ -164,7 +197,9 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
         for (std::size_t e = 0; e < graph.edges.size(); ++e)
             EXPECT_EQ(graph.edges[e].segmentIndex, prunedExpected.edges[e].segmentIndex)
                 << k << ": edge " << e;
-    }
+    };
+    for (std::size_t k = 0; k < inputs.size(); ++k)
+        compare(k, inputs[k]);
 }
 
 // Walls as the host has them: only the story's straight and trapezoidal walls with a length and
