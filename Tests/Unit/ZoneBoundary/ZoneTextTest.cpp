@@ -228,10 +228,11 @@ TEST_F(ZoneTextTest, TheDetectorWorksOnTheCurrentStory) {
         EXPECT_EQ(WallBasedBoundaryDetector::DetectBoundaryAtPoint(At(1.5, 2.0), zoneText), c.found)
             << c.name;
         EXPECT_EQ(HostDriver::LiveMemoryBlocks(), blocks) << c.name;
-        if (c.failSettings)
+        if (c.failSettings) {
             EXPECT_THAT(ReportTexts(),
                         testing::Contains("[WARNING] WallBasedBoundaryDetector: Failed to get story "
                                           "settings, using floor 0 (code: -2130313215)"));
+        }
         if (!c.found) {
             EXPECT_EQ(zoneText, GS::UniString()) << c.name;
             EXPECT_EQ(ReportTexts().back(), "[INFO] WallBasedBoundaryDetector: Failed to build wall graph")
