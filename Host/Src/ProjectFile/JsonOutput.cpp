@@ -15,11 +15,13 @@ void Key(Writer& writer, const char* name) {
 }
 
 void Number(Writer& writer, double value) {
-    double rounded = std::round(value * 1e6) / 1e6;
-    if (!std::isfinite(rounded)) {
+    if (!std::isfinite(value)) {
         writer.Null();
         return;
     }
+    // A value too large to scale has no digits below 1e-6 to round away.
+    const double scaled = value * 1e6;
+    double rounded = std::isfinite(scaled) ? std::round(scaled) / 1e6 : value;
     if (rounded == 0.0)
         rounded = 0.0; // no negative zero
     if (std::fabs(rounded) < 1e15 && rounded == std::floor(rounded))

@@ -273,6 +273,23 @@ TEST_F(ProjectFileTest, ErrorsNameTheValueAtFault) {
     }
 }
 
+// Values too large for the dump's rounding to scale are written as they are, not as null.
+TEST_F(ProjectFileTest, DumpsOfHugeValuesOpenBack) {
+    const char* const projects[] = {
+        R"({"elements": [{"type": "wall", "begin": [-1e305, 0], "end": [1e305, 0], "thickness": 0.2}]})",
+        R"({"elements": [{"type": "line", "begin": [1e300, -1e300], "end": [0, 0]}]})",
+        R"({"stories": {"list": [{"level": 1e305}]}})",
+        R"({"stories": {"list": [{"level": -1e308}, {"level": 1e308}]}})",
+    };
+    for (const char* project : projects) {
+        std::string error;
+        ASSERT_TRUE(Open(project, &error)) << project << ": " << error;
+        const std::string dump = HostDriver::DumpProject();
+        EXPECT_TRUE(Open(dump, &error)) << project << ": " << error << "\n" << dump;
+        EXPECT_EQ(HostDriver::DumpProject(), dump) << project;
+    }
+}
+
 TEST_F(ProjectFileTest, ADumpsOwnSectionsAreReadAndIgnored) {
     std::string error;
     ASSERT_TRUE(Open(R"({"undoSteps":[{"name":"x"}],"violations":["y"],"leaks":{"handles":5}})", &error))
