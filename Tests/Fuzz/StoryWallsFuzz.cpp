@@ -20,12 +20,10 @@ const char* const kProject = R"({"elements": [
   {"type": "wall", "id": "W4", "begin": [10, 10], "end": [12, 10], "thickness": 0.25}],
  "selection": ["W1", "W2", "W3", "W4"]})";
 
-// The host keeps every report line and call; a fresh host with the project reopened now and then
-// keeps a long run's memory flat.
+// Each input starts from a fresh host with the project opened again: the host keeps every report
+// line and call, and records piling up over a run would make libFuzzer take them for leaks (and
+// stop looking for real ones).
 void OpenProject() {
-    static unsigned runs = 0;
-    if (runs++ % 4096 != 0)
-        return;
     ReaderFuzz::ResetHost();
     std::string error;
     ReaderFuzz::Check(HostDriver::OpenProjectText(kProject, "", &error));
