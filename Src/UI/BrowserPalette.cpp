@@ -64,44 +64,19 @@ GSErrCode BrowserPalette::SelectionChangeHandler(const API_Neig*) {
 }
 
 GSErrCode BrowserPalette::PaletteControlCallBack(Int32, API_PaletteMessageID messageID, GS::IntPtr param) {
-    try {
-        switch (messageID) {
-        case APIPalMsg_ClosePalette:
-            if (HasInstance())
-                GetInstance().Hide();
-            break;
-        case APIPalMsg_HidePalette_Begin:
-            if (HasInstance() && GetInstance().IsVisible())
-                GetInstance().Hide();
-            break;
-        case APIPalMsg_HidePalette_End:
-            if (HasInstance() && !GetInstance().IsVisible())
-                GetInstance().Show();
-            break;
-        case APIPalMsg_DisableItems_Begin:
-            if (HasInstance() && GetInstance().IsVisible())
-                GetInstance().DisableItems();
-            break;
-        case APIPalMsg_DisableItems_End:
-            if (HasInstance() && GetInstance().IsVisible())
-                GetInstance().EnableItems();
-            break;
-        case APIPalMsg_OpenPalette:
+    static const PaletteRegistration::PaletteActions actions = {
+        HasInstance,
+        [] { return GetInstance().IsVisible(); },
+        [] { GetInstance().Show(); },
+        [] { GetInstance().Hide(); },
+        [] { GetInstance().DisableItems(); },
+        [] { GetInstance().EnableItems(); },
+        [] {
             if (HasInstance())
                 GetInstance().Show();
-            break;
-        case APIPalMsg_IsPaletteVisible:
-            if (param != 0)
-                *reinterpret_cast<bool*>(param) = HasInstance() && GetInstance().IsVisible();
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
-        // The host gets no exception back; the palette stays as it was.
-        Logger::Error("BrowserPalette", "Exception in PaletteControlCallBack");
-    }
-    return NoError;
+        },
+    };
+    return PaletteRegistration::AnswerControlMessage(messageID, param, actions, "BrowserPalette");
 }
 
 GSErrCode BrowserPalette::RegisterPaletteControlCallBack() {

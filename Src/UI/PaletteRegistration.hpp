@@ -15,4 +15,22 @@ Int32 ReferenceId(const GS::Guid& guid);
 
 GSErrCode Register(const GS::Guid& guid, APIPaletteControlCallBackProc* callback);
 
+// What a palette does for the host's palette-control messages.
+struct PaletteActions {
+    bool (*exists)();
+    bool (*visible)(); // called only when it exists
+    void (*show)();
+    void (*hide)();
+    void (*disableItems)();
+    void (*enableItems)();
+    void (*open)(); // the host opens the palette
+};
+
+// Answers one palette-control message the same way for every palette: close and hide hide it,
+// the end of a hide shows it again, items are disabled and enabled while it is visible, and the
+// visibility question is answered through `param`. Nothing thrown reaches the host; it is logged
+// under `tag`.
+GSErrCode AnswerControlMessage(API_PaletteMessageID messageID, GS::IntPtr param,
+                               const PaletteActions& actions, const char* tag);
+
 } // namespace PaletteRegistration

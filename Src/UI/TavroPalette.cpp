@@ -282,45 +282,20 @@ void TavroPalette::OnUploadButtonClicked() {
 }
 
 GSErrCode TavroPalette::PaletteControlCallBack(Int32, API_PaletteMessageID messageID, GS::IntPtr param) {
-    try {
-        switch (messageID) {
-        case APIPalMsg_ClosePalette:
-            if (HasInstance())
-                GetInstance().HidePalette();
-            break;
-        case APIPalMsg_HidePalette_Begin:
-            if (HasInstance() && GetInstance().IsVisible())
-                GetInstance().HidePalette();
-            break;
-        case APIPalMsg_HidePalette_End:
-            if (HasInstance() && !GetInstance().IsVisible())
-                GetInstance().ShowPalette();
-            break;
-        case APIPalMsg_DisableItems_Begin:
-            if (HasInstance() && GetInstance().IsVisible())
-                GetInstance().DisableItems();
-            break;
-        case APIPalMsg_DisableItems_End:
-            if (HasInstance() && GetInstance().IsVisible())
-                GetInstance().EnableItems();
-            break;
-        case APIPalMsg_OpenPalette:
+    static const PaletteRegistration::PaletteActions actions = {
+        HasInstance,
+        [] { return GetInstance().IsVisible(); },
+        [] { GetInstance().ShowPalette(); },
+        [] { GetInstance().HidePalette(); },
+        [] { GetInstance().DisableItems(); },
+        [] { GetInstance().EnableItems(); },
+        [] {
             if (!HasInstance())
                 CreateInstance();
             GetInstance().ShowPalette();
-            break;
-        case APIPalMsg_IsPaletteVisible:
-            if (param != 0)
-                *reinterpret_cast<bool*>(param) = HasInstance() && GetInstance().IsVisible();
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
-        // The host gets no exception back; the palette stays as it was.
-        Logger::Error(kTag, "Exception in PaletteControlCallBack");
-    }
-    return NoError;
+        },
+    };
+    return PaletteRegistration::AnswerControlMessage(messageID, param, actions, kTag);
 }
 
 GSErrCode TavroPalette::RegisterPaletteControlCallBack() {
