@@ -112,7 +112,8 @@ TEST_F(ScopeReportTest, ContextReachesTheSampleOnlyInsideAScope) {
     const auto& single = events[1]->event;
     EXPECT_EQ(Text(single["message"]["formatted"]), "table failed");
     EXPECT_EQ(single.GetObject().FindMember("extra"), single.MemberEnd());
-    EXPECT_EQ(events[1]->payload.find("T2"), std::string::npos);
+    // The context text, quotes and all: the payload's timestamps hold a "T2" from 20:00 on.
+    EXPECT_EQ(events[1]->payload.find("'T2'"), std::string::npos);
 }
 
 TEST_F(ScopeReportTest, NestedScopesReportInnerFirstAndKeepTheirErrorsApart) {
