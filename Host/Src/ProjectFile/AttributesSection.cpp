@@ -360,8 +360,8 @@ void ReadAttributes(const Node& value, ReadContext& context) {
             std::string why;
             if (place && Model::CheckAttribute(attributes, *place, &why) != NoError)
                 members.Fail("the new project's " + Model::AttributeTypeName(codec->type) + " \"" +
-                             Utf8(place->name) + "\" no longer fits (" + why + "): give \"" + codec->member +
-                             "\" too");
+                             Model::Utf8Text(place->name) + "\" no longer fits (" + why + "): give \"" +
+                             codec->member + "\" too");
         }
 }
 

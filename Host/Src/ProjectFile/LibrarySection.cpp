@@ -90,7 +90,7 @@ void ReadLibrary(const Node& value, ReadContext& context) {
         for (std::size_t j = 0; j < i; ++j)
             if (library.parts[i].unId == library.parts[j].unId)
                 list.Item(static_cast<rapidjson::SizeType>(i))
-                    .Fail("the id of \"" + Utf8(library.parts[j].name) + "\" is used twice");
+                    .Fail("the id of \"" + Model::Utf8Text(library.parts[j].name) + "\" is used twice");
     context.project.library = library;
 }
 
@@ -113,7 +113,7 @@ void WriteParts(Writer& writer, const Model::Library& library) {
             std::string parent = part.parentUnId;
             for (const Model::LibraryPart& other : library.parts)
                 if (other.unId == part.parentUnId)
-                    parent = Utf8(other.name);
+                    parent = Model::Utf8Text(other.name);
             Text(writer, parent);
         }
         if (!part.file.empty()) {
