@@ -14,7 +14,7 @@ namespace {
 void ReadZone(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_ZoneType& zone = element.record.zone;
     if (auto name = members.Optional("name"))
-        SetRecordText(zone.roomName, API_UniLongNameLen, name->UniText());
+        Model::SetRecordText(zone.roomName, API_UniLongNameLen, name->UniText());
     if (auto category = members.Optional("category"))
         zone.catInd = ReadAttributeReference(*category, context.project.undoable.attributes, API_ZoneCatID);
     zone.manual = true;
@@ -24,7 +24,7 @@ void ReadZone(ObjectReader& members, ReadContext& context, Model::StoredElement&
 
 void WriteZone(Writer& writer, const Model::Project& project, const Model::StoredElement& element) {
     Key(writer, "name");
-    Text(writer, RecordText(element.record.zone.roomName, API_UniLongNameLen));
+    Text(writer, Model::RecordText(element.record.zone.roomName, API_UniLongNameLen));
     if (element.record.zone.catInd != Model::DefaultRecord(project, element.Head().type).zone.catInd) {
         Key(writer, "category");
         WriteAttributeReference(writer, project.undoable.attributes, API_ZoneCatID,

@@ -139,7 +139,7 @@ void ReadSurface(ObjectReader& members, const Model::Attributes&, StoredAttribut
         if (name.GetLength() + 1 > API_UniLongNameLen)
             texture->Fail("a texture name holds " + std::to_string(API_UniLongNameLen - 1) +
                           " characters at most");
-        SetRecordText(surface.texture.texName, API_UniLongNameLen, name);
+        Model::SetRecordText(surface.texture.texName, API_UniLongNameLen, name);
     }
     if (auto status = members.Optional("textureStatus"))
         surface.texture.status = status->Integer();
@@ -156,7 +156,7 @@ void WriteSurface(Writer& writer, const Model::Attributes&, const StoredAttribut
     Key(writer, "transparency");
     writer.Int(surface.transpPc);
     Key(writer, "texture");
-    Text(writer, RecordText(surface.texture.texName, API_UniLongNameLen));
+    Text(writer, Model::RecordText(surface.texture.texName, API_UniLongNameLen));
     Key(writer, "textureStatus");
     writer.Int(surface.texture.status);
 }
@@ -270,7 +270,7 @@ void ReadZoneCategory(ObjectReader& members, const Model::Attributes&, StoredAtt
         GS::UniString text = code->UniText();
         if (text.GetLength() + 1 > API_UniLongNameLen)
             code->Fail("a code holds " + std::to_string(API_UniLongNameLen - 1) + " characters at most");
-        SetRecordText(category.catCode, API_UniLongNameLen, text);
+        Model::SetRecordText(category.catCode, API_UniLongNameLen, text);
     }
     if (auto colour = members.Optional("color"))
         category.rgb = ReadColour(*colour);
@@ -278,7 +278,7 @@ void ReadZoneCategory(ObjectReader& members, const Model::Attributes&, StoredAtt
 
 void WriteZoneCategory(Writer& writer, const Model::Attributes&, const StoredAttribute& attribute) {
     Key(writer, "code");
-    Text(writer, RecordText(attribute.record.zoneCat.catCode, API_UniLongNameLen));
+    Text(writer, Model::RecordText(attribute.record.zoneCat.catCode, API_UniLongNameLen));
     Key(writer, "color");
     WriteColour(writer, attribute.record.zoneCat.rgb);
 }

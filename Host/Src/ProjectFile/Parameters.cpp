@@ -35,7 +35,7 @@ void SetParameterValue(API_AddParType& parameter, const Node& value) {
         if (text.GetLength() + 1 > API_UniLongNameLen)
             value.Fail("a text parameter holds " + std::to_string(API_UniLongNameLen - 1) +
                        " characters at most");
-        SetRecordText(parameter.value.uStr, API_UniLongNameLen, text);
+        Model::SetRecordText(parameter.value.uStr, API_UniLongNameLen, text);
     } else if (parameter.typeID == APIParT_Boolean) {
         parameter.value.real = value.Bool() ? 1.0 : 0.0;
     } else {
@@ -45,7 +45,7 @@ void SetParameterValue(API_AddParType& parameter, const Node& value) {
 
 void WriteParameterValue(Writer& writer, const API_AddParType& parameter) {
     if (parameter.typeID == APIParT_CString)
-        Text(writer, RecordText(parameter.value.uStr, API_UniLongNameLen));
+        Text(writer, Model::RecordText(parameter.value.uStr, API_UniLongNameLen));
     else if (parameter.typeID == APIParT_Boolean)
         writer.Bool(parameter.value.real != 0.0);
     else
