@@ -5,6 +5,7 @@
 #include "ElementCodecs.hpp"
 
 #include "Model/Attributes.hpp"
+#include "NamedValues.hpp"
 
 #include <cmath>
 
@@ -19,11 +20,6 @@ struct TableCodec {
     const char* member;
     void (*read)(ObjectReader& members, const Model::Attributes& attributes, StoredAttribute& attribute);
     void (*write)(Writer& writer, const Model::Attributes& attributes, const StoredAttribute& attribute);
-};
-
-template <typename Enum> struct Named {
-    const char* name;
-    Enum value;
 };
 
 const Named<API_FillSubtype> kFillKinds[] = {
@@ -50,17 +46,9 @@ const Named<short> kUses[] = {{"wall", APICWall_ForWall},
 template <typename Enum, std::size_t N>
 Enum ReadNamed(const Node& node, const Named<Enum> (&names)[N], const char* what) {
     std::string text = node.Text();
-    for (const auto& n : names)
-        if (text == n.name)
-            return n.value;
+    if (std::optional<Enum> value = ValueNamed(text, names))
+        return *value;
     node.Fail("unknown " + std::string(what) + " \"" + text + "\"");
-}
-
-template <typename Enum, std::size_t N> std::string NameOf(Enum value, const Named<Enum> (&names)[N]) {
-    for (const auto& n : names)
-        if (n.value == value)
-            return n.name;
-    return std::string();
 }
 
 double ReadFinite(const Node& node) {

@@ -2,6 +2,7 @@
 // new project's catalogue stays; the dump writes it when it differs from a new project's.
 
 #include "ElementCodecs.hpp"
+#include "NamedValues.hpp"
 
 #include "Model/Library.hpp"
 
@@ -9,24 +10,16 @@ namespace ProjectFile {
 
 namespace {
 
-const std::pair<const char*, API_LibTypeID> kKinds[] = {
+const Named<API_LibTypeID> kKinds[] = {
     {"door", APILib_DoorID}, {"window", APILib_WindowID}, {"object", APILib_ObjectID},
     {"lamp", APILib_LampID}, {"other", APILib_SpecID},
 };
 
 API_LibTypeID ReadKind(const Node& node) {
     std::string text = node.Text();
-    for (const auto& [name, kind] : kKinds)
-        if (text == name)
-            return kind;
+    if (std::optional<API_LibTypeID> kind = ValueNamed(text, kKinds))
+        return *kind;
     node.Fail("unknown kind \"" + text + "\"");
-}
-
-const char* KindName(API_LibTypeID kind) {
-    for (const auto& [name, k] : kKinds)
-        if (k == kind)
-            return name;
-    return "other";
 }
 
 // "{main}-{revision}": two identifiers in braces.
@@ -101,7 +94,7 @@ void WriteParts(Writer& writer, const Model::Library& library) {
         Key(writer, "name");
         Text(writer, part.name);
         Key(writer, "kind");
-        Text(writer, std::string(KindName(part.type)));
+        Text(writer, NameOf(part.type, kKinds, "other"));
         Key(writer, "placeable");
         writer.Bool(part.placeable);
         Key(writer, "template");

@@ -1,6 +1,7 @@
 // Parameters of library parts and placed parts in the project file.
 
 #include "ElementCodecs.hpp"
+#include "NamedValues.hpp"
 
 #include <cstring>
 
@@ -10,20 +11,13 @@ namespace {
 
 // Parameter types by their names in the file; a number, a text or a truth value alone is of the
 // first three.
-const std::pair<const char*, API_AddParID> kParameterTypes[] = {
+const Named<API_AddParID> kParameterTypes[] = {
     {"real", APIParT_RealNum},        {"text", APIParT_CString},        {"boolean", APIParT_Boolean},
     {"integer", APIParT_Integer},     {"length", APIParT_Length},       {"angle", APIParT_Angle},
     {"lightSwitch", APIParT_LightSw}, {"colorRGB", APIParT_ColRGB},     {"intensity", APIParT_Intens},
     {"lineType", APIParT_LineTyp},    {"material", APIParT_Mater},      {"fillPattern", APIParT_FillPat},
     {"penColor", APIParT_PenCol},     {"separator", APIParT_Separator}, {"title", APIParT_Title},
 };
-
-const char* ParameterTypeName(API_AddParID type) {
-    for (const auto& [name, id] : kParameterTypes)
-        if (id == type)
-            return name;
-    return "real";
-}
 
 bool HasNoValue(API_AddParID type) {
     return type == APIParT_Separator || type == APIParT_Title;
@@ -69,14 +63,10 @@ std::vector<API_AddParType> ReadParameters(const Node& node) {
             ObjectReader typed(value);
             Node typeNode = typed.Required("type");
             std::string typeName = typeNode.Text();
-            bool known = false;
-            for (const auto& [text, id] : kParameterTypes)
-                if (typeName == text) {
-                    parameter.typeID = id;
-                    known = true;
-                }
-            if (!known)
+            std::optional<API_AddParID> type = ValueNamed(typeName, kParameterTypes);
+            if (!type)
                 typeNode.Fail("unknown parameter type \"" + typeName + "\"");
+            parameter.typeID = *type;
             if (!HasNoValue(parameter.typeID))
                 SetParameterValue(parameter, typed.Required("value"));
             typed.Finish();
@@ -104,7 +94,7 @@ void WriteParameters(Writer& writer, const std::vector<API_AddParType>& paramete
         }
         writer.StartObject();
         Key(writer, "type");
-        Text(writer, std::string(ParameterTypeName(type)));
+        Text(writer, NameOf(type, kParameterTypes, "real"));
         if (!HasNoValue(type)) {
             Key(writer, "value");
             WriteParameterValue(writer, parameter);
