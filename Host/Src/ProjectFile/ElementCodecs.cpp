@@ -25,15 +25,6 @@ const ElementCodec* FindElementCodec(API_ElemTypeID type) {
     return it == Codecs().end() ? nullptr : &it->second;
 }
 
-void SetPolygon(Model::StoredElement& element, const std::vector<std::vector<API_Coord>>& contours,
-                bool closed) {
-    element.memo.SetContours(contours, closed);
-    API_Polygon* poly = Model::PolygonOf(element.record);
-    poly->nCoords = static_cast<Int32>(element.memo.coords.size()) - 1;
-    poly->nSubPolys = static_cast<Int32>(contours.size());
-    poly->nArcs = 0;
-}
-
 std::vector<std::vector<API_Coord>> ReadArea(ObjectReader& members) {
     std::vector<std::vector<API_Coord>> contours{members.Required("outline").Points(true)};
     if (auto holes = members.Optional("holes"))

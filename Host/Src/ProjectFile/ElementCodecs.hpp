@@ -28,9 +28,6 @@ const ElementCodec* FindElementCodec(API_ElemTypeID type);
 
 // Helpers of the type codecs.
 
-// The element's polygon in its memo and the record's counts (contours closed for areas).
-void SetPolygon(Model::StoredElement& element, const std::vector<std::vector<API_Coord>>& contours,
-                bool closed);
 // "outline" and "holes": the contours of an area.
 std::vector<std::vector<API_Coord>> ReadArea(ObjectReader& members);
 void WriteArea(Writer& writer, const Model::StoredElement& element);
