@@ -168,6 +168,14 @@ API_Polygon* PolygonOf(API_Element& element) {
     }
 }
 
+void SetPolygon(StoredElement& element, const std::vector<std::vector<API_Coord>>& contours, bool closed) {
+    element.memo.SetContours(contours, closed);
+    API_Polygon* poly = PolygonOf(element.record);
+    poly->nCoords = static_cast<Int32>(element.memo.coords.size()) - 1;
+    poly->nSubPolys = static_cast<Int32>(contours.size());
+    poly->nArcs = 0;
+}
+
 double WallLength(const API_WallType& wall) {
     return std::hypot(wall.endC.x - wall.begC.x, wall.endC.y - wall.begC.y);
 }

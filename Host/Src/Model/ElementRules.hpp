@@ -14,6 +14,8 @@ bool HasPolygon(API_ElemTypeID type);
 bool HasAreaPolygon(API_ElemTypeID type);
 // The record's polygon counts, for the types that have a polygon.
 API_Polygon* PolygonOf(API_Element& element);
+// The element's polygon in its memo and the record's counts (contours closed for areas).
+void SetPolygon(StoredElement& element, const std::vector<std::vector<API_Coord>>& contours, bool closed);
 
 // Checks a new or changed element against the project: its story, its geometry, and what it
 // refers to (owner wall, parent, library part, hotlink node). `memo` is null when none is given.

@@ -3,6 +3,7 @@
 #include "Journal.hpp"
 #include "Memory/MemoryLedger.hpp"
 #include "Project.hpp"
+#include "RecordText.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -52,13 +53,6 @@ std::string TextOf(const char* field, std::size_t capacity) {
     return std::string(field, strnlen(field, capacity));
 }
 
-GS::UniString TextOf(const GS::UniChar* field, std::size_t capacity) {
-    GS::UniString text;
-    for (std::size_t i = 0; i < capacity && field[i] != 0; ++i)
-        text.Append(field[i]);
-    return text;
-}
-
 // The main identifier of a unique identifier: the text before "-{".
 std::string MainId(const std::string& unId) {
     return unId.substr(0, unId.find("-{"));
@@ -72,7 +66,7 @@ bool Matches(const Model::LibraryPart& part, const API_LibPart& wanted, bool onl
     std::string unId = TextOf(wanted.ownUnID, API_UnIDLen);
     if (!unId.empty())
         return part.unId == unId || MainId(part.unId) == MainId(unId);
-    GS::UniString name = TextOf(wanted.docu_UName, API_UniLongNameLen);
+    GS::UniString name = Model::RecordText(wanted.docu_UName, API_UniLongNameLen);
     return name.IsEmpty() || part.name == name;
 }
 

@@ -63,7 +63,7 @@ std::string Project::NameOf(const API_Guid& guid) const {
 }
 
 std::string GuidText(const API_Guid& guid) {
-    return APIGuidToString(guid).ToCStr(0, MaxUSize, CC_UTF8).Get();
+    return Utf8Text(APIGuidToString(guid));
 }
 
 std::string Utf8Text(const GS::UniString& text) {

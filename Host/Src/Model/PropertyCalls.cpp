@@ -77,8 +77,7 @@ GSErrCode ACAPI_Element_SetProperty(const API_Guid& elemGuid, const API_Property
     if (!Model::IsValidValue(*definition, property.value))
         return Model::Journal::Refuse("ACAPI_Element_SetProperty", APIERR_BADPARS,
                                       "the value does not fit the definition \"" +
-                                          std::string(definition->name.ToCStr(0, MaxUSize, CC_UTF8).Get()) +
-                                          "\"");
+                                          Model::Utf8Text(definition->name) + "\"");
     if (property.isDefault)
         element->properties.erase(definition->guid);
     else

@@ -32,11 +32,13 @@ struct WallEnd {
 
 // Where exactly two walls end at one point (an L), the host joins them: the crossing of their
 // bodies fills the notch their square ends leave on the outer side. Nearly straight joints and
-// junctions of more walls are left as they are.
-std::vector<RoomGeometry::Ring> CornerJoints(const std::vector<const API_WallType*>& walls) {
+// junctions of more walls are left as they are. `bodies` holds each wall's footprint.
+std::vector<RoomGeometry::Ring> CornerJoints(const std::vector<const API_WallType*>& walls,
+                                             const std::vector<RoomGeometry::Ring>& bodies) {
     std::map<std::pair<long long, long long>, std::vector<WallEnd>> ends;
-    for (const API_WallType* wall : walls) {
-        const std::vector<API_Coord> body = WallFootprint(*wall);
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        const API_WallType* wall = walls[i];
+        const RoomGeometry::Ring& body = bodies[i];
         const double length = WallLength(*wall);
         const API_Coord along{(wall->endC.x - wall->begC.x) / length, (wall->endC.y - wall->begC.y) / length};
         const double half1 = std::hypot(body[2].x - body[1].x, body[2].y - body[1].y) / 2.0;
@@ -115,7 +117,7 @@ GSErrCode DetectRoom(const Project& project, const API_ZoneType& zone,
         footprints.push_back(body);
         lines.push_back({wall.begC, wall.endC});
     }
-    for (RoomGeometry::Ring& joint : CornerJoints(walls))
+    for (RoomGeometry::Ring& joint : CornerJoints(walls, footprints))
         footprints.push_back(joint);
     RoomGeometry::Room room = zone.refLineFlag ? RoomGeometry::ByReferenceLines(lines, footprints, at)
                                                : RoomGeometry::ByInnerEdges(footprints, at);

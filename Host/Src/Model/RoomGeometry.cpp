@@ -64,6 +64,11 @@ bool OnStraightRun(const API_Coord& a, const API_Coord& b, const API_Coord& c) {
            (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) > 0.0;
 }
 
+// The order in which rings start and holes are listed: lowest y, then lowest x.
+bool LowerLeft(const API_Coord& a, const API_Coord& b) {
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
 // The corners of a boundary cycle as written: repeated corners and corners on a straight run
 // left out, from the lowest-leftmost one (lowest y, then lowest x). Empty when no area is left.
 template <typename Circulator> Ring Written(Circulator ccb) {
@@ -86,10 +91,7 @@ template <typename Circulator> Ring Written(Circulator ccb) {
     }
     if (ring.size() < 3)
         return {};
-    auto lowest = std::min_element(ring.begin(), ring.end(), [](const API_Coord& a, const API_Coord& b) {
-        return a.y < b.y || (a.y == b.y && a.x < b.x);
-    });
-    std::rotate(ring.begin(), lowest, ring.end());
+    std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), LowerLeft), ring.end());
     return ring;
 }
 
@@ -103,9 +105,8 @@ template <typename Face> Room FoundRoom(Face face) {
     for (auto hole = face->inner_ccbs_begin(); hole != face->inner_ccbs_end(); ++hole)
         if (Ring ring = Written(*hole); !ring.empty())
             holes.push_back(ring);
-    std::sort(holes.begin(), holes.end(), [](const Ring& a, const Ring& b) {
-        return a.front().y < b.front().y || (a.front().y == b.front().y && a.front().x < b.front().x);
-    });
+    std::sort(holes.begin(), holes.end(),
+              [](const Ring& a, const Ring& b) { return LowerLeft(a.front(), b.front()); });
     room.contours.insert(room.contours.end(), holes.begin(), holes.end());
     return room;
 }

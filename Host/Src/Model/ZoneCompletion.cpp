@@ -1,5 +1,6 @@
 #include "ZoneCompletion.hpp"
 
+#include "ElementRules.hpp"
 #include "MemoData.hpp"
 #include "RoomDetection.hpp"
 
@@ -13,11 +14,7 @@ GSErrCode CompleteZone(const Project& project, StoredElement& element) {
         std::vector<std::vector<API_Coord>> contours;
         if (GSErrCode err = DetectRoom(project, zone, &contours))
             return err;
-        element.memo.SetContours(contours, true);
-        element.memo.parcs.clear();
-        zone.poly.nCoords = static_cast<Int32>(element.memo.coords.size()) - 1;
-        zone.poly.nSubPolys = static_cast<Int32>(contours.size());
-        zone.poly.nArcs = 0;
+        SetPolygon(element, contours, true);
     }
     auto contours = element.memo.Contours();
     double area = 0.0;

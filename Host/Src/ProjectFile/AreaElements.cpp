@@ -3,6 +3,7 @@
 #include "ElementCodecs.hpp"
 
 #include "Model/ElementDefaults.hpp"
+#include "Model/ElementRules.hpp"
 #include "Model/ZoneCompletion.hpp"
 
 namespace ProjectFile {
@@ -14,17 +15,17 @@ namespace {
 void ReadZone(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_ZoneType& zone = element.record.zone;
     if (auto name = members.Optional("name"))
-        SetRecordText(zone.roomName, API_UniLongNameLen, name->UniText());
+        Model::SetRecordText(zone.roomName, API_UniLongNameLen, name->UniText());
     if (auto category = members.Optional("category"))
         zone.catInd = ReadAttributeReference(*category, context.project.undoable.attributes, API_ZoneCatID);
     zone.manual = true;
-    SetPolygon(element, ReadArea(members), true);
+    Model::SetPolygon(element, ReadArea(members), true);
     Model::CompleteZone(context.project, element);
 }
 
 void WriteZone(Writer& writer, const Model::Project& project, const Model::StoredElement& element) {
     Key(writer, "name");
-    Text(writer, RecordText(element.record.zone.roomName, API_UniLongNameLen));
+    Text(writer, Model::RecordText(element.record.zone.roomName, API_UniLongNameLen));
     if (element.record.zone.catInd != Model::DefaultRecord(project, element.Head().type).zone.catInd) {
         Key(writer, "category");
         WriteAttributeReference(writer, project.undoable.attributes, API_ZoneCatID,
@@ -36,7 +37,7 @@ void WriteZone(Writer& writer, const Model::Project& project, const Model::Store
 // {"type":"slab","outline":[...],"holes":[...],"thickness":0.25,"composite":"Floor Slab"}
 void ReadSlab(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_SlabType& slab = element.record.slab;
-    SetPolygon(element, ReadArea(members), true);
+    Model::SetPolygon(element, ReadArea(members), true);
     ReadStructure(members, context.project, slab.modelElemStructureType, slab.buildingMaterial,
                   slab.composite);
     if (auto thickness = members.Optional("thickness")) {

@@ -5,6 +5,7 @@
 #include "ElementCodecs.hpp"
 
 #include "Model/Attributes.hpp"
+#include "NamedValues.hpp"
 
 #include <cmath>
 
@@ -19,11 +20,6 @@ struct TableCodec {
     const char* member;
     void (*read)(ObjectReader& members, const Model::Attributes& attributes, StoredAttribute& attribute);
     void (*write)(Writer& writer, const Model::Attributes& attributes, const StoredAttribute& attribute);
-};
-
-template <typename Enum> struct Named {
-    const char* name;
-    Enum value;
 };
 
 const Named<API_FillSubtype> kFillKinds[] = {
@@ -50,17 +46,9 @@ const Named<short> kUses[] = {{"wall", APICWall_ForWall},
 template <typename Enum, std::size_t N>
 Enum ReadNamed(const Node& node, const Named<Enum> (&names)[N], const char* what) {
     std::string text = node.Text();
-    for (const auto& n : names)
-        if (text == n.name)
-            return n.value;
+    if (std::optional<Enum> value = ValueNamed(text, names))
+        return *value;
     node.Fail("unknown " + std::string(what) + " \"" + text + "\"");
-}
-
-template <typename Enum, std::size_t N> std::string NameOf(Enum value, const Named<Enum> (&names)[N]) {
-    for (const auto& n : names)
-        if (n.value == value)
-            return n.name;
-    return std::string();
 }
 
 double ReadFinite(const Node& node) {
@@ -139,7 +127,7 @@ void ReadSurface(ObjectReader& members, const Model::Attributes&, StoredAttribut
         if (name.GetLength() + 1 > API_UniLongNameLen)
             texture->Fail("a texture name holds " + std::to_string(API_UniLongNameLen - 1) +
                           " characters at most");
-        SetRecordText(surface.texture.texName, API_UniLongNameLen, name);
+        Model::SetRecordText(surface.texture.texName, API_UniLongNameLen, name);
     }
     if (auto status = members.Optional("textureStatus"))
         surface.texture.status = status->Integer();
@@ -156,7 +144,7 @@ void WriteSurface(Writer& writer, const Model::Attributes&, const StoredAttribut
     Key(writer, "transparency");
     writer.Int(surface.transpPc);
     Key(writer, "texture");
-    Text(writer, RecordText(surface.texture.texName, API_UniLongNameLen));
+    Text(writer, Model::RecordText(surface.texture.texName, API_UniLongNameLen));
     Key(writer, "textureStatus");
     writer.Int(surface.texture.status);
 }
@@ -270,7 +258,7 @@ void ReadZoneCategory(ObjectReader& members, const Model::Attributes&, StoredAtt
         GS::UniString text = code->UniText();
         if (text.GetLength() + 1 > API_UniLongNameLen)
             code->Fail("a code holds " + std::to_string(API_UniLongNameLen - 1) + " characters at most");
-        SetRecordText(category.catCode, API_UniLongNameLen, text);
+        Model::SetRecordText(category.catCode, API_UniLongNameLen, text);
     }
     if (auto colour = members.Optional("color"))
         category.rgb = ReadColour(*colour);
@@ -278,7 +266,7 @@ void ReadZoneCategory(ObjectReader& members, const Model::Attributes&, StoredAtt
 
 void WriteZoneCategory(Writer& writer, const Model::Attributes&, const StoredAttribute& attribute) {
     Key(writer, "code");
-    Text(writer, RecordText(attribute.record.zoneCat.catCode, API_UniLongNameLen));
+    Text(writer, Model::RecordText(attribute.record.zoneCat.catCode, API_UniLongNameLen));
     Key(writer, "color");
     WriteColour(writer, attribute.record.zoneCat.rgb);
 }
@@ -360,8 +348,8 @@ void ReadAttributes(const Node& value, ReadContext& context) {
             std::string why;
             if (place && Model::CheckAttribute(attributes, *place, &why) != NoError)
                 members.Fail("the new project's " + Model::AttributeTypeName(codec->type) + " \"" +
-                             Utf8(place->name) + "\" no longer fits (" + why + "): give \"" + codec->member +
-                             "\" too");
+                             Model::Utf8Text(place->name) + "\" no longer fits (" + why + "): give \"" +
+                             codec->member + "\" too");
         }
 }
 

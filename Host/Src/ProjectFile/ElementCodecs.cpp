@@ -25,15 +25,6 @@ const ElementCodec* FindElementCodec(API_ElemTypeID type) {
     return it == Codecs().end() ? nullptr : &it->second;
 }
 
-void SetPolygon(Model::StoredElement& element, const std::vector<std::vector<API_Coord>>& contours,
-                bool closed) {
-    element.memo.SetContours(contours, closed);
-    API_Polygon* poly = Model::PolygonOf(element.record);
-    poly->nCoords = static_cast<Int32>(element.memo.coords.size()) - 1;
-    poly->nSubPolys = static_cast<Int32>(contours.size());
-    poly->nArcs = 0;
-}
-
 std::vector<std::vector<API_Coord>> ReadArea(ObjectReader& members) {
     std::vector<std::vector<API_Coord>> contours{members.Required("outline").Points(true)};
     if (auto holes = members.Optional("holes"))
@@ -51,21 +42,6 @@ void WriteArea(Writer& writer, const Model::StoredElement& element) {
     for (std::size_t k = 1; k < contours.size(); ++k)
         Points(writer, contours[k]);
     writer.EndArray();
-}
-
-GS::UniString RecordText(const GS::UniChar* field, std::size_t capacity) {
-    std::size_t length = 0;
-    while (length < capacity && field[length] != 0)
-        ++length;
-    return GS::UniString(field, static_cast<USize>(length));
-}
-
-void SetRecordText(GS::UniChar* field, std::size_t capacity, const GS::UniString& text) {
-    std::size_t i = 0;
-    for (; i < text.GetLength() && i + 1 < capacity; ++i)
-        field[i] = text[static_cast<UIndex>(i)];
-    for (; i < capacity; ++i)
-        field[i] = 0;
 }
 
 } // namespace ProjectFile

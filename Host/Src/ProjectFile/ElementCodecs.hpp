@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/RecordText.hpp"
 #include "Sections.hpp"
 
 #include <functional>
@@ -27,15 +28,9 @@ const ElementCodec* FindElementCodec(API_ElemTypeID type);
 
 // Helpers of the type codecs.
 
-// The element's polygon in its memo and the record's counts (contours closed for areas).
-void SetPolygon(Model::StoredElement& element, const std::vector<std::vector<API_Coord>>& contours,
-                bool closed);
 // "outline" and "holes": the contours of an area.
 std::vector<std::vector<API_Coord>> ReadArea(ObjectReader& members);
 void WriteArea(Writer& writer, const Model::StoredElement& element);
-// A name field of a record (zero-terminated UTF-16).
-GS::UniString RecordText(const GS::UniChar* field, std::size_t capacity);
-void SetRecordText(GS::UniChar* field, std::size_t capacity, const GS::UniString& text);
 // An attribute by its name in the file, null for none (index 0); the writer writes null for none.
 API_AttributeIndex ReadAttributeReference(const Node& node, const Model::Attributes& attributes,
                                           API_AttrTypeID type);

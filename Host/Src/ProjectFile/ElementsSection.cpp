@@ -14,7 +14,7 @@ namespace {
 API_PropertyValue ReadPropertyValue(const Node& node, const API_PropertyDefinition& definition) {
     API_PropertyValue value;
     value.variantStatus = API_VariantStatusNormal;
-    std::string name = Utf8(definition.name);
+    std::string name = Model::Utf8Text(definition.name);
     switch (definition.collectionType) {
     case API_PropertySingleChoiceEnumerationCollectionType: {
         const API_SingleEnumerationVariant* choice = Model::FindEnumValue(definition, node.UniText());

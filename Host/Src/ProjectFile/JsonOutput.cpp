@@ -1,14 +1,12 @@
 #include "JsonOutput.hpp"
 
+#include "Model/Project.hpp"
+
 #include <rapidjson/document.h>
 
 #include <cmath>
 
 namespace ProjectFile {
-
-std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
 
 void Key(Writer& writer, const char* name) {
     writer.Key(name);
@@ -35,7 +33,7 @@ void Text(Writer& writer, const std::string& text) {
 }
 
 void Text(Writer& writer, const GS::UniString& text) {
-    Text(writer, Utf8(text));
+    Text(writer, Model::Utf8Text(text));
 }
 
 void Point(Writer& writer, const API_Coord& point) {

@@ -17,8 +17,6 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 // a line each; everything deeper stays compact.
 std::string Layout(const std::string& compactObject);
 
-std::string Utf8(const GS::UniString& text);
-
 void Key(Writer& writer, const char* name);
 void Number(Writer& writer, double value);
 void Text(Writer& writer, const std::string& text);

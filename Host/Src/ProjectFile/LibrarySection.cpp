@@ -2,6 +2,7 @@
 // new project's catalogue stays; the dump writes it when it differs from a new project's.
 
 #include "ElementCodecs.hpp"
+#include "NamedValues.hpp"
 
 #include "Model/Library.hpp"
 
@@ -9,24 +10,16 @@ namespace ProjectFile {
 
 namespace {
 
-const std::pair<const char*, API_LibTypeID> kKinds[] = {
+const Named<API_LibTypeID> kKinds[] = {
     {"door", APILib_DoorID}, {"window", APILib_WindowID}, {"object", APILib_ObjectID},
     {"lamp", APILib_LampID}, {"other", APILib_SpecID},
 };
 
 API_LibTypeID ReadKind(const Node& node) {
     std::string text = node.Text();
-    for (const auto& [name, kind] : kKinds)
-        if (text == name)
-            return kind;
+    if (std::optional<API_LibTypeID> kind = ValueNamed(text, kKinds))
+        return *kind;
     node.Fail("unknown kind \"" + text + "\"");
-}
-
-const char* KindName(API_LibTypeID kind) {
-    for (const auto& [name, k] : kKinds)
-        if (k == kind)
-            return name;
-    return "other";
 }
 
 // "{main}-{revision}": two identifiers in braces.
@@ -90,7 +83,7 @@ void ReadLibrary(const Node& value, ReadContext& context) {
         for (std::size_t j = 0; j < i; ++j)
             if (library.parts[i].unId == library.parts[j].unId)
                 list.Item(static_cast<rapidjson::SizeType>(i))
-                    .Fail("the id of \"" + Utf8(library.parts[j].name) + "\" is used twice");
+                    .Fail("the id of \"" + Model::Utf8Text(library.parts[j].name) + "\" is used twice");
     context.project.library = library;
 }
 
@@ -101,7 +94,7 @@ void WriteParts(Writer& writer, const Model::Library& library) {
         Key(writer, "name");
         Text(writer, part.name);
         Key(writer, "kind");
-        Text(writer, std::string(KindName(part.type)));
+        Text(writer, NameOf(part.type, kKinds, "other"));
         Key(writer, "placeable");
         writer.Bool(part.placeable);
         Key(writer, "template");
@@ -113,7 +106,7 @@ void WriteParts(Writer& writer, const Model::Library& library) {
             std::string parent = part.parentUnId;
             for (const Model::LibraryPart& other : library.parts)
                 if (other.unId == part.parentUnId)
-                    parent = Utf8(other.name);
+                    parent = Model::Utf8Text(other.name);
             Text(writer, parent);
         }
         if (!part.file.empty()) {

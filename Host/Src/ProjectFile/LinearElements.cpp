@@ -3,6 +3,7 @@
 #include "ElementCodecs.hpp"
 
 #include "Model/ElementDefaults.hpp"
+#include "Model/ElementRules.hpp"
 
 namespace ProjectFile {
 
@@ -49,7 +50,7 @@ void WriteLine(Writer& writer, const Model::Project&, const Model::StoredElement
 
 // {"type":"polyline","points":[[0,0],[1,0],[1,1]]}
 void ReadPolyline(ObjectReader& members, ReadContext&, Model::StoredElement& element) {
-    SetPolygon(element, {members.Required("points").Points(false)}, false);
+    Model::SetPolygon(element, {members.Required("points").Points(false)}, false);
 }
 
 void WritePolyline(Writer& writer, const Model::Project&, const Model::StoredElement& element) {

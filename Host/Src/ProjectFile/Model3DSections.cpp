@@ -2,6 +2,7 @@
 
 #include "BodyCodec.hpp"
 #include "ElementCodecs.hpp"
+#include "Model/ElementRules.hpp"
 
 namespace ProjectFile {
 
@@ -10,7 +11,7 @@ namespace {
 // {"type":"mesh","outline":[...],"holes":[...],"level":0.5,"bodies":[body, ...]}: a surface over
 // its outline; its 3D model is the bodies given (story-relative), or a thin plate of the outline.
 void ReadMesh(ObjectReader& members, ReadContext&, Model::StoredElement& element) {
-    SetPolygon(element, ReadArea(members), true);
+    Model::SetPolygon(element, ReadArea(members), true);
     if (auto level = members.Optional("level"))
         element.record.mesh.level = level->Number();
     if (auto bodies = members.Optional("bodies"))

@@ -1,6 +1,7 @@
 // Parameters of library parts and placed parts in the project file.
 
 #include "ElementCodecs.hpp"
+#include "NamedValues.hpp"
 
 #include <cstring>
 
@@ -10,20 +11,13 @@ namespace {
 
 // Parameter types by their names in the file; a number, a text or a truth value alone is of the
 // first three.
-const std::pair<const char*, API_AddParID> kParameterTypes[] = {
+const Named<API_AddParID> kParameterTypes[] = {
     {"real", APIParT_RealNum},        {"text", APIParT_CString},        {"boolean", APIParT_Boolean},
     {"integer", APIParT_Integer},     {"length", APIParT_Length},       {"angle", APIParT_Angle},
     {"lightSwitch", APIParT_LightSw}, {"colorRGB", APIParT_ColRGB},     {"intensity", APIParT_Intens},
     {"lineType", APIParT_LineTyp},    {"material", APIParT_Mater},      {"fillPattern", APIParT_FillPat},
     {"penColor", APIParT_PenCol},     {"separator", APIParT_Separator}, {"title", APIParT_Title},
 };
-
-const char* ParameterTypeName(API_AddParID type) {
-    for (const auto& [name, id] : kParameterTypes)
-        if (id == type)
-            return name;
-    return "real";
-}
 
 bool HasNoValue(API_AddParID type) {
     return type == APIParT_Separator || type == APIParT_Title;
@@ -35,7 +29,7 @@ void SetParameterValue(API_AddParType& parameter, const Node& value) {
         if (text.GetLength() + 1 > API_UniLongNameLen)
             value.Fail("a text parameter holds " + std::to_string(API_UniLongNameLen - 1) +
                        " characters at most");
-        SetRecordText(parameter.value.uStr, API_UniLongNameLen, text);
+        Model::SetRecordText(parameter.value.uStr, API_UniLongNameLen, text);
     } else if (parameter.typeID == APIParT_Boolean) {
         parameter.value.real = value.Bool() ? 1.0 : 0.0;
     } else {
@@ -45,7 +39,7 @@ void SetParameterValue(API_AddParType& parameter, const Node& value) {
 
 void WriteParameterValue(Writer& writer, const API_AddParType& parameter) {
     if (parameter.typeID == APIParT_CString)
-        Text(writer, RecordText(parameter.value.uStr, API_UniLongNameLen));
+        Text(writer, Model::RecordText(parameter.value.uStr, API_UniLongNameLen));
     else if (parameter.typeID == APIParT_Boolean)
         writer.Bool(parameter.value.real != 0.0);
     else
@@ -69,14 +63,10 @@ std::vector<API_AddParType> ReadParameters(const Node& node) {
             ObjectReader typed(value);
             Node typeNode = typed.Required("type");
             std::string typeName = typeNode.Text();
-            bool known = false;
-            for (const auto& [text, id] : kParameterTypes)
-                if (typeName == text) {
-                    parameter.typeID = id;
-                    known = true;
-                }
-            if (!known)
+            std::optional<API_AddParID> type = ValueNamed(typeName, kParameterTypes);
+            if (!type)
                 typeNode.Fail("unknown parameter type \"" + typeName + "\"");
+            parameter.typeID = *type;
             if (!HasNoValue(parameter.typeID))
                 SetParameterValue(parameter, typed.Required("value"));
             typed.Finish();
@@ -104,7 +94,7 @@ void WriteParameters(Writer& writer, const std::vector<API_AddParType>& paramete
         }
         writer.StartObject();
         Key(writer, "type");
-        Text(writer, std::string(ParameterTypeName(type)));
+        Text(writer, NameOf(type, kParameterTypes, "real"));
         if (!HasNoValue(type)) {
             Key(writer, "value");
             WriteParameterValue(writer, parameter);

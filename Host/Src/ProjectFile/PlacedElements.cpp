@@ -73,8 +73,9 @@ void WriteObject(Writer& writer, const Model::Project& project, const Model::Sto
     Key(writer, "angle");
     Number(writer, object.angle);
     Key(writer, "part");
-    Text(writer, project.library.HasIndex(object.libInd) ? Utf8(project.library.At(object.libInd).name)
-                                                         : std::string());
+    Text(writer, project.library.HasIndex(object.libInd)
+                     ? Model::Utf8Text(project.library.At(object.libInd).name)
+                     : std::string());
     WriteParameters(writer, element.memo.params);
     Key(writer, "variation");
     WriteVariation(writer, element.record.header.type.variationID);

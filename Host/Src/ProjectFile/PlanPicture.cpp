@@ -206,7 +206,7 @@ std::string StyleOf(const Model::Project& project, const Model::StoredElement& e
 
 std::string LayerName(const Model::Project& project, API_AttributeIndex layer) {
     const Model::StoredAttribute* attribute = project.undoable.attributes.Find(API_LayerID, layer);
-    return attribute != nullptr ? Utf8(attribute->name) : std::to_string(layer);
+    return attribute != nullptr ? Model::Utf8Text(attribute->name) : std::to_string(layer);
 }
 
 } // namespace
@@ -233,7 +233,7 @@ std::string PlanPicture(const Model::Project& project) {
     for (std::size_t i = 0; i < stories.list.size(); ++i) {
         short index = static_cast<short>(stories.firstIndex + static_cast<short>(i));
         Frame frame{columnWidth * static_cast<double>(i) + kMargin, kHeader + kMargin, bounds};
-        std::string storyName = Utf8(stories.list[i].name);
+        std::string storyName = Model::Utf8Text(stories.list[i].name);
         svg += "<g id=\"story-" + std::to_string(index) + "\">\n<text class=\"story-name\" x=\"" +
                Num(frame.left) + "\" y=\"" + Num(kHeader * 0.8) + "\">" +
                Escaped("Story " + std::to_string(index) + (storyName.empty() ? "" : ": " + storyName)) +
@@ -265,13 +265,13 @@ std::string PlanPicture(const Model::Project& project) {
                 continue;
             API_Coord at = Centroid(contours.front());
             svg += "<text class=\"zone-name\" x=\"" + frame.X(at.x) + "\" y=\"" + frame.Y(at.y) + "\">" +
-                   Escaped(Utf8(GS::UniString(element->record.zone.roomName))) + "</text>\n";
+                   Escaped(Model::Utf8Text(GS::UniString(element->record.zone.roomName))) + "</text>\n";
         }
         for (const Model::StoredElement* element : onStory)
             if (element->Type() == API_LabelID && element->memo.textContent.has_value())
                 svg += "<text class=\"label\" x=\"" + frame.X(element->record.label.begC.x) + "\" y=\"" +
                        frame.Y(element->record.label.begC.y) + "\">" +
-                       Escaped(Utf8(*element->memo.textContent)) + "</text>\n";
+                       Escaped(Model::Utf8Text(*element->memo.textContent)) + "</text>\n";
         svg += "</g>\n";
     }
     return svg + "</svg>\n";

@@ -2,6 +2,7 @@
 // {"at": [x, y], "method": "inner" | "reference" | "both", "fail": "0x81060069"} or
 // {"at": [x, y], "method": ..., "outline": [[x, y], ...], "holes": [...]}.
 
+#include "NamedValues.hpp"
 #include "Sections.hpp"
 
 #include <cinttypes>
@@ -14,14 +15,12 @@ namespace {
 
 using Method = Model::RoomOverride::Method;
 
-const std::pair<const char*, Method> kMethods[] = {
+const Named<Method> kMethods[] = {
     {"inner", Method::Inner}, {"reference", Method::Reference}, {"both", Method::Both}};
 
 Method ReadMethod(const Node& node) {
-    std::string text = node.Text();
-    for (const auto& [name, method] : kMethods)
-        if (text == name)
-            return method;
+    if (std::optional<Method> method = ValueNamed(node.Text(), kMethods))
+        return *method;
     node.Fail("must be \"inner\", \"reference\" or \"both\"");
 }
 
@@ -89,9 +88,7 @@ void WriteRooms(Writer& writer, const Model::Project& project) {
         Key(writer, "at");
         Point(writer, room.at);
         Key(writer, "method");
-        for (const auto& [name, method] : kMethods)
-            if (method == room.method)
-                Text(writer, std::string(name));
+        Text(writer, NameOf(room.method, kMethods));
         if (room.fail != NoError) {
             char code[16];
             std::snprintf(code, sizeof code, "0x%08" PRIX32, static_cast<UInt32>(room.fail));
