@@ -1,6 +1,7 @@
 #include "ZoneBoundary/TemporaryZoneCreator.hpp"
 
 #include "Builders/BuilderUtils.hpp"
+#include "Commands/ElementMemoGuard.hpp"
 #include "Core/Logger.hpp"
 
 #include "ACAPinc.h"
@@ -55,13 +56,13 @@ GSErrCode TemporaryZoneCreator::TryCreateZone(const API_Coord& point, bool refer
     Logger::Info(kTag, GS::UniString::Printf(GS::UniString("Trying %s method at (%.2f, %.2f)"),
                                              MethodName(referenceLine), point.x, point.y));
     API_Element element;
-    API_ElementMemo memo = {};
+    ElementMemoGuard guard;
+    API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_ZoneID;
     GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
     if (err != NoError) {
         Logger::Error(kTag, GS::UniString::Printf(
                                 GS::UniString("ACAPI_Element_GetDefaults failed with error code %d"), err));
-        ACAPI_DisposeElemMemoHdls(&memo);
         return err;
     }
     element.header.type.typeID = API_ZoneID;
@@ -78,7 +79,6 @@ GSErrCode TemporaryZoneCreator::TryCreateZone(const API_Coord& point, bool refer
     Tavro::Builders::CopyToUniField(zone.roomName, API_UniLongNameLen, GS::UniString("TempZone"));
 
     err = ACAPI_Element_Create(&element, &memo);
-    ACAPI_DisposeElemMemoHdls(&memo);
     if (err != NoError) {
         Logger::Info(kTag, GS::UniString::Printf(
                                GS::UniString("%s method failed with error code %d (0x%08X) on floor %d"),
