@@ -2,6 +2,7 @@
 
 #include "Builders/BuilderUtils.hpp"
 #include "Builders/MaterialManager.hpp"
+#include "Commands/ElementMemoGuard.hpp"
 #include "Core/Logger.hpp"
 #include "Data/BIMImportSettings.hpp"
 
@@ -23,11 +24,11 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
     }
 
     API_Element element;
-    API_ElementMemo memo;
+    ElementMemoGuard guard;
+    API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_SlabID;
     GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
     if (err != NoError) {
-        ACAPI_DisposeElemMemoHdls(&memo);
         Logger::Error(kTag, GS::UniString::Printf("Slab GetDefaults failed: %d", err));
         return err;
     }
@@ -35,7 +36,6 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
     API_AttributeIndex tavroMaterial = APIInvalidAttributeIndex;
     err = MaterialManager::GetTavroMaterial(tavroMaterial);
     if (err != NoError) {
-        ACAPI_DisposeElemMemoHdls(&memo);
         Logger::Error(
             kTag, GS::UniString::Printf("Failed to get Tavro material for slab creation (code: %d)", err));
         return err;
@@ -67,15 +67,12 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
 
     const USize polylineCount = outline.polylines.GetSize();
     if (polylineCount == 0) {
-        ACAPI_DisposeElemMemoHdls(&memo);
         Logger::Error(kTag, "Polygon has no polylines");
         return APIERR_NOTFOUND;
     }
     err = ConvertTavroPolygonToApiPolygon(outline, slab.poly, memo, kTag, false, PointTransform(), true);
-    if (err != NoError) {
-        ACAPI_DisposeElemMemoHdls(&memo);
+    if (err != NoError)
         return err;
-    }
     if (polylineCount > 1) {
         const int holes = static_cast<int>(polylineCount) - 1;
         Logger::Info(kTag,
@@ -84,7 +81,6 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
     }
 
     err = ACAPI_Element_Create(&element, &memo);
-    ACAPI_DisposeElemMemoHdls(&memo);
     if (err != NoError) {
         Logger::Error(kTag, GS::UniString::Printf("Slab creation failed: error code %d (0x%X)", err,
                                                   static_cast<unsigned>(err)));

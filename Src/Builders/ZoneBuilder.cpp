@@ -1,6 +1,7 @@
 #include "Builders/ZoneBuilder.hpp"
 
 #include "Builders/BuilderUtils.hpp"
+#include "Commands/ElementMemoGuard.hpp"
 #include "Core/Logger.hpp"
 
 #include "HashTable.hpp"
@@ -73,11 +74,11 @@ void SetCategory(API_Element& element, const GS::UniString& categoryName, bool l
 // both position points; the memo is released on every path.
 GSErrCode CreateZone(const ZoneRequest& request, API_Guid& zoneGuid) {
     API_Element element;
-    API_ElementMemo memo;
+    ElementMemoGuard guard;
+    API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_ZoneID;
     GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
     if (err != NoError) {
-        ACAPI_DisposeElemMemoHdls(&memo);
         Logger::Error(kTag, GS::UniString::Printf("Zone GetDefaults failed: %d", err));
         return err;
     }
@@ -91,16 +92,13 @@ GSErrCode CreateZone(const ZoneRequest& request, API_Guid& zoneGuid) {
 
     const USize polylineCount = request.outline->polylines.GetSize();
     if (polylineCount == 0) {
-        ACAPI_DisposeElemMemoHdls(&memo);
         Logger::Error(kTag, request.noPolygonText);
         return APIERR_NOTFOUND;
     }
     err = ConvertTavroPolygonToApiPolygon(*request.outline, element.zone.poly, memo, kTag, true,
                                           request.transform, true);
-    if (err != NoError) {
-        ACAPI_DisposeElemMemoHdls(&memo);
+    if (err != NoError)
         return err;
-    }
     if (polylineCount > 1) {
         const int holes = static_cast<int>(polylineCount) - 1;
         Logger::Info(kTag, GS::UniString::Printf(request.subPolygonsText, static_cast<int>(polylineCount),
@@ -112,7 +110,6 @@ GSErrCode CreateZone(const ZoneRequest& request, API_Guid& zoneGuid) {
         element.zone.refPos = *request.position;
     }
     err = ACAPI_Element_Create(&element, &memo);
-    ACAPI_DisposeElemMemoHdls(&memo);
     if (err != NoError) {
         if (request.failureOnFloor) {
             Logger::Error(kTag,

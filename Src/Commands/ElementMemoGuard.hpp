@@ -10,7 +10,7 @@ public:
     ElementMemoGuard& operator=(const ElementMemoGuard&) = delete;
     ~ElementMemoGuard() { ACAPI_DisposeElemMemoHdls(&memo); }
 
-    API_ElementMemo memo;
+    API_ElementMemo memo = {};
 };
 
 // The number of items of a memo handle (0 for none).

@@ -1,5 +1,7 @@
 #include "ZoneBoundary/TemporaryZoneCreator.hpp"
 
+#include "Builders/BuilderUtils.hpp"
+#include "Commands/ElementMemoGuard.hpp"
 #include "Core/Logger.hpp"
 
 #include "ACAPinc.h"
@@ -10,11 +12,6 @@ const char* const kTag = "TemporaryZoneCreator";
 
 const char* MethodName(bool referenceLine) {
     return referenceLine ? "Reference Line" : "Inner Edge";
-}
-
-void ReleaseHandle(GSHandle handle) {
-    if (handle != nullptr)
-        BMKillHandle(&handle);
 }
 
 } // namespace
@@ -59,23 +56,18 @@ GSErrCode TemporaryZoneCreator::TryCreateZone(const API_Coord& point, bool refer
     Logger::Info(kTag, GS::UniString::Printf(GS::UniString("Trying %s method at (%.2f, %.2f)"),
                                              MethodName(referenceLine), point.x, point.y));
     API_Element element;
-    API_ElementMemo memo = {};
+    ElementMemoGuard guard;
+    API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_ZoneID;
     GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
     if (err != NoError) {
         Logger::Error(kTag, GS::UniString::Printf(
                                 GS::UniString("ACAPI_Element_GetDefaults failed with error code %d"), err));
-        ACAPI_DisposeElemMemoHdls(&memo);
         return err;
     }
     element.header.type.typeID = API_ZoneID;
     // No polygon of its own: the host detects the outline from the walls around the point.
-    ReleaseHandle(reinterpret_cast<GSHandle>(memo.coords));
-    ReleaseHandle(reinterpret_cast<GSHandle>(memo.pends));
-    ReleaseHandle(reinterpret_cast<GSHandle>(memo.parcs));
-    memo.coords = nullptr;
-    memo.pends = nullptr;
-    memo.parcs = nullptr;
+    Tavro::Builders::ReleasePolygonHandles(memo);
     API_ZoneType& zone = element.zone;
     zone.manual = false;
     zone.refLineFlag = referenceLine;
@@ -84,12 +76,9 @@ GSErrCode TemporaryZoneCreator::TryCreateZone(const API_Coord& point, bool refer
     zone.stampGuid = APINULLGuid;
     zone.pos = point;
     zone.refPos = point;
-    const GS::UniString name("TempZone");
-    for (UIndex i = 0; i < API_UniLongNameLen; ++i)
-        zone.roomName[i] = i < name.GetLength() ? name[i] : GS::UniChar(0);
+    Tavro::Builders::CopyToUniField(zone.roomName, API_UniLongNameLen, GS::UniString("TempZone"));
 
     err = ACAPI_Element_Create(&element, &memo);
-    ACAPI_DisposeElemMemoHdls(&memo);
     if (err != NoError) {
         Logger::Info(kTag, GS::UniString::Printf(
                                GS::UniString("%s method failed with error code %d (0x%08X) on floor %d"),

@@ -14,7 +14,6 @@ namespace {
 const char* const kTag = "WallBoundaryMatcher";
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kMatchTolerance = 500.0; // mm
 constexpr GSErrCode kOutlineUnreadable = static_cast<GSErrCode>(0x81060068);
 
 double Distance(double ax, double ay, double bx, double by) {
@@ -66,7 +65,7 @@ GSErrCode WallBoundaryMatcher::FindMatchingWalls(const API_Guid& zoneGuid, GS::A
         for (const WallLine& line : lines) {
             if (line.floorInd != zone.header.floorInd)
                 continue;
-            if (SegmentsMatch(line.x0, line.y0, line.x1, line.y1, a.x, a.y, b.x, b.y, kMatchTolerance) &&
+            if (SegmentsMatch(line.x0, line.y0, line.x1, line.y1, a.x, a.y, b.x, b.y, MatchTolerance) &&
                 !walls.Contains(line.wall)) {
                 walls.Push(line.wall);
                 ++matched;

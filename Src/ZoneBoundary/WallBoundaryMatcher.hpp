@@ -8,6 +8,9 @@
 // Which walls lie along the edges of a zone's outline.
 class WallBoundaryMatcher {
 public:
+    // How far (mm) a wall's ends may lie from an outline edge that it matches.
+    static constexpr double MatchTolerance = 500.0;
+
     // A wall's reference line in millimetres.
     struct WallLine {
         API_Guid wall = APINULLGuid;

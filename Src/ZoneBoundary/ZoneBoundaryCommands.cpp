@@ -14,8 +14,7 @@ namespace {
 
 const char* const kTag = "ZoneBoundaryCommands";
 
-constexpr double kSearchMargin = 5000.0;  // mm
-constexpr double kMatchTolerance = 500.0; // mm
+constexpr double kSearchMargin = 5000.0; // mm
 
 } // namespace
 
@@ -70,7 +69,7 @@ GS::UniString ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(const API_Guid& zo
         // The first wall along the edge decides.
         for (const WallGeometry& wall : walls) {
             if (WallBoundaryMatcher::SegmentsMatch(wall.begin.x, wall.begin.y, wall.end.x, wall.end.y, a.x,
-                                                   a.y, b.x, b.y, kMatchTolerance)) {
+                                                   a.y, b.x, b.y, WallBoundaryMatcher::MatchTolerance)) {
                 outer[i] = wall.isExterior;
                 break;
             }

@@ -1,6 +1,7 @@
 #include "ZoneBoundary/ZoneBoundaryUtils.hpp"
 
 #include "Core/Logger.hpp"
+#include "Data/JsonText.hpp"
 #include "ZoneBoundary/TemporaryZoneCreator.hpp"
 #include "ZoneBoundary/WallBasedBoundaryDetector.hpp"
 #include "ZoneBoundary/ZoneBoundaryCommands.hpp"
@@ -10,8 +11,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-
-#include <string>
 
 namespace {
 
@@ -61,14 +60,6 @@ GSErrCode ExtractThroughTemporaryZone(const API_Coord& point, API_Guid& zone, GS
     return NoError;
 }
 
-std::string NarrowText(const GS::UniString& text) {
-    std::string narrow;
-    narrow.reserve(text.GetLength());
-    for (UIndex i = 0; i < text.GetLength(); ++i)
-        narrow += text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
-    return narrow;
-}
-
 } // namespace
 
 ZoneBoundaryUtils::ZoneExtractionResult ZoneBoundaryUtils::ExtractZoneDataAtPoint(const API_Coord& point) {
@@ -101,9 +92,9 @@ ZoneBoundaryUtils::ZoneExtractionResult ZoneBoundaryUtils::ExtractZoneDataAtPoin
         zoneText = detected;
     }
 
-    const std::string narrow = NarrowText(zoneText);
+    const Utf8Text utf8(zoneText);
     rapidjson::Document document;
-    document.Parse(narrow.c_str(), narrow.size());
+    document.Parse(utf8.Bytes(), utf8.Length());
     if (document.HasParseError()) {
         Logger::Error(kTag, GS::UniString::Printf(GS::UniString("JSON parse error at offset %u"),
                                                   static_cast<unsigned>(document.GetErrorOffset())));

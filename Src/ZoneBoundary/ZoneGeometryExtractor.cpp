@@ -1,5 +1,6 @@
 #include "ZoneBoundary/ZoneGeometryExtractor.hpp"
 
+#include "Commands/ElementMemoGuard.hpp"
 #include "Core/Logger.hpp"
 
 #include "ACAPinc.h"
@@ -9,10 +10,6 @@
 namespace {
 
 const char* const kTag = "ZoneGeometryExtractor";
-
-Int32 CoordCount(const API_ElementMemo& memo) {
-    return memo.coords == nullptr ? 0 : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / 16;
-}
 
 double AbsoluteArea(const API_Coord* coords, Int32 start, Int32 end) {
     double sum = 0.0;
@@ -41,19 +38,15 @@ bool ZoneGeometryExtractor::ExtractZoneBoundary(const API_Guid& zoneGuid,
     GSErrCode err = ACAPI_Element_Get(&element);
     if (err != NoError)
         return Fail(error, GS::UniString::Printf(GS::UniString("Failed to get zone element: %d"), err));
-    API_ElementMemo memo = {};
-    err = ACAPI_Element_GetMemo(zoneGuid, &memo, APIMemoMask_All);
+    ElementMemoGuard guard;
+    const API_ElementMemo& memo = guard.memo;
+    err = ACAPI_Element_GetMemo(zoneGuid, &guard.memo, APIMemoMask_All);
     if (err != NoError)
         return Fail(error, GS::UniString::Printf(GS::UniString("Failed to get zone memo: %d"), err));
 
-    struct MemoRelease {
-        API_ElementMemo& memo;
-        ~MemoRelease() { ACAPI_DisposeElemMemoHdls(&memo); }
-    } release{memo};
-
     if (memo.coords == nullptr || memo.pends == nullptr)
         return Fail(error, GS::UniString("Zone has no polygon coordinates"));
-    const Int32 count = CoordCount(memo);
+    const Int32 count = static_cast<Int32>(HandleItemCount(memo.coords));
     if (count <= 0)
         return Fail(error, GS::UniString("Zone has empty coords handle"));
     Int32 start = 0, end = 0;
@@ -87,9 +80,8 @@ bool ZoneGeometryExtractor::ExtractZoneBoundary(const API_Guid& zoneGuid,
 void ZoneGeometryExtractor::FindLargestSubpolygon(const API_ElementMemo& memo, Int32& start, Int32& end) {
     start = 0;
     end = 0;
-    const Int32 endCount =
-        memo.pends == nullptr ? 0 : BMGetHandleSize(reinterpret_cast<GSHandle>(memo.pends)) / 4;
-    const Int32 count = CoordCount(memo);
+    const Int32 endCount = static_cast<Int32>(HandleItemCount(memo.pends));
+    const Int32 count = static_cast<Int32>(HandleItemCount(memo.coords));
     if (endCount < 1 || count < 1)
         return;
     const Int32* pends = *memo.pends;
