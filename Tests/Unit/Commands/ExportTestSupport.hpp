@@ -6,6 +6,7 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 
 #include <rapidjson/document.h>
 
@@ -15,8 +16,7 @@ namespace ExportTest {
 
 // Opens the project text (elements, groups, selection ...) and fails the test when it cannot.
 inline void Open(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(HostDriver::OpenProjectText(text, "/tmp", &error)) << error;
+    TavroTest::OpenTextOrFail(text, "/tmp");
 }
 
 inline API_Guid Id(const char* name) {

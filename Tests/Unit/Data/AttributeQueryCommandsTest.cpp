@@ -1,6 +1,7 @@
 #include "DataTestSupport.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 #include "TempFolder.hpp"
 
 #include "Data/AttributeQueryCommands.hpp"
@@ -31,10 +32,7 @@ protected:
         HostTest::TearDown();
     }
 
-    static void Open(const std::string& project) {
-        std::string error;
-        ASSERT_TRUE(HostDriver::OpenProjectText(project, "/", &error)) << error;
-    }
+    static void Open(const std::string& project) { TavroTest::OpenTextOrFail(project, "/"); }
     static std::string Answer() {
         GS::Ref<JS::Base> reply =
             JSCommands::AttributeQueryCommands::GetAvailableElementTypes(GS::Ref<JS::Base>());
