@@ -1,5 +1,6 @@
 #include "DataTestSupport.hpp"
 #include "ModelDriver.hpp"
+#include "ParsedJson.hpp"
 #include "ProjectDriver.hpp"
 #include "ProjectText.hpp"
 #include "TempFolder.hpp"
@@ -211,9 +212,7 @@ TEST_F(CommaLocale, NumbersKeepTheirDecimalPoint) {
     const std::string answer = Answer();
     EXPECT_THAT(answer, ::testing::HasSubstr(R"("totalThickness":250.0,)"));
     EXPECT_THAT(answer, ::testing::HasSubstr(R"("width":1600})"));
-    rapidjson::Document doc;
-    doc.Parse(answer.c_str());
-    EXPECT_FALSE(doc.HasParseError()) << answer;
+    TavroTest::ParsedJson(answer); // fails the test when the answer does not parse
 }
 
 } // namespace

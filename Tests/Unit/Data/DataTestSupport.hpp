@@ -4,6 +4,7 @@
 
 #include "Fixtures.hpp"
 #include "HostTest.hpp"
+#include "ParsedJson.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -21,10 +22,7 @@ inline std::string Utf8(const GS::UniString& text) {
 
 // JSON written by a test.
 inline rapidjson::Document Json(const char* text) {
-    rapidjson::Document doc;
-    doc.Parse(text);
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
+    return TavroTest::ParsedJson(text);
 }
 
 // item written n times, for long lists.
