@@ -3,6 +3,7 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "TestSegments.hpp"
 #include "WallProjects.hpp"
 
 #include <cmath>
@@ -16,12 +17,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-API_Coord At(double x, double y) {
-    API_Coord point;
-    point.x = x;
-    point.y = y;
-    return point;
-}
+using TavroTest::At;
 
 // The zone text of the 4 x 5 m room: its inner faces, every wall exterior; by the temporary zone
 // from the host's lowest-leftmost corner, by the wall graph from the wall the ray meets.

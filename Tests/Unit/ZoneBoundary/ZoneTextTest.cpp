@@ -6,6 +6,7 @@
 
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
+#include "TestSegments.hpp"
 #include "WallProjects.hpp"
 
 #include "ACAPinc.h"
@@ -22,12 +23,7 @@ std::string Text(const GS::UniString& text) {
     return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 
-API_Coord At(double x, double y) {
-    API_Coord point;
-    point.x = x;
-    point.y = y;
-    return point;
-}
+using TavroTest::At;
 
 // A zone drawn by its outline (metres), with holes.
 std::string Zone(const std::vector<std::pair<double, double>>& outline,
