@@ -29,10 +29,6 @@ protected:
             return TemporaryZoneCreator::CreateTemporaryZoneAtPoint(point, zone);
         });
     }
-    static bool Logged(const std::string& line) {
-        auto lines = ReportTexts();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
 };
 
 // The record the host gets: an automatic zone named "TempZone" at the point, its method by the

@@ -53,10 +53,6 @@ protected:
         return result;
     }
     static std::string Text(const GS::UniString& text) { return text.ToCStr(0, MaxUSize, CC_UTF8).Get(); }
-    static bool Logged(const std::string& line) {
-        auto lines = ReportTexts();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
 };
 
 // Road 1 is the temporary zone; road 2, the wall graph, runs when no zone is made or the zone
