@@ -7,6 +7,7 @@
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
 #include "ProjectText.hpp"
+#include "Utf8.hpp"
 
 #include <rapidjson/document.h>
 
@@ -23,9 +24,7 @@ inline API_Guid Id(const char* name) {
     return HostDriver::ElementId(name);
 }
 
-inline std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
 // A mesh text of the context ({"vertices":...,"faces":...}) as a mesh.
 inline JSCommands::MeshData MeshOf(const rapidjson::Value& value) {

@@ -5,6 +5,7 @@
 #include "Fixtures.hpp"
 #include "HostTest.hpp"
 #include "ParsedJson.hpp"
+#include "Utf8.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -16,9 +17,7 @@ namespace DataTest {
 inline GS::UniString U(const char* utf8) {
     return GS::UniString(utf8, CC_UTF8);
 }
-inline std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
 // JSON written by a test.
 inline rapidjson::Document Json(const char* text) {

@@ -7,6 +7,7 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "TestSegments.hpp"
+#include "Utf8.hpp"
 #include "WallProjects.hpp"
 
 #include "ACAPinc.h"
@@ -19,9 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
 using TavroTest::At;
 
@@ -156,7 +155,7 @@ TEST_F(ZoneTextTest, AZonesTextAndItsWalls) {
     EXPECT_EQ(error, GS::UniString("kept"));
 
     const std::size_t blocks = HostDriver::LiveMemoryBlocks();
-    const std::string text = Text(JSCommands::ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(zone));
+    const std::string text = Utf8(JSCommands::ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(zone));
     EXPECT_THAT(text,
                 HasSubstr(R"("points":[[100,100,0],[3900,100,0],[3900,4900,0],[100,4900,0],[100,100,0]])"));
     EXPECT_THAT(Types(text), ElementsAre("outer", "simple", "outer", "outer"));
@@ -236,7 +235,7 @@ TEST_F(ZoneTextTest, TheDetectorWorksOnTheCurrentStory) {
             continue;
         }
         EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_GetPropertyValue") - values, 5) << c.name;
-        const std::string text = Text(zoneText);
+        const std::string text = Utf8(zoneText);
         EXPECT_THAT(
             text, HasSubstr(R"("points":[[3900,200,0],[3900,4900,0],[2000,4900,0],[100,4900,0],[100,100,0],)"
                             R"([2000,100,0],[2000,200,0],[3900,200,0]])"))
