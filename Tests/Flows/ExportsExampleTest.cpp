@@ -1,3 +1,4 @@
+#include "FileText.hpp"
 #include "Fixtures.hpp"
 #include "HostProgram.hpp"
 #include "MeshProperties.hpp"
@@ -14,12 +15,7 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using TavroTest::FileText;
 
 // The answers the host program printed for a page method, each as JSON.
 std::vector<std::string> Results(const std::string& output, const std::string& method) {
@@ -53,7 +49,7 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
     std::filesystem::create_directories(folder.Path() / "projects");
     std::filesystem::copy_file(examples / "projects" / "exports.json",
                                folder.Path() / "projects" / "exports.json");
-    auto run = TavroTest::RunHostProgram(ReadFile(examples / "exports.json"), {}, folder.Path().string());
+    auto run = TavroTest::RunHostProgram(FileText(examples / "exports.json"), {}, folder.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("violation")));
 
