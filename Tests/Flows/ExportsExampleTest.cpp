@@ -1,6 +1,8 @@
+#include "FileText.hpp"
 #include "Fixtures.hpp"
 #include "HostProgram.hpp"
 #include "MeshProperties.hpp"
+#include "ParsedJson.hpp"
 #include "TempFolder.hpp"
 
 #include <gmock/gmock.h>
@@ -13,12 +15,7 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using TavroTest::FileText;
 
 // The answers the host program printed for a page method, each as JSON.
 std::vector<std::string> Results(const std::string& output, const std::string& method) {
@@ -31,12 +28,7 @@ std::vector<std::string> Results(const std::string& output, const std::string& m
     return results;
 }
 
-rapidjson::Document Parsed(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    EXPECT_FALSE(doc.HasParseError()) << text.substr(0, 200);
-    return doc;
-}
+using TavroTest::ParsedJson;
 
 // Every mesh of a context group, depth first.
 void CollectMeshes(const rapidjson::Value& item, std::vector<MeshProperties::Mesh>& meshes) {
@@ -57,41 +49,41 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
     std::filesystem::create_directories(folder.Path() / "projects");
     std::filesystem::copy_file(examples / "projects" / "exports.json",
                                folder.Path() / "projects" / "exports.json");
-    auto run = TavroTest::RunHostProgram(ReadFile(examples / "exports.json"), {}, folder.Path().string());
+    auto run = TavroTest::RunHostProgram(FileText(examples / "exports.json"), {}, folder.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("violation")));
 
     std::vector<std::string> contexts = Results(run.output, "getContext");
     ASSERT_EQ(contexts.size(), 2u);
-    rapidjson::Document text = Parsed(contexts[0]);
+    rapidjson::Document text = ParsedJson(contexts[0]);
     ASSERT_TRUE(text.IsString());
-    rapidjson::Document context = Parsed(text.GetString());
+    rapidjson::Document context = ParsedJson(text.GetString());
     std::vector<MeshProperties::Mesh> meshes;
     CollectMeshes(context["value"], meshes);
     EXPECT_EQ(meshes.size(), 6u) << "two morphs, the slab, an object, the group's object and slab";
     for (std::size_t i = 0; i < meshes.size(); ++i)
         MeshProperties::ExpectClosedOutward(meshes[i], "context mesh " + std::to_string(i));
-    EXPECT_FALSE(Parsed(Parsed(contexts[1]).GetString())["success"].GetBool());
+    EXPECT_FALSE(ParsedJson(ParsedJson(contexts[1]).GetString())["success"].GetBool());
 
     std::vector<std::string> masses = Results(run.output, "getBuildingMassAsJson");
     ASSERT_EQ(masses.size(), 2u);
-    rapidjson::Document value = Parsed(masses[0]);
+    rapidjson::Document value = ParsedJson(masses[0]);
     ASSERT_EQ(value["value"].Size(), 2u);
     for (const auto& mesh : value["value"].GetArray())
         MeshProperties::ExpectClosedOutward(MeshProperties::MeshOf(mesh), "mass");
-    EXPECT_EQ(Parsed(masses[1])["success"].GetInt(), 0);
+    EXPECT_EQ(ParsedJson(masses[1])["success"].GetInt(), 0);
 
     // The grid lines, centerlines and story walls of the second selection.
     for (const char* method : {"getGridlines", "getCenterlines"}) {
         std::vector<std::string> answers = Results(run.output, method);
         ASSERT_EQ(answers.size(), 1u) << method;
-        EXPECT_STREQ(Parsed(answers[0])["type"].GetString(), "group") << method;
+        EXPECT_STREQ(ParsedJson(answers[0])["type"].GetString(), "group") << method;
     }
     std::vector<std::string> storyWalls = Results(run.output, "getStoryWalls");
     ASSERT_EQ(storyWalls.size(), 1u);
-    rapidjson::Document storyText = Parsed(storyWalls[0]);
+    rapidjson::Document storyText = ParsedJson(storyWalls[0]);
     ASSERT_TRUE(storyText.IsString());
-    EXPECT_TRUE(Parsed(storyText.GetString())["success"].GetBool());
+    EXPECT_TRUE(ParsedJson(storyText.GetString())["success"].GetBool());
 }
 
 } // namespace

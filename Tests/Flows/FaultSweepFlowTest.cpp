@@ -6,6 +6,7 @@
 #include "PaletteDriver.hpp"
 #include "PaletteIds.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 #include "WallProjects.hpp"
 
 namespace {
@@ -109,15 +110,11 @@ TEST_F(FaultSweepFlowTest, AvailableElementTypesPageCommand) {
 // A box morph and a slab grouped with an object, both selected: every road of the two mesh
 // exports reads the host.
 void OpenExportProject() {
-    std::string error;
-    bool opened = HostDriver::OpenProjectText(
+    TavroTest::OpenTextOrThrow(
         R"({"elements":[{"type":"morph","id":"M","body":{"box":[[0,0,0],[1,1,1]],"color":[1,0.5,0]}},
                     {"type":"slab","id":"S","outline":[[0,0],[2,0],[2,1]],"thickness":0.2},
                     {"type":"object","id":"O","position":[3,0],"part":"Door"}],
-                    "groups":[["S","O"]],"selection":["M","S"]})",
-        "", &error);
-    if (!opened)
-        throw std::runtime_error(error);
+                    "groups":[["S","O"]],"selection":["M","S"]})");
 }
 
 TEST_F(FaultSweepFlowTest, ModelExportPageCommands) {
@@ -130,8 +127,7 @@ TEST_F(FaultSweepFlowTest, ModelExportPageCommands) {
 
 TEST_F(FaultSweepFlowTest, GridLinesCenterlinesAndStoryWalls) {
     auto open = [] {
-        std::string error;
-        if (!HostDriver::OpenProjectText(R"({
+        TavroTest::OpenTextOrThrow(R"({
           "geolocation": {"surveyPoint": [1, 1, 0]},
           "stories": {"list": [{"level": 0}, {"level": 3}]},
           "elements": [
@@ -143,9 +139,7 @@ TEST_F(FaultSweepFlowTest, GridLinesCenterlinesAndStoryWalls) {
             {"type": "polyline", "id": "P1", "story": 1, "points": [[0, 0], [8, 0], [8, 6]]},
             {"type": "wall", "id": "W1", "begin": [0, 0], "end": [8, 0], "thickness": 0.2},
             {"type": "wall", "id": "W2", "begin": [20, 0], "end": [28, 0], "thickness": 0.2}],
-          "selection": ["G1", "G2", "L1", "P1", "W1", "W2"]})",
-                                         "", &error))
-            throw std::runtime_error(error);
+          "selection": ["G1", "G2", "L1", "P1", "W1", "W2"]})");
     };
     const std::string stories = JsonString(
         R"([{"id":"S1","exteriorPolygon":{"polylines":[{"points":[[-1000,-1000],[9000,-1000],[9000,7000],[-1000,7000]]}]}}])");

@@ -1,4 +1,5 @@
 #include "HostProgram.hpp"
+#include "FileText.hpp"
 #include "TempFolder.hpp"
 
 #include <gmock/gmock.h>
@@ -17,12 +18,7 @@ const char* const kTwoWalls = R"({"elements":[
     {"type":"wall","id":"W2","begin":[4,0],"end":[4,3],"thickness":0.2},
     {"type":"zone","id":"Z1","name":"Hall","outline":[[0,0],[4,0],[4,3],[0,3]]}]})";
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using TavroTest::FileText;
 
 void Write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -111,11 +107,11 @@ TEST(HostProgram, OpensTheScenariosProjectAndWritesTheDumpAndThePicture) {
                                          {"--svg", svg, "--dump", end}, folder.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, Not(HasSubstr("leaks:")));
-    std::string dump = Read(folder.Path() / "step.json"); // relative to the scenario
+    std::string dump = FileText(folder.Path() / "step.json"); // relative to the scenario
     EXPECT_THAT(dump, HasSubstr("\"properties\":{\"Position\":\"Exterior\"}"));
     EXPECT_THAT(dump, HasSubstr("\"selection\": [\n    \"W2\",\n    \"Z1\"\n  ]"));
-    EXPECT_EQ(Read(end), dump); // nothing changed after the dump step
-    EXPECT_THAT(Read(svg), HasSubstr("<text class=\"zone-name\" x=\"3\" y=\"3.5\">Hall</text>"));
+    EXPECT_EQ(FileText(end), dump); // nothing changed after the dump step
+    EXPECT_THAT(FileText(svg), HasSubstr("<text class=\"zone-name\" x=\"3\" y=\"3.5\">Hall</text>"));
 }
 
 TEST(HostProgram, AProjectOptionReplacesTheScenariosOwnProject) {
@@ -145,7 +141,7 @@ TEST(HostProgram, OpenNewAndUndoStepsActOnTheWholeProject) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_THAT(run.output, HasSubstr("project: opened, 3 elements\n"));
     EXPECT_THAT(run.output, HasSubstr("step 5 (undo): there is nothing to undo"));
-    EXPECT_THAT(Read(folder.Path() / "new.json"), HasSubstr("\"elements\": [],\n"));
+    EXPECT_THAT(FileText(folder.Path() / "new.json"), HasSubstr("\"elements\": [],\n"));
 }
 
 TEST(HostProgram, ProjectErrorsNameTheFileAndTheValueAtFault) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
+#include "FileText.hpp"
+
 #include <string>
 
 namespace TavroTest {
@@ -13,10 +13,7 @@ inline std::string FixturePath(const std::string& name) {
 
 // The bytes of a file in Tests/Fixtures; empty when it cannot be read.
 inline std::string FixtureText(const std::string& name) {
-    std::ifstream file(FixturePath(name), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return FileText(FixturePath(name));
 }
 
 // The built add-on module, for tests that load it as the host does.

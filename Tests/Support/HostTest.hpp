@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ protected:
         for (const auto& line : HostDriver::ReportLines())
             texts.push_back(line.text);
         return texts;
+    }
+    // Whether a report line of exactly this text was written.
+    static bool Logged(const std::string& line) {
+        const auto lines = ReportTexts();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 };
 

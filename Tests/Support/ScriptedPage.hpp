@@ -15,7 +15,7 @@ public:
     void Load(const GS::UniString& url) override { urls.push_back(url.ToCStr(0, MaxUSize, CC_UTF8).Get()); }
     bool Run(const GS::UniString& script, GS::UniString* message) override;
 
-    std::string failure;                           // non-empty: every script fails with this message
+    std::string failure; // non-empty: every script fails with this message
     std::vector<std::string> scripts;
     std::vector<std::string> urls;
 };

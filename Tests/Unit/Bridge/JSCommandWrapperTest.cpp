@@ -1,6 +1,7 @@
 #include "Bridge/JSCommandWrapper.hpp"
 
 #include "HostTest.hpp"
+#include "Utf8.hpp"
 
 #include <rapidjson/document.h>
 
@@ -16,7 +17,7 @@ GS::UniString TextOf(const GS::Ref<JS::Base>& reply) {
     return value == nullptr ? GS::UniString("<not a value>") : value->GetString();
 }
 
-std::string Utf8(const GS::UniString& text) { return text.ToCStr(0, MaxUSize, CC_UTF8).Get(); }
+using TavroTest::Utf8;
 
 TEST(EscapeJsonString, EscapesQuotesBackslashesAndControlCharacters) {
     const std::pair<const char*, const char*> cases[] = {
@@ -31,7 +32,8 @@ TEST(EscapeJsonString, EscapesQuotesBackslashesAndControlCharacters) {
 }
 
 TEST_F(WrapperTest, EnvelopesAreValidJsonWithoutBlanks) {
-    EXPECT_EQ(Utf8(TextOf(JSCommandWrapper::CreateSuccessResponse(GS::UniString()))), "{\"success\":true,\"message\":\"\"}");
+    EXPECT_EQ(Utf8(TextOf(JSCommandWrapper::CreateSuccessResponse(GS::UniString()))),
+              "{\"success\":true,\"message\":\"\"}");
     GS::UniString tricky("say \"hi\"\\\n\x0C \xC3\xA9", CC_UTF8);
     std::string error = Utf8(TextOf(JSCommandWrapper::CreateErrorResponse(tricky)));
     rapidjson::Document doc;
@@ -51,13 +53,20 @@ TEST_F(WrapperTest, ErrorObjectHasNumberZeroAndLogs) {
     auto success = GS::DynamicCast<JS::Value>(object->GetItems()[0].value);
     EXPECT_EQ(success->GetType(), JS::Value::INTEGER);
     EXPECT_EQ(success->GetInteger(), 0);
-    EXPECT_EQ(GS::DynamicCast<JS::Value>(object->GetItem(GS::UniString("error")))->GetString(), GS::UniString("No units"));
+    EXPECT_EQ(GS::DynamicCast<JS::Value>(object->GetItem(GS::UniString("error")))->GetString(),
+              GS::UniString("No units"));
     EXPECT_THAT(ReportTexts(), ElementsAre("[ERROR] API: No units"));
 }
 
-GS::Ref<JS::Base> ThrowsStd(GS::Ref<JS::Base>) { throw std::runtime_error("boom"); }
-GS::Ref<JS::Base> ThrowsHost(GS::Ref<JS::Base>) { throw GS::NullPointerException(); }
-GS::Ref<JS::Base> ThrowsOther(GS::Ref<JS::Base>) { throw 42; }
+GS::Ref<JS::Base> ThrowsStd(GS::Ref<JS::Base>) {
+    throw std::runtime_error("boom");
+}
+GS::Ref<JS::Base> ThrowsHost(GS::Ref<JS::Base>) {
+    throw GS::NullPointerException();
+}
+GS::Ref<JS::Base> ThrowsOther(GS::Ref<JS::Base>) {
+    throw 42;
+}
 GS::Ref<JS::Base> ReadsString(GS::Ref<JS::Base> arg) {
     return JSCommandWrapper::CreateSuccessResponse(JSCommandWrapper::GetStringParameter(arg));
 }
@@ -69,9 +78,12 @@ TEST_F(WrapperTest, ExceptionsBecomeErrorReplies) {
         const char* reply;
     };
     const Case cases[] = {
-        {ThrowsStd, "[ERROR] JSCommandWrapper: std::exception: boom", "An error occurred while processing your request."},
-        {ThrowsHost, "[ERROR] JSCommandWrapper: GS::Exception: Null pointer.", "An error occurred while processing your request."},
-        {ThrowsOther, "[ERROR] JSCommandWrapper: Unknown exception caught in command execution", "An unexpected error occurred."},
+        {ThrowsStd, "[ERROR] JSCommandWrapper: std::exception: boom",
+         "An error occurred while processing your request."},
+        {ThrowsHost, "[ERROR] JSCommandWrapper: GS::Exception: Null pointer.",
+         "An error occurred while processing your request."},
+        {ThrowsOther, "[ERROR] JSCommandWrapper: Unknown exception caught in command execution",
+         "An unexpected error occurred."},
     };
     for (const auto& c : cases) {
         HostDriver::ResetHost();

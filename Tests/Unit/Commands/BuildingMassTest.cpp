@@ -4,6 +4,7 @@
 #include "ExportTestSupport.hpp"
 #include "JSValueJson.hpp"
 #include "MeshProperties.hpp"
+#include "ParsedJson.hpp"
 
 namespace {
 
@@ -22,11 +23,8 @@ using ::testing::Not;
 using BuildingMassTest = TavroTest::HostTest;
 
 rapidjson::Document BuildingMass() {
-    std::string text = HostDriver::JSValueToJson(MorphCommands::GetBuildingMassAsJson(GS::Ref<JS::Base>()));
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
+    return TavroTest::ParsedJson(
+        HostDriver::JSValueToJson(MorphCommands::GetBuildingMassAsJson(GS::Ref<JS::Base>())));
 }
 
 std::vector<std::string> ErrorLines(const std::vector<std::string>& lines) {

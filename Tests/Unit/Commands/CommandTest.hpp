@@ -4,6 +4,7 @@
 #include "LinkedAddOnTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 
 #include <string>
 #include <vector>
@@ -29,10 +30,7 @@ protected:
                 HostDriver::FailNthCall(fault.call, fault.nth, APIERR_GENERAL);
         }
     }
-    static void OpenProject(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(HostDriver::OpenProjectText(text, "", &error)) << error << "\n" << text;
-    }
+    static void OpenProject(const std::string& text) { OpenTextOrFail(text); }
     static std::string Json(const GS::Ref<JS::Base>& value) { return HostDriver::JSValueToJson(value); }
     // The report lines written under the tag ("[LEVEL] tag: ...").
     static std::vector<std::string> LinesOf(const std::string& tag) {

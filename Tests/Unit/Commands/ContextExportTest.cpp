@@ -3,6 +3,7 @@
 #include "ExportTestSupport.hpp"
 #include "MeshProperties.hpp"
 #include "Model3DDriver.hpp"
+#include "ParsedJson.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -259,12 +260,7 @@ TEST_F(ContextExportTest, AnswersWhenNothingCanBeExported) {
               R"({"success":false,"error":"Failed to extract mesh data from any selected element."})");
 }
 
-rapidjson::Document Parsed(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
-}
+using TavroTest::ParsedJson;
 
 // The "value" text exactly as written in the document.
 std::string ValueText(const std::string& document) {
@@ -278,7 +274,7 @@ std::string ValueText(const std::string& document) {
 TEST_F(ContextExportTest, OneSlabIsOneMeshOfTheTopGroupWithItsHash) {
     Open(R"({"elements":[{"type":"slab","id":"S","outline":[[0,0],[4,0],[4,3],[0,3]]}],"selection":["S"]})");
     const std::string document = Context();
-    rapidjson::Document doc = Parsed(document);
+    rapidjson::Document doc = ParsedJson(document);
     ASSERT_TRUE(doc.IsObject());
     const rapidjson::Value& value = doc["value"];
     EXPECT_STREQ(value["name"].GetString(), "custom geometry");
@@ -301,7 +297,7 @@ TEST_F(ContextExportTest, EveryBodyOfAnElementIsAMeshOfItsOwn) {
     const std::string box = R"({"box":[[0,0,0],[1,1,1]]})";
     Open(R"({"elements":[{"type":"mesh","id":"M","outline":[[0,0],[1,0],[0,1]],"bodies":[)" + box + "," +
          box + "," + box + R"(]}],"selection":["M"]})");
-    rapidjson::Document doc = Parsed(Context());
+    rapidjson::Document doc = ParsedJson(Context());
     EXPECT_EQ(doc["value"]["items"].Size(), 3u);
     EXPECT_THAT(ReportTexts(), Contains(HasSubstr("Context JSON generated: 3 elements extracted")));
 }
@@ -310,7 +306,7 @@ TEST_F(ContextExportTest, ObjectsAreNumberedBySuccess) {
     Open(R"({"elements":[{"type":"object","id":"O1","position":[0,0],"part":"Door"},
         {"type":"object","id":"O2","position":[3,0],"part":"Door"}],"selection":["O1","O2"]})");
     HostDriver::FailCallsFor("ACAPI_ModelAccess_Get3DInfo", "O1", APIERR_GENERAL);
-    rapidjson::Document doc = Parsed(Context());
+    rapidjson::Document doc = ParsedJson(Context());
     const rapidjson::Value& objects = doc["value"]["items"][0];
     EXPECT_STREQ(objects["name"].GetString(), "objects");
     ASSERT_EQ(objects["items"].Size(), 1u);
@@ -335,7 +331,7 @@ TEST_F(ContextExportTest, GroupsFollowTheSelectionsOrder) {
     Open(R"({"elements":[)" + elements +
          R"(],"groups":[["G0M0","G0M1"],["G1M0","G1M1"],["G2M0","G2M1"],["G3M0","G3M1"],["G4M0","G4M1"]],
          "selection":["G3M1","G1M0","G3M0","G4M0","G0M1","G2M0"]})");
-    rapidjson::Document doc = Parsed(Context());
+    rapidjson::Document doc = ParsedJson(Context());
     const rapidjson::Value& groups = doc["value"]["items"][0];
     EXPECT_STREQ(groups["name"].GetString(), "groups");
     const char* expected[] = {"#ffff00", "#00ff00", "#00ffff", "#ff0000", "#0000ff"};

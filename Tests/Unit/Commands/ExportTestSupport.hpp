@@ -6,6 +6,8 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
+#include "Utf8.hpp"
 
 #include <rapidjson/document.h>
 
@@ -15,17 +17,14 @@ namespace ExportTest {
 
 // Opens the project text (elements, groups, selection ...) and fails the test when it cannot.
 inline void Open(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(HostDriver::OpenProjectText(text, "/tmp", &error)) << error;
+    TavroTest::OpenTextOrFail(text, "/tmp");
 }
 
 inline API_Guid Id(const char* name) {
     return HostDriver::ElementId(name);
 }
 
-inline std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
 // A mesh text of the context ({"vertices":...,"faces":...}) as a mesh.
 inline JSCommands::MeshData MeshOf(const rapidjson::Value& value) {

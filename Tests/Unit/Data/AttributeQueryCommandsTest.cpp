@@ -1,6 +1,8 @@
 #include "DataTestSupport.hpp"
 #include "ModelDriver.hpp"
+#include "ParsedJson.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 #include "TempFolder.hpp"
 
 #include "Data/AttributeQueryCommands.hpp"
@@ -31,10 +33,7 @@ protected:
         HostTest::TearDown();
     }
 
-    static void Open(const std::string& project) {
-        std::string error;
-        ASSERT_TRUE(HostDriver::OpenProjectText(project, "/", &error)) << error;
-    }
+    static void Open(const std::string& project) { TavroTest::OpenTextOrFail(project, "/"); }
     static std::string Answer() {
         GS::Ref<JS::Base> reply =
             JSCommands::AttributeQueryCommands::GetAvailableElementTypes(GS::Ref<JS::Base>());
@@ -213,9 +212,7 @@ TEST_F(CommaLocale, NumbersKeepTheirDecimalPoint) {
     const std::string answer = Answer();
     EXPECT_THAT(answer, ::testing::HasSubstr(R"("totalThickness":250.0,)"));
     EXPECT_THAT(answer, ::testing::HasSubstr(R"("width":1600})"));
-    rapidjson::Document doc;
-    doc.Parse(answer.c_str());
-    EXPECT_FALSE(doc.HasParseError()) << answer;
+    TavroTest::ParsedJson(answer); // fails the test when the answer does not parse
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "Fixtures.hpp"
 #include "HostTest.hpp"
+#include "ParsedJson.hpp"
+#include "Utf8.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -15,16 +17,11 @@ namespace DataTest {
 inline GS::UniString U(const char* utf8) {
     return GS::UniString(utf8, CC_UTF8);
 }
-inline std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
 // JSON written by a test.
 inline rapidjson::Document Json(const char* text) {
-    rapidjson::Document doc;
-    doc.Parse(text);
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
+    return TavroTest::ParsedJson(text);
 }
 
 // item written n times, for long lists.

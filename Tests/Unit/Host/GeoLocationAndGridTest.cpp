@@ -2,6 +2,7 @@
 #include "Model/Project.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 
 namespace {
 
@@ -23,16 +24,13 @@ const char* const kProject = R"({
   ]
 })";
 
-bool Open(const std::string& text, std::string* error = nullptr) {
-    std::string ignored;
-    return HostDriver::OpenProjectText(text, "", error != nullptr ? error : &ignored);
-}
+using TavroTest::OpenText;
 
 TEST_F(GeoLocationAndGridTest, TheGeolocationIsReadByNameAndSurvivesTheDump) {
-    ASSERT_TRUE(Open(kProject));
+    ASSERT_TRUE(OpenText(kProject));
     std::string dump = HostDriver::DumpProject();
     std::string error;
-    ASSERT_TRUE(Open(dump, &error)) << error;
+    ASSERT_TRUE(OpenText(dump, &error)) << error;
     EXPECT_EQ(HostDriver::DumpProject(), dump);
 
     API_GeoLocation geo;
@@ -55,7 +53,7 @@ TEST_F(GeoLocationAndGridTest, TheGeolocationIsReadByNameAndSurvivesTheDump) {
 }
 
 TEST_F(GeoLocationAndGridTest, AGridElementKeepsItsVariationElevationParametersAndCoordinates) {
-    ASSERT_TRUE(Open(kProject));
+    ASSERT_TRUE(OpenText(kProject));
     API_Element element;
     element.header.guid = HostDriver::ElementId("G1");
     ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
@@ -95,7 +93,7 @@ TEST_F(GeoLocationAndGridTest, AGridElementKeepsItsVariationElevationParametersA
 }
 
 TEST_F(GeoLocationAndGridTest, StoriesBelowTheGroundFloorAreListedFromTheFirstIndex) {
-    ASSERT_TRUE(Open(kProject));
+    ASSERT_TRUE(OpenText(kProject));
     API_StoryInfo info = {};
     ASSERT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
     EXPECT_EQ(info.firstStory, -1);
@@ -131,7 +129,7 @@ TEST_F(GeoLocationAndGridTest, ErrorsNameTheMemberAtFault) {
     };
     for (const auto& [text, message] : cases) {
         std::string error;
-        EXPECT_FALSE(Open(text, &error)) << text;
+        EXPECT_FALSE(OpenText(text, &error)) << text;
         EXPECT_EQ(error, message) << text;
     }
 }

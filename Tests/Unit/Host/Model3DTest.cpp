@@ -2,6 +2,7 @@
 #include "Model3DDriver.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 
 #include <map>
 #include <utility>
@@ -29,8 +30,7 @@ const char* const kModel = R"({
 })";
 
 void OpenModel(const char* text = kModel) {
-    std::string error;
-    ASSERT_TRUE(HostDriver::OpenProjectText(text, "", &error)) << error;
+    TavroTest::OpenTextOrFail(text);
 }
 
 API_ElemInfo3D Info(const char* name, GSErrCode* code = nullptr) {

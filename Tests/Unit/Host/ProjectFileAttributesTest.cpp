@@ -1,6 +1,7 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 
 #include "ACAPinc.h"
 
@@ -10,10 +11,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ProjectFileAttributes = TavroTest::HostTest;
 
-bool Open(const std::string& text, std::string* error = nullptr) {
-    std::string ignored;
-    return HostDriver::OpenProjectText(text, "", error != nullptr ? error : &ignored);
-}
+using TavroTest::OpenText;
 
 const char* const kProject = R"({
  "attributes": {
@@ -40,14 +38,14 @@ const char* const kProject = R"({
 
 TEST_F(ProjectFileAttributes, AttributesPartsAndLabelsOpenAndDumpBackToTheSameProject) {
     std::string error;
-    ASSERT_TRUE(Open(kProject, &error)) << error;
+    ASSERT_TRUE(OpenText(kProject, &error)) << error;
     std::string dump = HostDriver::DumpProject();
     EXPECT_THAT(dump, HasSubstr(R"("layer":"Tavro Unit Walls")"));
     EXPECT_THAT(dump, HasSubstr(R"("composite":"Wall 250")"));
     EXPECT_THAT(dump, HasSubstr(R"("material":"Concrete \"C30\"")"));
     EXPECT_THAT(dump, HasSubstr(R"("category":"LIVING_ROOM")"));
     EXPECT_THAT(dump, HasSubstr(R"("parent":"Door Family")"));
-    ASSERT_TRUE(Open(dump, &error)) << error;
+    ASSERT_TRUE(OpenText(dump, &error)) << error;
     EXPECT_EQ(HostDriver::DumpProject(), dump);
 
     API_Attribute composite;
@@ -65,7 +63,7 @@ TEST_F(ProjectFileAttributes, AttributesPartsAndLabelsOpenAndDumpBackToTheSamePr
 
 TEST_F(ProjectFileAttributes, ThePlanPictureGroupsByLayerAndFillsZonesWithTheirCategorysColour) {
     std::string error;
-    ASSERT_TRUE(Open(kProject, &error)) << error;
+    ASSERT_TRUE(OpenText(kProject, &error)) << error;
     std::string svg = HostDriver::PlanPicture();
     std::size_t base = svg.find("<g class=\"layer\" data-layer=\"Base Layer\">");
     std::size_t walls = svg.find("<g class=\"layer\" data-layer=\"Tavro Unit Walls\">");
@@ -137,7 +135,7 @@ TEST_F(ProjectFileAttributes, ErrorsNameTheMemberAtFault) {
     };
     for (const auto& [text, message] : cases) {
         std::string error;
-        EXPECT_FALSE(Open(text, &error)) << text;
+        EXPECT_FALSE(OpenText(text, &error)) << text;
         EXPECT_EQ(error, message) << text;
     }
 }

@@ -2,6 +2,7 @@
 #include "Model/Project.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
 
 #include <cstring>
 
@@ -67,14 +68,11 @@ void ExpectSameProject(const Model::Project& a, const Model::Project& b) {
     EXPECT_EQ(a.info.teamwork, b.info.teamwork);
 }
 
-bool Open(const std::string& text, std::string* error = nullptr) {
-    std::string ignored;
-    return HostDriver::OpenProjectText(text, "", error != nullptr ? error : &ignored);
-}
+using TavroTest::OpenText;
 
 TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
     std::string error;
-    ASSERT_TRUE(Open(kEveryType, &error)) << error;
+    ASSERT_TRUE(OpenText(kEveryType, &error)) << error;
     const Model::Project& project = Model::TheProject();
     ASSERT_EQ(project.Elements().Size(), 11u);
     EXPECT_EQ(project.stories.list.size(), 3u);
@@ -117,17 +115,17 @@ TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
 }
 
 TEST_F(ProjectFileTest, ADumpOpensBackToAnEqualProject) {
-    ASSERT_TRUE(Open(kEveryType));
+    ASSERT_TRUE(OpenText(kEveryType));
     Model::Project before = Model::TheProject();
     std::string dump = HostDriver::DumpProject();
     std::string error;
-    ASSERT_TRUE(Open(dump, &error)) << error;
+    ASSERT_TRUE(OpenText(dump, &error)) << error;
     ExpectSameProject(before, Model::TheProject());
     EXPECT_EQ(HostDriver::DumpProject(), dump);
 }
 
 TEST_F(ProjectFileTest, ElementsTheAddOnCreatedAreDumpedUnderTheirIdentifier) {
-    ASSERT_TRUE(Open(kEveryType));
+    ASSERT_TRUE(OpenText(kEveryType));
     GSErrCode err = ACAPI_CallUndoableCommand("Add a line", [] {
         API_Element line;
         line.header.type.typeID = API_LineID;
@@ -143,12 +141,12 @@ TEST_F(ProjectFileTest, ElementsTheAddOnCreatedAreDumpedUnderTheirIdentifier) {
         HasSubstr("{\"name\":\"Add a line\",\"created\":[\"{00000000-0000-0000-0000-00000000000B}\"],"));
     // Read back, the record's fields beyond the file's take the host's defaults: the file is equal.
     std::string error;
-    ASSERT_TRUE(Open(dump, &error)) << error;
+    ASSERT_TRUE(OpenText(dump, &error)) << error;
     EXPECT_EQ(HostDriver::DumpProject(), dump);
 }
 
 TEST_F(ProjectFileTest, TheDumpIsStableAndEndsWithTheHostsRecords) {
-    ASSERT_TRUE(Open(
+    ASSERT_TRUE(OpenText(
         R"({"elements":[{"type":"wall","id":"W1","begin":[0,0],"end":[0.1234567,0],"thickness":0.2}]})"));
     API_Guid w1 = HostDriver::ElementId("W1");
     ACAPI_CallUndoableCommand("Delete the wall", [w1] {
@@ -263,11 +261,12 @@ TEST_F(ProjectFileTest, ErrorsNameTheValueAtFault) {
         {std::string(300, '[') + std::string(300, ']'),
          "not valid JSON: nested deeper than 256 levels (offset 256)"},
     };
-    ASSERT_TRUE(Open(R"({"elements":[{"type":"wall","id":"X","begin":[0,0],"end":[1,0],"thickness":0.1}]})"));
+    ASSERT_TRUE(
+        OpenText(R"({"elements":[{"type":"wall","id":"X","begin":[0,0],"end":[1,0],"thickness":0.1}]})"));
     std::string before = HostDriver::DumpProject();
     for (const auto& [text, message] : cases) {
         std::string error;
-        EXPECT_FALSE(Open(text, &error)) << text;
+        EXPECT_FALSE(OpenText(text, &error)) << text;
         EXPECT_EQ(error, message) << text;
         EXPECT_EQ(HostDriver::DumpProject(), before) << text; // the open project stays
     }
@@ -283,25 +282,25 @@ TEST_F(ProjectFileTest, DumpsOfHugeValuesOpenBack) {
     };
     for (const char* project : projects) {
         std::string error;
-        ASSERT_TRUE(Open(project, &error)) << project << ": " << error;
+        ASSERT_TRUE(OpenText(project, &error)) << project << ": " << error;
         const std::string dump = HostDriver::DumpProject();
-        EXPECT_TRUE(Open(dump, &error)) << project << ": " << error << "\n" << dump;
+        EXPECT_TRUE(OpenText(dump, &error)) << project << ": " << error << "\n" << dump;
         EXPECT_EQ(HostDriver::DumpProject(), dump) << project;
     }
 }
 
 TEST_F(ProjectFileTest, ADumpsOwnSectionsAreReadAndIgnored) {
     std::string error;
-    ASSERT_TRUE(Open(R"({"undoSteps":[{"name":"x"}],"violations":["y"],"leaks":{"handles":5}})", &error))
+    ASSERT_TRUE(OpenText(R"({"undoSteps":[{"name":"x"}],"violations":["y"],"leaks":{"handles":5}})", &error))
         << error;
     EXPECT_EQ(HostDriver::UndoSteps().size(), 0u);
     EXPECT_EQ(HostDriver::Violations().size(), 0u);
 }
 
 TEST_F(ProjectFileTest, OpeningForgetsTheUndoHistoryButNotTheJournal) {
-    ASSERT_TRUE(Open(R"({"elements":[{"type":"line","id":"L1","begin":[0,0],"end":[1,0]}]})"));
+    ASSERT_TRUE(OpenText(R"({"elements":[{"type":"line","id":"L1","begin":[0,0],"end":[1,0]}]})"));
     ACAPI_CallUndoableCommand("Move", [] { return NoError; });
-    ASSERT_TRUE(Open(R"({"elements":[{"type":"line","id":"L2","begin":[0,0],"end":[2,0]}]})"));
+    ASSERT_TRUE(OpenText(R"({"elements":[{"type":"line","id":"L2","begin":[0,0],"end":[2,0]}]})"));
     EXPECT_FALSE(HostDriver::Undo());
     EXPECT_EQ(HostDriver::UndoSteps().size(), 1u);
     EXPECT_EQ(HostDriver::ElementId("L1"), APINULLGuid);
@@ -322,7 +321,7 @@ TEST_F(ProjectFileTest, OpensAFileAndNamesItInErrors) {
 }
 
 TEST_F(ProjectFileTest, ThePlanPictureDrawsEachStoryAsALayer) {
-    ASSERT_TRUE(Open(R"({
+    ASSERT_TRUE(OpenText(R"({
       "stories": {"list": [{"level": 0, "name": "Ground & <1>"}, {"level": 3}]},
       "elements": [
         {"type": "wall", "id": "W1", "begin": [0, 0], "end": [4, 0], "thickness": 0.2},

@@ -2,6 +2,7 @@
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
 #include "ProjectGenerator.hpp"
+#include "ProjectText.hpp"
 
 #include "ACAPinc.h"
 
@@ -38,14 +39,11 @@ std::string WallsJson(const std::vector<Wall>& walls) {
     return json;
 }
 
-void Open(const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(HostDriver::OpenProjectText(text, "", &error)) << error;
-}
+using TavroTest::OpenTextOrFail;
 
 void OpenWalls(const std::vector<Wall>& walls, const std::string& more = "") {
-    Open(R"({"stories":{"list":[{"level":0},{"level":3}]},"elements":[)" + WallsJson(walls) + "]" + more +
-         "}");
+    OpenTextOrFail(R"({"stories":{"list":[{"level":0},{"level":3}]},"elements":[)" + WallsJson(walls) + "]" +
+                   more + "}");
 }
 
 // An automatic zone as the add-on makes it: from the defaults, polygon handles released, manual
@@ -275,13 +273,13 @@ TEST_F(RoomDetection, TheProjectsRoomsOverrideTheDetectionPerMethod) {
 TEST_F(RoomDetection, TheRoomsSectionIsCheckedAndRoundTripsThroughTheDump) {
     const std::string rooms = R"({"rooms":[{"at":[1,2],"method":"both","fail":"0x81060069"},)"
                               R"({"at":[3,4],"outline":[[0,0],[1,0],[1,1]],"holes":[]}]})";
-    Open(rooms);
+    OpenTextOrFail(rooms);
     std::string dump = HostDriver::DumpProject();
     EXPECT_THAT(dump, HasSubstr(R"({"at":[1,2],"method":"both","fail":"0x81060069"})"));
     EXPECT_THAT(dump, HasSubstr(R"({"at":[3,4],"method":"both","outline":[[0,0],[1,0],[1,1]],"holes":[]})"));
-    Open(dump);
+    OpenTextOrFail(dump);
     EXPECT_EQ(HostDriver::DumpProject(), dump);
-    Open("{}");
+    OpenTextOrFail("{}");
     EXPECT_THAT(HostDriver::DumpProject(), ::testing::Not(HasSubstr("\"rooms\"")));
 
     struct Case {

@@ -2,6 +2,8 @@
 #include "IconFiles.hpp"
 #include "TableWriter.hpp"
 
+#include "FileText.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,12 +26,7 @@ ResourceSet Parse(const std::string& text) {
     return set;
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using TavroTest::FileText;
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
@@ -205,7 +202,7 @@ TEST_F(ScratchFolder, PreprocessedFilesUseSharedIdsAndKeepTheirLines) {
               0);
 
     ResourceSet set;
-    ParseGrc(ReadText(folder / "good.i"), "good.i", set);
+    ParseGrc(FileText(folder / "good.i"), "good.i", set);
     LoadIconFiles(set);
     ASSERT_EQ(set.stringLists.size(), 1u);
     EXPECT_EQ(set.stringLists[0].id, 32000);
@@ -215,7 +212,7 @@ TEST_F(ScratchFolder, PreprocessedFilesUseSharedIdsAndKeepTheirLines) {
 
     ResourceSet bad;
     try {
-        ParseGrc(ReadText(folder / "bad.i"), "bad.i", bad);
+        ParseGrc(FileText(folder / "bad.i"), "bad.i", bad);
         FAIL() << "no error";
     } catch (const GrcError& error) {
         EXPECT_EQ(error.Where().file, (folder / "RFIX" / "Bad.grc").string());
@@ -232,17 +229,17 @@ TEST_F(ScratchFolder, ToolReportsFaultsWithNonZeroExitAndWritesNoTable) {
     const std::filesystem::path errors = folder / "errors.txt";
 
     EXPECT_EQ(Run(tool + table.string() + " " + (folder / "Good.grc").string()), 0);
-    EXPECT_NE(ReadText(table).find("TavroAddOnResourceTable"), std::string::npos);
+    EXPECT_NE(FileText(table).find("TavroAddOnResourceTable"), std::string::npos);
     std::filesystem::remove(table);
 
     EXPECT_EQ(Run(tool + table.string() + " " + (folder / "Bad.grc").string() + " 2>" + errors.string()), 1);
-    EXPECT_EQ(ReadText(errors),
+    EXPECT_EQ(FileText(errors),
               (folder / "Bad.grc").string() + ":2: error: expected a string or '}', found 'ZZZZ'\n");
     EXPECT_FALSE(std::filesystem::exists(table));
 
     EXPECT_EQ(Run(tool + table.string() + " " + (folder / "NoIcon.grc").string() + " 2>" + errors.string()),
               1);
-    EXPECT_EQ(ReadText(errors), (folder / "NoIcon.grc").string() + ":1: error: cannot read icon file '" +
+    EXPECT_EQ(FileText(errors), (folder / "NoIcon.grc").string() + ":1: error: cannot read icon file '" +
                                     (folder / "Missing.png").string() + "'\n");
     EXPECT_FALSE(std::filesystem::exists(table));
 }

@@ -1,5 +1,7 @@
 #include "SentryClientTest.hpp"
 
+#include "FileText.hpp"
+
 #include <fstream>
 #include <sstream>
 
@@ -8,10 +10,7 @@ namespace fs = std::filesystem;
 namespace SentryTest {
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return TavroTest::FileText(path);
 }
 
 std::string UuidString(const sentry_uuid_t& uuid) {

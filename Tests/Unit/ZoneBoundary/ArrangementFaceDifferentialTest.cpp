@@ -4,18 +4,14 @@
 #include "ArrangementFace.hpp"
 #include "HostTest.hpp"
 #include "ProjectGenerator.hpp"
+#include "TestSegments.hpp"
 
 #include <cmath>
 #include <sstream>
 
 namespace {
 
-API_Coord At(double x, double y) {
-    API_Coord point;
-    point.x = x;
-    point.y = y;
-    return point;
-}
+using TavroTest::At;
 
 // A generated floor with what the generator does not make: walls crossing a room from wall to
 // wall and beyond (X junctions, their ends left dangling), free-standing walls, and a boxed

@@ -20,12 +20,7 @@ WallGraph Pruned(const std::vector<WallGraphSegment>& segments) {
     return TavroTest::GraphOf(segments, true);
 }
 
-API_Coord At(double x, double y) {
-    API_Coord point;
-    point.x = x;
-    point.y = y;
-    return point;
-}
+using TavroTest::At;
 
 // The outline as "x,y" texts rounded to 0.1 mm, starting at its lowest-leftmost vertex.
 std::vector<std::string> Ring(const std::vector<Point2D>& vertices) {

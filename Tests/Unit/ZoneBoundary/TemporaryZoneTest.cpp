@@ -3,6 +3,7 @@
 
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
+#include "Utf8.hpp"
 #include "WallProjects.hpp"
 
 #include "ACAPinc.h"
@@ -14,9 +15,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::IsEmpty;
 
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
 // The zone attempts at (1.5, 2) in the 4 x 5 m room, inside one undo step, the zone kept.
 class TemporaryZoneTest : public TavroTest::HostTest {
@@ -28,10 +27,6 @@ protected:
         return ACAPI_CallUndoableCommand(GS::UniString("Temporary zone"), [&]() -> GSErrCode {
             return TemporaryZoneCreator::CreateTemporaryZoneAtPoint(point, zone);
         });
-    }
-    static bool Logged(const std::string& line) {
-        auto lines = ReportTexts();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 };
 
@@ -89,7 +84,7 @@ TEST_F(TemporaryZoneTest, TheAttemptsAndTheZoneTheyMake) {
         made.header.guid = zone;
         ASSERT_EQ(ACAPI_Element_Get(&made), NoError) << c.name;
         EXPECT_EQ(made.header.type.typeID, API_ZoneID) << c.name;
-        EXPECT_EQ(Text(GS::UniString(made.zone.roomName)), "TempZone") << c.name;
+        EXPECT_EQ(Utf8(GS::UniString(made.zone.roomName)), "TempZone") << c.name;
         EXPECT_FALSE(made.zone.manual) << c.name;
         EXPECT_EQ(made.zone.refLineFlag, c.referenceLine) << c.name;
         EXPECT_EQ(made.zone.refLineAllWalls, c.referenceLine || defaults.zone.refLineAllWalls) << c.name;

@@ -4,8 +4,15 @@
 
 #include <vector>
 
-// Walls as the wall graph takes them, for the graph and face tests (metres).
+// Walls as the wall graph takes them, and plan points, for the graph, face and zone tests (metres).
 namespace TavroTest {
+
+inline API_Coord At(double x, double y) {
+    API_Coord point;
+    point.x = x;
+    point.y = y;
+    return point;
+}
 
 inline WallGraphSegment Segment(double x0, double y0, double x1, double y1, double thickness = 0.2) {
     WallGraphSegment s;

@@ -3,6 +3,8 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 #include "ProjectDriver.hpp"
+#include "TestSegments.hpp"
+#include "Utf8.hpp"
 #include "WallProjects.hpp"
 
 #include <cmath>
@@ -16,12 +18,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-API_Coord At(double x, double y) {
-    API_Coord point;
-    point.x = x;
-    point.y = y;
-    return point;
-}
+using TavroTest::At;
+using TavroTest::Utf8;
 
 // The zone text of the 4 x 5 m room: its inner faces, every wall exterior; by the temporary zone
 // from the host's lowest-leftmost corner, by the wall graph from the wall the ray meets.
@@ -56,11 +54,6 @@ protected:
         EXPECT_THAT(HostDriver::Violations(), IsEmpty());
         return result;
     }
-    static std::string Text(const GS::UniString& text) { return text.ToCStr(0, MaxUSize, CC_UTF8).Get(); }
-    static bool Logged(const std::string& line) {
-        auto lines = ReportTexts();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
 };
 
 // Road 1 is the temporary zone; road 2, the wall graph, runs when no zone is made or the zone
@@ -87,8 +80,8 @@ TEST_F(ZoneExtractionTest, BothRoadsGiveTheRoomsZoneText) {
         TavroTest::OpenWalls(TavroTest::RectangleRoom(), extras);
         c.arrange();
         auto result = Extract(1.5, 2.0);
-        ASSERT_TRUE(result.success) << c.name << ": " << Text(result.errorMessage);
-        EXPECT_EQ(Text(result.zoneJson), c.wallGraph ? kRoomTextFromWalls : kRoomText) << c.name;
+        ASSERT_TRUE(result.success) << c.name << ": " << Utf8(result.errorMessage);
+        EXPECT_EQ(Utf8(result.zoneJson), c.wallGraph ? kRoomTextFromWalls : kRoomText) << c.name;
         EXPECT_EQ(result.referenceX, 1500.0) << c.name;
         EXPECT_EQ(result.referenceY, 2000.0) << c.name;
         EXPECT_EQ(result.errorMessage, GS::UniString()) << c.name;
@@ -136,7 +129,7 @@ TEST_F(ZoneExtractionTest, AFailureCarriesTheCodeOfTheZoneCreation) {
             "). Automatic zone creation failed and wall-based detection could not find an "
             "enclosed area. Try placing a zone manually in Archicad first.";
         EXPECT_FALSE(result.success) << c.name;
-        EXPECT_EQ(Text(result.errorMessage), text) << c.name;
+        EXPECT_EQ(Utf8(result.errorMessage), text) << c.name;
         EXPECT_EQ(result.zoneJson, GS::UniString()) << c.name;
         EXPECT_EQ(result.referenceX, 0.0) << c.name;
         EXPECT_EQ(result.referenceY, 0.0) << c.name;

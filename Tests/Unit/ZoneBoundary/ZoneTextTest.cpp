@@ -6,6 +6,8 @@
 
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
+#include "TestSegments.hpp"
+#include "Utf8.hpp"
 #include "WallProjects.hpp"
 
 #include "ACAPinc.h"
@@ -18,16 +20,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
-API_Coord At(double x, double y) {
-    API_Coord point;
-    point.x = x;
-    point.y = y;
-    return point;
-}
+using TavroTest::At;
 
 // A zone drawn by its outline (metres), with holes.
 std::string Zone(const std::vector<std::pair<double, double>>& outline,
@@ -160,7 +155,7 @@ TEST_F(ZoneTextTest, AZonesTextAndItsWalls) {
     EXPECT_EQ(error, GS::UniString("kept"));
 
     const std::size_t blocks = HostDriver::LiveMemoryBlocks();
-    const std::string text = Text(JSCommands::ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(zone));
+    const std::string text = Utf8(JSCommands::ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(zone));
     EXPECT_THAT(text,
                 HasSubstr(R"("points":[[100,100,0],[3900,100,0],[3900,4900,0],[100,4900,0],[100,100,0]])"));
     EXPECT_THAT(Types(text), ElementsAre("outer", "simple", "outer", "outer"));
@@ -240,7 +235,7 @@ TEST_F(ZoneTextTest, TheDetectorWorksOnTheCurrentStory) {
             continue;
         }
         EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_GetPropertyValue") - values, 5) << c.name;
-        const std::string text = Text(zoneText);
+        const std::string text = Utf8(zoneText);
         EXPECT_THAT(
             text, HasSubstr(R"("points":[[3900,200,0],[3900,4900,0],[2000,4900,0],[100,4900,0],[100,100,0],)"
                             R"([2000,100,0],[2000,200,0],[3900,200,0]])"))
