@@ -1,6 +1,7 @@
 #include "BuilderTest.hpp"
 #include "FaultSweep.hpp"
 
+#include "Builders/DoorBuilder.hpp"
 #include "Builders/SlabBuilder.hpp"
 #include "Builders/WallBuilder.hpp"
 
@@ -72,6 +73,54 @@ TEST_F(BuilderFaultSweep, EveryHostFaultOfAStoryIsCleanlyRefused) {
     EXPECT_EQ(report.runs, 1 + static_cast<int>(report.calls.size()) + report.allocations);
     EXPECT_THAT(report.calls, Contains("ACAPI_Element_SetProperty"));
     EXPECT_THAT(report.calls, Contains("ACAPI_Attribute_Create"));
+}
+
+// Two walls made by the setup, and doors placed into them with the library part resolved inside.
+GS::Array<API_Guid> doorWalls;
+
+GSErrCode PlaceDoors() {
+    Transition door;
+    door.id = "D1";
+    door.definitionId = "swing";
+    door.location = TavroPoint3D{1000, 100, 0};
+    door.direction = TavroPoint3D{0, 1, 0};
+    API_Guid placed, cached;
+    const GSErrCode err = DoorBuilder::CreateDoor(door, doorWalls, placed, false);
+    GS::Array<DoorBuilder::CacheWallInfo> lines;
+    lines.Push({doorWalls[1], API_Coord{0, 2}, API_Coord{4, 2}});
+    const GSErrCode cacheErr = DoorBuilder::CreateDoorFromCache(API_Coord{3, 2.2}, API_Coord{1, 0}, true,
+                                                                true, "door800", 1.2, "D2", lines, cached);
+    return err != NoError ? err : cacheErr;
+}
+
+TEST_F(BuilderFaultSweep, EveryHostFaultOfPlacingDoorsIsCleanlyRefused) {
+    TavroTest::Flow flow;
+    flow.name = "doors in walls and in cached wall lines";
+    flow.setup = [] {
+        HostDriver::ResetModel();
+        ResetCaches();
+        doorWalls.Clear();
+        for (const double y : {0.0, 2000.0}) {
+            API_Guid wall;
+            InCommand([&] {
+                return WallBuilder::CreateWall(TavroPoint3D{0, y, 0}, TavroPoint3D{4000, y, 0}, 200.0, 0, 0.0,
+                                               wall, 0.0, APIInvalidAttributeIndex, false, 2);
+            });
+            doorWalls.Push(wall);
+        }
+    };
+    flow.action = [] {
+        return TavroTest::FlowAnswer::Code(ACAPI_CallUndoableCommand("Place Doors", PlaceDoors));
+    };
+    flow.teardown = [] {
+        ResetCaches();
+        doorWalls.Clear();
+    };
+    const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "ACAPI_Element_Create"), 2)
+        << "both doors placed";
+    EXPECT_THAT(report.calls, Contains("ACAPI_Element_GetDefaults"));
 }
 
 } // namespace
