@@ -216,11 +216,12 @@ TEST_F(DoorBuilderTest, SizeFromDefaultsOrTheTableAndAScaleOnlyWithinZeroToTen) 
             EXPECT_NEAR(opening.width, c.width, 1e-9);
             EXPECT_DOUBLE_EQ(opening.height, 2.1);
             EXPECT_THAT(LinesWith("Ignoring scale"), SizeIs(c.ignoredScale ? 1 : 0));
-            if (c.ignoredScale)
+            if (c.ignoredScale) {
                 EXPECT_THAT(
                     LinesWith(std::string(fromCache ? "] DoorBuilder: Cache door" : "] DoorBuilder: Door") +
                               " 'D1': Ignoring scale"),
                     SizeIs(1));
+            }
             EXPECT_THAT(LinesWith("using hardcoded fallback"), SizeIs(!c.defaults && !fromCache ? 1 : 0));
         }
     }
