@@ -1,5 +1,8 @@
 #include "BuilderTest.hpp"
 #include "FaultSweep.hpp"
+#include "Fixtures.hpp"
+#include "LibraryDriver.hpp"
+#include "TempFolder.hpp"
 
 #include "Builders/DoorBuilder.hpp"
 #include "Builders/SlabBuilder.hpp"
@@ -94,10 +97,16 @@ GSErrCode PlaceDoors() {
 }
 
 TEST_F(BuilderFaultSweep, EveryHostFaultOfPlacingDoorsIsCleanlyRefused) {
+    // The add-on's folder with its door part, which the first door copies into the project.
+    const TavroTest::TempFolder addOn;
+    std::filesystem::create_directories(addOn.Path() / "gsm");
+    std::filesystem::copy_file(TavroTest::FixturePath("../../gsm/Tavro Door.gsm"),
+                               addOn.Path() / "gsm" / "Tavro Door.gsm");
     TavroTest::Flow flow;
     flow.name = "doors in walls and in cached wall lines";
-    flow.setup = [] {
+    flow.setup = [&addOn] {
         HostDriver::ResetModel();
+        HostDriver::SetOwnLocation((addOn.Path() / "Tavro.apx").string());
         ResetCaches();
         doorWalls.Clear();
         for (const double y : {0.0, 2000.0}) {
@@ -120,7 +129,8 @@ TEST_F(BuilderFaultSweep, EveryHostFaultOfPlacingDoorsIsCleanlyRefused) {
     EXPECT_THAT(report.problems, IsEmpty());
     EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "ACAPI_Element_Create"), 2)
         << "both doors placed";
-    EXPECT_THAT(report.calls, Contains("ACAPI_Element_GetDefaults"));
+    EXPECT_THAT(report.calls, Contains("ACAPI_LibraryManagement_CopyFilesIntoLibrary"));
+    EXPECT_THAT(report.calls, Contains("ACAPI::Library::LibraryManager::GetLibIndOfLibPart"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "BuilderTest.hpp"
+#include "Fixtures.hpp"
 #include "LibraryDriver.hpp"
 #include "TempFolder.hpp"
 
@@ -7,7 +8,6 @@
 #include "Main/HostEntries.hpp"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -16,16 +16,13 @@ using Tavro::Builders::DoorBuilder;
 using Tavro::Builders::DoorLibraryManager;
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::Not;
 using ::testing::SizeIs;
 
 const char* const kCopy = "ACAPI_LibraryManagement_CopyFilesIntoLibrary";
 const char* const kByName = "ACAPI::Library::LibraryManager::GetLibPartByName";
 
-// The add-on's door part in the stand-in's library-part format.
-const char* const kDoorPart = R"({"name": "Tavro Door", "kind": "door",
-  "parameters": {"A": {"type": "length", "value": 0.9}, "B": {"type": "length", "value": 2.1}}})";
+// The door part the add-on ships.
+const std::filesystem::path kShippedDoorPart = TavroTest::FixturePath("../../gsm/Tavro Door.gsm");
 
 // An add-on folder holding Tavro.apx and, unless told otherwise, gsm/Tavro Door.gsm.
 class DoorLibraryManagerTest : public BuilderTest {
@@ -33,14 +30,13 @@ protected:
     void SetUp() override {
         BuilderTest::SetUp();
         std::filesystem::create_directories(folder.Path() / "gsm");
-        std::ofstream(folder.Path() / "gsm" / "Tavro Door.gsm") << kDoorPart;
+        std::filesystem::copy_file(kShippedDoorPart, folder.Path() / "gsm" / "Tavro Door.gsm");
         UseAddOnFolder(folder.Path());
     }
 
     static void UseAddOnFolder(const std::filesystem::path& addOnFolder) {
         HostDriver::SetOwnLocation((addOnFolder / "Tavro.apx").string());
     }
-    std::string DoorFile() const { return (folder.Path() / "gsm" / "Tavro Door.gsm").string(); }
 
     TavroTest::TempFolder folder;
 };
@@ -50,6 +46,11 @@ TEST_F(DoorLibraryManagerTest, CopiesTheDoorPartOncePerProjectAndFindsItByName) 
     const auto part = HostDriver::FindCataloguePart("Tavro Door");
     ASSERT_TRUE(part.has_value());
     EXPECT_EQ(part->kind, APILib_DoorID);
+    EXPECT_TRUE(part->placeable);
+    ASSERT_THAT(part->parameters, SizeIs(2));
+    EXPECT_STREQ(part->parameters[0].name, "A");
+    EXPECT_EQ(part->parameters[0].typeID, APIParT_Length);
+    EXPECT_DOUBLE_EQ(part->parameters[0].value.real, 0.9);
     EXPECT_NE(index, 0);
     EXPECT_EQ(index, part->index);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(HostDriver::EmbeddedLibraryFolder()) /
