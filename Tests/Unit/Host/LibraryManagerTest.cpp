@@ -293,6 +293,15 @@ TEST_F(LibraryManagerTest, TheScratchPartProtocolRefusesWhatIsOutOfOrder) {
          },
          APIERR_NAMEALREADYUSED,
          "overwriting is off"},
+        {"a parent that is no identifier",
+         {},
+         [this] {
+             API_LibPart part = Record("Stool", Embedded());
+             std::strcpy(part.parentUnID, "general object");
+             return ACAPI_LibraryPart_Create(&part);
+         },
+         APIERR_BADPARS,
+         "not a unique identifier"},
         {"a folder outside the library",
          {},
          [this] {
