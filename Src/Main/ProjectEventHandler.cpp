@@ -1,5 +1,6 @@
 #include "Main/HostEntries.hpp"
 
+#include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
@@ -22,8 +23,9 @@ void ResetProjectCaches() {
     Tavro::Builders::PropertySetter::InvalidateCache();
     // Category indices belong to one project too.
     Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
-    // DoorLibraryManager, FurnitureLibraryManager, PlanImportCommands reset here, then the BIM
-    // import settings, before the stored room.
+    // DoorLibraryManager resets here.
+    Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
+    // PlanImportCommands resets here, then the BIM import settings, before the stored room.
     JSCommands::BIMImportSettings::InvalidateSettings();
     TavroPalette::ClearStoredZoneData();
 }

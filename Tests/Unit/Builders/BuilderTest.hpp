@@ -3,6 +3,7 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 
+#include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
@@ -54,6 +55,7 @@ public:
         Tavro::Builders::MaterialManager::InvalidateCache();
         Tavro::Builders::PropertySetter::InvalidateCache();
         Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
+        Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
         JSCommands::BIMImportSettings::InvalidateSettings();
     }
 
