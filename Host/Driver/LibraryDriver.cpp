@@ -1,15 +1,29 @@
 #include "LibraryDriver.hpp"
 
+#include "AddOn/OwnLocation.hpp"
+#include "Model/LibraryManagerState.hpp"
+#include "Model/Project.hpp"
+
 namespace HostDriver {
 
-void SetOwnLocation(const std::string&) {}
-void SetNoPlan(bool) {}
-void SetNoEmbeddedLibrary(bool) {}
-std::string EmbeddedLibraryFolder() {
-    return std::string();
+void SetOwnLocation(const std::string& path) {
+    OwnLocation::SetOverride(path);
 }
+
+void SetNoPlan(bool noPlan) {
+    LibraryManagerState::SetNoPlan(noPlan);
+}
+
+void SetNoEmbeddedLibrary(bool none) {
+    Model::TheProject().embeddedLibrary.SetExists(!none);
+}
+
+std::string EmbeddedLibraryFolder() {
+    return Model::TheProject().embeddedLibrary.Folder();
+}
+
 bool ScratchPartOpen() {
-    return false;
+    return Model::TheProject().scratchPart.Get() != nullptr;
 }
 
 std::string CataloguePart::SectionText(API_LibPartSectionType code) const {
@@ -19,8 +33,25 @@ std::string CataloguePart::SectionText(API_LibPartSectionType code) const {
     return std::string();
 }
 
-std::optional<CataloguePart> FindCataloguePart(const std::string&) {
-    return std::nullopt;
+std::optional<CataloguePart> FindCataloguePart(const std::string& name) {
+    const Model::Library& library = Model::TheProject().library;
+    Int32 libInd = library.IndexOf(GS::UniString(name.c_str(), CC_UTF8));
+    if (libInd == 0)
+        return std::nullopt;
+    const Model::LibraryPart& part = library.At(libInd);
+    CataloguePart found;
+    found.index = libInd;
+    found.name = name;
+    found.kind = part.type;
+    found.file = part.file;
+    found.placeable = part.placeable;
+    found.isTemplate = part.isTemplate;
+    found.unId = part.unId;
+    found.parentUnId = part.parentUnId;
+    found.parameters = part.parameters;
+    for (const Model::LibraryPartSection& section : part.sections)
+        found.sections.push_back({section.code, section.subIdent, section.text});
+    return found;
 }
 
 } // namespace HostDriver

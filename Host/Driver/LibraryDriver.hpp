@@ -18,7 +18,7 @@ void SetOwnLocation(const std::string& path);
 void SetNoPlan(bool noPlan);
 // The open project has no embedded library (also the project file's "embeddedLibrary": false).
 void SetNoEmbeddedLibrary(bool none);
-// The embedded library's folder; empty when the project has none or it was not made yet.
+// The embedded library's folder, made now when needed; empty when the project has none.
 std::string EmbeddedLibraryFolder();
 // Whether a scratch part is open (created and not saved): a leak at the end of a command.
 bool ScratchPartOpen();
