@@ -22,8 +22,8 @@ FurniturePartNames partNames;
 bool fallbackLoaded = false;
 Int32 fallbackIndex = 0;
 
-// The location of "Tavro Furniture.gsm" in the folder "gsm" beside the add-on;
-// false with the warning when the add-on's folder cannot be had.
+// The location of "Tavro Furniture.gsm" in the folder "gsm" beside the add-on; false with the
+// warning when the add-on's folder cannot be had.
 bool FallbackFileLocation(IO::Location& file) {
     const GSErrCode err = ACAPI_GetOwnLocation(&file);
     if (err != NoError || file.DeleteLastLocalName() != NoError) {
@@ -38,8 +38,7 @@ bool FallbackFileLocation(IO::Location& file) {
     return true;
 }
 
-// The folder "Tavro Furniture" of the embedded library; false when it cannot be
-// had.
+// The folder "Tavro Furniture" of the embedded library; false when it cannot be had.
 bool FurnitureFolder(IO::Location& folder) {
     GS::Array<API_LibraryInfo> libraries;
     Int32 embedded = -1;
@@ -50,8 +49,7 @@ bool FurnitureFolder(IO::Location& folder) {
     return folder.AppendToLocal(IO::Name(GS::UniString("Tavro Furniture"))) == NoError;
 }
 
-// The identifier text of the built-in general object part, with a null
-// revision.
+// The identifier text of the built-in general object part, with a null revision.
 GS::UniString ParentIdentifier() {
     const BL::UnID id = BL::BuiltInLibraryMainGuidContainer::GetInstance().GetUnIDWithNullRevGuid(
         BL::BuiltInLibPartID::GeneralObjectLibPart);
@@ -93,8 +91,8 @@ Int32 FurnitureLibraryManager::CreateLibraryPartForTemplate(const FurnitureTempl
         Logger::Warning(kTag, "Failed to get embedded library location");
         return 0;
     }
-    IO::fileSystem.CreateFolder(folder,
-                                IO::FileSystem::DontFailWhenAccessDenied); // an existing one is fine
+    // An existing folder is fine; a folder that cannot be made fails the save.
+    IO::fileSystem.CreateFolder(folder, IO::FileSystem::DontFailWhenAccessDenied);
 
     double width = 0.0, depth = 0.0;
     ComputeTemplateSize(furnitureTemplate.shape2d, width, depth);

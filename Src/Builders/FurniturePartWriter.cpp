@@ -22,8 +22,8 @@ GS::UniString Code(GSErrCode err) {
     return GS::UniString::Printf("0x%08X", static_cast<unsigned>(err));
 }
 
-// Opens the section, writes the texts and closes it; the host's first refusal.
-// Nothing is written when the section cannot be opened (opened false).
+// Opens the section, writes the texts and closes it; the host's first refusal. Nothing is written
+// when the section cannot be opened (opened false).
 GSErrCode WriteSection(API_LibPartSectionType type, const std::vector<std::string>& texts, bool& opened) {
     const API_LibPartSection header = Header(type);
     GSErrCode err = ACAPI_LibraryPart_NewSection(&header);
@@ -49,8 +49,8 @@ void WriteEmptySection(API_LibPartSectionType type, const char* what) {
 int Write2DScript(const FurnitureTemplate& furnitureTemplate) {
     const Furniture2DScript script = MakeFurniture2DScript(furnitureTemplate.shape2d);
     if (script.edges == 0)
-        Logger::Warning(kTag, "No LINE2/HOTLINE2 commands generated - furniture "
-                              "will have no 2D representation");
+        Logger::Warning(kTag,
+                        "No LINE2/HOTLINE2 commands generated - furniture will have no 2D representation");
     bool opened = false;
     const GSErrCode err = WriteSection(API_Sect2DSC, script.lines, opened);
     if (err != NoError) {

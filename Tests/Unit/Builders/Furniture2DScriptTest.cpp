@@ -1,8 +1,6 @@
-#include "Builders/Furniture2DScript.hpp"
-#include "Builders/FurnitureLibraryManager.hpp"
+#include "FurnitureTest.hpp"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "Builders/Furniture2DScript.hpp"
 
 #include <cmath>
 #include <limits>
@@ -11,6 +9,7 @@
 
 namespace {
 
+using BuilderTests::Shape;
 using Tavro::Builders::FormatScriptEdge;
 using Tavro::Builders::FurnitureLibraryManager;
 using Tavro::Builders::MakeFurniture2DScript;
@@ -18,21 +17,6 @@ using ::testing::ElementsAre;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-FurnitureShape Shape(const char* type, const std::vector<std::pair<double, double>>& points) {
-    FurnitureShape shape;
-    shape.type = type;
-    for (const auto& [x, y] : points)
-        shape.points.Push(TavroPoint3D{x, y, 0.0});
-    return shape;
-}
-
-GS::Array<FurnitureShape> Shapes(std::initializer_list<FurnitureShape> shapes) {
-    GS::Array<FurnitureShape> result;
-    for (const FurnitureShape& shape : shapes)
-        result.Push(shape);
-    return result;
-}
 
 std::vector<std::pair<double, double>> Tessellated(const std::vector<std::pair<double, double>>& points) {
     GS::Array<TavroPoint3D> result;
@@ -67,8 +51,8 @@ TEST(FurnitureTessellation, SamplesQuadraticAndCubicCurvesAndKeepsOtherShapes) {
 }
 
 TEST(FurnitureScript, ClosedPolylineGivesOneLineAndHotlinePerEdgeInMetres) {
-    const auto script =
-        MakeFurniture2DScript(Shapes({Shape("polyline", {{0, 0}, {600, 0}, {600, 400}, {0, 0}})}));
+    const auto script = MakeFurniture2DScript(
+        GS::Array<FurnitureShape>({Shape("polyline", {{0, 0}, {600, 0}, {600, 400}, {0, 0}})}));
     EXPECT_EQ(script.edges, 3);
     EXPECT_THAT(script.lines, ElementsAre("LINE2 0.000000, 0.000000, 0.600000, 0.000000\n",
                                           "HOTLINE2 0.000000, 0.000000, 0.600000, 0.000000\n",
@@ -85,19 +69,28 @@ TEST(FurnitureScript, EdgesOfEachKindOfShape) {
         int edges;
     };
     const std::vector<Case> cases = {
-        {"open polyline is not closed", Shapes({Shape("polyline", {{0, 0}, {100, 0}, {100, 100}})}), 2},
-        {"quadratic curve", Shapes({Shape("bezier_curve", {{0, 0}, {100, 200}, {200, 0}})}), 8},
-        {"cubic curve", Shapes({Shape("bezier_curve", {{0, 0}, {0, 100}, {100, 100}, {100, 0}})}), 8},
-        {"curve of two points", Shapes({Shape("bezier_curve", {{0, 0}, {100, 0}})}), 1},
-        {"curve of five points", Shapes({Shape("bezier_curve", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}})}),
-         4},
-        {"curve within 0.1 of its start", Shapes({Shape("bezier_curve", {{0, 0}, {0.1, 0}, {0, 0.1}})}), 0},
+        {"open polyline is not closed",
+         GS::Array<FurnitureShape>({Shape("polyline", {{0, 0}, {100, 0}, {100, 100}})}), 2},
+        {"quadratic curve",
+         GS::Array<FurnitureShape>({Shape("bezier_curve", {{0, 0}, {100, 200}, {200, 0}})}), 8},
+        {"cubic curve",
+         GS::Array<FurnitureShape>({Shape("bezier_curve", {{0, 0}, {0, 100}, {100, 100}, {100, 0}})}), 8},
+        {"curve of two points", GS::Array<FurnitureShape>({Shape("bezier_curve", {{0, 0}, {100, 0}})}), 1},
+        {"curve of five points",
+         GS::Array<FurnitureShape>({Shape("bezier_curve", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}})}), 4},
+        {"curve within 0.1 of its start",
+         GS::Array<FurnitureShape>({Shape("bezier_curve", {{0, 0}, {0.1, 0}, {0, 0.1}})}), 0},
         {"unknown type skipped",
-         Shapes({Shape("circle", {{0, 0}, {100, 0}}), Shape("Polyline", {{0, 0}, {1, 1}})}), 0},
-        {"single point", Shapes({Shape("polyline", {{0, 0}})}), 0},
+         GS::Array<FurnitureShape>(
+             {Shape("circle", {{0, 0}, {100, 0}}), Shape("Polyline", {{0, 0}, {1, 1}})}),
+         0},
+        {"single point", GS::Array<FurnitureShape>({Shape("polyline", {{0, 0}})}), 0},
         {"shapes add up",
-         Shapes({Shape("polyline", {{0, 0}, {100, 0}}), Shape("polyline", {{0, 0}, {0, 100}})}), 2},
-        {"0.1 step in one axis is kept", Shapes({Shape("polyline", {{0, 0}, {0.11, 0}, {0.11, 0.11}})}), 2},
+         GS::Array<FurnitureShape>(
+             {Shape("polyline", {{0, 0}, {100, 0}}), Shape("polyline", {{0, 0}, {0, 100}})}),
+         2},
+        {"0.1 step in one axis is kept",
+         GS::Array<FurnitureShape>({Shape("polyline", {{0, 0}, {0.11, 0}, {0.11, 0.11}})}), 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MakeFurniture2DScript(c.shapes).edges, c.edges) << c.what;
@@ -115,14 +108,14 @@ TEST(FurnitureScript, TinyStepsAndPointsThatAreNotFiniteAreLeftOut) {
         {"not a number first", {{-kInf, 0}, {0, 0}, {1000, 0}}},
     };
     for (const Case& c : cases) {
-        const auto script = MakeFurniture2DScript(Shapes({Shape("polyline", c.points)}));
+        const auto script = MakeFurniture2DScript(GS::Array<FurnitureShape>({Shape("polyline", c.points)}));
         EXPECT_EQ(script.edges, 1) << c.what;
         EXPECT_THAT(script.lines, ElementsAre("LINE2 0.000000, 0.000000, 1.000000, 0.000000\n",
                                               "HOTLINE2 0.000000, 0.000000, 1.000000, 0.000000\n"))
             << c.what;
     }
-    const auto curve =
-        MakeFurniture2DScript(Shapes({Shape("bezier_curve", {{0, 0}, {kNaN, 0}, {100, 100}})}));
+    const auto curve = MakeFurniture2DScript(
+        GS::Array<FurnitureShape>({Shape("bezier_curve", {{0, 0}, {kNaN, 0}, {100, 100}})}));
     EXPECT_EQ(curve.edges, 0);
 }
 
@@ -153,14 +146,16 @@ TEST(FurnitureSize, ExtentOfAllPointsWithDefaultsForEmptyDirections) {
     };
     const std::vector<Case> cases = {
         {"no shapes", {}, 100, 100},
-        {"one point", Shapes({Shape("polyline", {{5, 5}})}), 100, 100},
-        {"horizontal line", Shapes({Shape("polyline", {{0, 10}, {250, 10}})}), 250, 100},
-        {"vertical line", Shapes({Shape("polyline", {{10, 0}, {10, 300}})}), 100, 300},
+        {"one point", GS::Array<FurnitureShape>({Shape("polyline", {{5, 5}})}), 100, 100},
+        {"horizontal line", GS::Array<FurnitureShape>({Shape("polyline", {{0, 10}, {250, 10}})}), 250, 100},
+        {"vertical line", GS::Array<FurnitureShape>({Shape("polyline", {{10, 0}, {10, 300}})}), 100, 300},
         {"over all shapes, any type",
-         Shapes({Shape("polyline", {{-100, 0}, {200, 50}}), Shape("circle", {{0, -350}, {500, 0}})}), 600,
-         400},
+         GS::Array<FurnitureShape>(
+             {Shape("polyline", {{-100, 0}, {200, 50}}), Shape("circle", {{0, -350}, {500, 0}})}),
+         600, 400},
         {"points that are not finite ignored",
-         Shapes({Shape("polyline", {{0, 0}, {kNaN, 9000}, {600, kInf}, {600, 400}})}), 600, 400},
+         GS::Array<FurnitureShape>({Shape("polyline", {{0, 0}, {kNaN, 9000}, {600, kInf}, {600, 400}})}), 600,
+         400},
     };
     for (const Case& c : cases) {
         double width = -1, depth = -1;

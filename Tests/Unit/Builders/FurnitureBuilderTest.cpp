@@ -86,13 +86,6 @@ FurnitureObject Object(const char* templateId, TavroPoint3D location = {}, Tavro
     return object;
 }
 
-GS::Array<FurnitureTemplate> Templates(std::initializer_list<FurnitureTemplate> templates) {
-    GS::Array<FurnitureTemplate> result;
-    for (const FurnitureTemplate& furnitureTemplate : templates)
-        result.Push(furnitureTemplate);
-    return result;
-}
-
 GSErrCode Create(const FurnitureObject& object, const GS::Array<FurnitureTemplate>& templates, API_Guid& guid,
                  short floor = 0) {
     guid = API_Guid{1, 2, 3, {4}};
@@ -125,7 +118,7 @@ Placed Read(const API_Guid& guid) {
 }
 
 TEST_F(FurnitureBuilderTest, ObjectOfTheTemplatesPartIsPlacedInMetresOnTheFurnitureLayer) {
-    const auto templates = Templates({Template("t1", "Desk")});
+    const auto templates = GS::Array<FurnitureTemplate>({Template("t1", "Desk")});
     API_Guid guid;
     ASSERT_EQ(Create(Object("t1", {2500, -1000, 300}), templates, guid), NoError);
     ASSERT_NE(guid, APINULLGuid);
@@ -158,7 +151,7 @@ TEST_F(FurnitureBuilderTest, AngleFollowsTheDirectionTurnedHalfWayWhenFlipped) {
         {{-1, 0, 0}, true, 0.0},     {{-1, 0, 0}, false, kPi},     {{1, -1, 0}, false, -kPi / 4},
         {{0, -1, 0}, true, kPi / 2}, {{-1, -1, 0}, true, kPi / 4},
     };
-    const auto templates = Templates({Template("t1", "Desk")});
+    const auto templates = GS::Array<FurnitureTemplate>({Template("t1", "Desk")});
     for (const Case& c : cases) {
         API_Guid guid;
         ASSERT_EQ(Create(Object("t1", {}, c.direction, c.flipped), templates, guid), NoError);
@@ -173,7 +166,8 @@ TEST_F(FurnitureBuilderTest, AngleFollowsTheDirectionTurnedHalfWayWhenFlipped) {
 TEST_F(FurnitureBuilderTest, TemplateIsTheFirstOfItsIdAndNeedsA2DShape) {
     FurnitureTemplate empty = Template("t2", "Bare");
     empty.shape2d.Clear();
-    const auto templates = Templates({Template("t1", "Desk"), Template("t1", "Second"), empty});
+    const auto templates =
+        GS::Array<FurnitureTemplate>({Template("t1", "Desk"), Template("t1", "Second"), empty});
     API_Guid guid;
     ASSERT_EQ(Create(Object("t1"), templates, guid), NoError);
     EXPECT_EQ(Read(guid).elementId, "Desk");
@@ -188,7 +182,7 @@ TEST_F(FurnitureBuilderTest, TemplateIsTheFirstOfItsIdAndNeedsA2DShape) {
 }
 
 TEST_F(FurnitureBuilderTest, FailedTemplatePartFallsBackToTheAddOnsPartThenGivesUp) {
-    const auto templates = Templates({Template("t1", "Desk")});
+    const auto templates = GS::Array<FurnitureTemplate>({Template("t1", "Desk")});
     HostDriver::FailNthCall("ACAPI_LibraryPart_Save", 1, APIERR_GENERAL);
     API_Guid guid;
     ASSERT_EQ(Create(Object("t1"), templates, guid), NoError);
@@ -216,19 +210,21 @@ TEST_F(FurnitureBuilderTest, FailedLayerLookupKeepsTheDefaultLayer) {
 
     HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_GENERAL);
     API_Guid guid;
-    ASSERT_EQ(Create(Object("t1"), Templates({Template("t1", "Desk")}), guid), NoError);
+    ASSERT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({Template("t1", "Desk")}), guid), NoError);
     EXPECT_EQ(Element(guid).object.head.layer, defaults.header.layer);
 }
 
 TEST_F(FurnitureBuilderTest, RefusedCreationIsReportedAndReleasesTheMemo) {
     HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_BADPARS);
     API_Guid guid;
-    EXPECT_EQ(Create(Object("t1"), Templates({Template("t1", "Desk")}), guid), APIERR_BADPARS);
+    EXPECT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({Template("t1", "Desk")}), guid),
+              APIERR_BADPARS);
     EXPECT_EQ(guid, APINULLGuid);
     EXPECT_TRUE(Logged("[WARNING] FurnitureBuilder: Failed to create furniture 'Desk': error 0x81060067"));
 
     HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, APIERR_BADPARS);
-    EXPECT_EQ(Create(Object("t1"), Templates({Template("t1", "Desk")}), guid), APIERR_BADPARS);
+    EXPECT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({Template("t1", "Desk")}), guid),
+              APIERR_BADPARS);
     EXPECT_EQ(guid, APINULLGuid);
     EXPECT_EQ(HostDriver::ElementCount(), 0u);
 }

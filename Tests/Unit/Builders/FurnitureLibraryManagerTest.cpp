@@ -64,6 +64,19 @@ TEST_F(FurnitureLibraryManagerTest, TemplatePartDrawsItsShapesAndIsSizedByThem) 
                        std::to_string(index) + " (4 edges)"));
 }
 
+TEST_F(FurnitureLibraryManagerTest, TemplateWithoutPointsStillGetsADecimetrePart) {
+    FurnitureTemplate bare = Template("t1", "Bare");
+    bare.shape2d[0].points.Clear();
+    ASSERT_GT(FurnitureLibraryManager::GetLibraryIndexForTemplate(bare), 0);
+    const auto part = HostDriver::FindCataloguePart("Tavro - Bare");
+    ASSERT_TRUE(part.has_value());
+    EXPECT_DOUBLE_EQ(Parameter(*part, "A"), 0.1);
+    EXPECT_DOUBLE_EQ(Parameter(*part, "B"), 0.1);
+    EXPECT_EQ(part->SectionText(API_Sect2DSC), "");
+    EXPECT_TRUE(Logged("[WARNING] FurnitureLibraryManager: No LINE2/HOTLINE2 commands generated - furniture "
+                       "will have no 2D representation"));
+}
+
 TEST_F(FurnitureLibraryManagerTest, PartIsCreatedInTheHostsOrderWithOverwritingOnlyAroundTheCreation) {
     ASSERT_GT(FurnitureLibraryManager::GetLibraryIndexForTemplate(Template("t1", "Desk")), 0);
     const std::string newSection = "ACAPI_LibraryPart_NewSection", write = "ACAPI_LibraryPart_WriteSection",
@@ -184,8 +197,9 @@ TEST_F(FurnitureLibraryManagerTest, EveryFailureWarnsAndLeavesNothingOpen) {
         c.fault();
         const Int32 index = FurnitureLibraryManager::GetLibraryIndexForTemplate(Template("t1", "Desk"));
         EXPECT_EQ(index > 0, c.made) << c.what;
-        if (!c.warning.empty())
+        if (!c.warning.empty()) {
             EXPECT_TRUE(Logged("[WARNING] FurnitureLibraryManager: " + c.warning)) << c.what;
+        }
         EXPECT_FALSE(HostDriver::ScratchPartOpen()) << c.what;
         EXPECT_EQ(HostDriver::HeldHostObjects(), 0u) << c.what;
         ExpectCleanCase();
