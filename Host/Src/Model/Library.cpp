@@ -20,6 +20,11 @@ LibraryPart Part(const char* name, API_LibTypeID type, double a, double b) {
 } // namespace
 
 double LibraryPart::Parameter(const char* parameterName, double fallback) const {
+    return ParameterValue(parameters, parameterName, fallback);
+}
+
+double ParameterValue(const std::vector<API_AddParType>& parameters, const char* parameterName,
+                      double fallback) {
     for (const API_AddParType& p : parameters)
         if (std::strncmp(p.name, parameterName, sizeof p.name) == 0 && p.typeID != APIParT_CString &&
             p.dim1 == 0 && p.dim2 == 0)
@@ -109,6 +114,13 @@ bool SectionCodeFromText(const std::string& text, API_LibPartSectionType* code) 
     for (char c : text)
         *code = (*code << 8) | static_cast<unsigned char>(c);
     return true;
+}
+
+Int32 Library::FirstPlaceable(API_LibTypeID type) const {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].type == type && parts[i].placeable)
+            return static_cast<Int32>(i + 1);
+    return 0;
 }
 
 Int32 Library::FirstDoor() const {

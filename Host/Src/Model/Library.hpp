@@ -43,6 +43,9 @@ struct LibraryPart {
     double Height() const { return Parameter("B", 1.0); }
 };
 
+// The value of the single-valued, non-text parameter of that name, or `fallback` when there is none.
+double ParameterValue(const std::vector<API_AddParType>& parameters, const char* parameterName,
+                      double fallback);
 // A length parameter of that name and value.
 API_AddParType LengthParameter(const char* name, double value);
 // The unique identifier the stand-in gives the part of a library index when none is given.
@@ -65,6 +68,8 @@ struct Library {
     Int32 Put(LibraryPart part);
     // The index of the first door part; 0 when there is none.
     Int32 FirstDoor() const;
+    // The index of the first placeable part of the kind; 0 when there is none.
+    Int32 FirstPlaceable(API_LibTypeID type) const;
 };
 
 } // namespace Model
