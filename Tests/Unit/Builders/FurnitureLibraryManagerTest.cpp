@@ -47,6 +47,8 @@ TEST_F(FurnitureLibraryManagerTest, TemplatePartDrawsItsShapesAndIsSizedByThem) 
     EXPECT_TRUE(part->placeable);
     EXPECT_FALSE(part->isTemplate);
     EXPECT_EQ(part->parentUnId, ExpectedParentId());
+    EXPECT_THAT(part->parentUnId,
+                ::testing::MatchesRegex("\\{[0-9A-F-]{36}\\}-\\{0{8}-0{4}-0{4}-0{4}-0{12}\\}"));
     const std::string folder = HostDriver::EmbeddedLibraryFolder() + "/Tavro Furniture/";
     EXPECT_EQ(part->file.rfind(folder, 0), 0u) << part->file;
 
