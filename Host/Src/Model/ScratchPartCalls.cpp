@@ -97,7 +97,8 @@ GSErrCode ACAPI_LibraryPart_Create(const API_LibPart* libPart) {
         return Model::Journal::Refuse(kCreate, APIERR_BADPARS, "not a folder of a loaded library: " + folder);
     std::string parent = TextOf(libPart->parentUnID, API_UnIDLen);
     std::string own = TextOf(libPart->ownUnID, API_UnIDLen);
-    if ((!parent.empty() && !ProjectFile::IsUnId(parent)) || (!own.empty() && !ProjectFile::IsUnId(own)))
+    if ((!parent.empty() && !ProjectFile::CanonicalUnId(parent, &parent)) ||
+        (!own.empty() && !ProjectFile::CanonicalUnId(own, &own)))
         return Model::Journal::Refuse(kCreate, APIERR_BADPARS,
                                       "not a unique identifier (\"{main}-{revision}\")");
     if (project.library.IndexOf(name) != 0 && !project.overwriteLibParts)

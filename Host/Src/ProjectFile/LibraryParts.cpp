@@ -69,6 +69,20 @@ bool IsUnId(const std::string& text) {
     return !main.IsNull() || !revision.IsNull();
 }
 
+bool CanonicalUnId(const std::string& text, std::string* canonical) {
+    std::string doubled = "{{";
+    std::string inner = text;
+    if (text.compare(0, doubled.size(), doubled) == 0 && text.find("}}-{{") != std::string::npos &&
+        text.size() > 4 && text.compare(text.size() - 2, 2, "}}") == 0) {
+        std::size_t dash = text.find("}}-{{");
+        inner = text.substr(1, dash) + "-" + text.substr(dash + 4, text.size() - dash - 5);
+    }
+    if (!IsUnId(inner))
+        return false;
+    *canonical = inner;
+    return true;
+}
+
 Model::LibraryPart ReadPartMembers(ObjectReader& members) {
     Model::LibraryPart part;
     Node name = members.Required("name");

@@ -11,6 +11,9 @@ namespace ProjectFile {
 
 // "{main}-{revision}": two identifiers in braces.
 bool IsUnId(const std::string& text);
+// The same check for an identifier an add-on built from GS::Guid::ToUniString texts, which carry
+// their own braces here ("{{main}}-{{revision}}"): either form gives the "{main}-{revision}" form.
+bool CanonicalUnId(const std::string& text, std::string* canonical);
 
 // Reads "name", "kind", "placeable", "template", "id" (when given), "parameters" and "sections";
 // the caller reads its other members and finishes the reader.
