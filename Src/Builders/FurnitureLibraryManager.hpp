@@ -23,8 +23,12 @@ public:
     // samples; a shape of points all within 0.1 of the first is that point; others as given.
     static void TessellateShape(const GS::Array<TavroPoint3D>& points, GS::Array<TavroPoint3D>& result);
 
+    // Saves the template's part under its safe name (distinct per template id, see
+    // FurniturePartNames); its library index, 0 with a warning on any failure.
     static Int32 CreateLibraryPartForTemplate(const FurnitureTemplate& furnitureTemplate);
+    // Copies "gsm/Tavro Furniture.gsm" beside the add-on into the embedded library; its index or 0.
     static Int32 LoadFallbackFurniture();
+    // Forgets both answers and the names given to template ids.
     static void InvalidateCache();
 };
 
