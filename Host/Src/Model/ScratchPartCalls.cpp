@@ -32,6 +32,14 @@ bool IsSafeFileName(const GS::UniString& name) {
     return true;
 }
 
+// Four printable characters, so that the section reads back from the part's file.
+GSErrCode CheckSectionCode(const char* call, API_LibPartSectionType code) {
+    for (char c : Model::SectionCodeText(code))
+        if (c < 0x20 || c > 0x7E)
+            return Model::Journal::Refuse(call, APIERR_BADPARS, "not a section code of four characters");
+    return NoError;
+}
+
 std::string TextOf(const char* field, std::size_t capacity) {
     return std::string(field, strnlen(field, capacity));
 }
@@ -125,6 +133,8 @@ GSErrCode ACAPI_LibraryPart_NewSection(const API_LibPartSection* section) {
         return err;
     if (GSErrCode err = RequireSectionState(kNewSection, false))
         return err;
+    if (GSErrCode err = CheckSectionCode(kNewSection, section->sectType))
+        return err;
     if (section->sectType == API_SectPARD)
         return Model::Journal::Refuse(kNewSection, APIERR_BADPARS,
                                       "the parameters are added whole (AddSection)");
@@ -193,6 +203,8 @@ GSErrCode ACAPI_LibraryPart_AddSection(const API_LibPartSection* section, GSHand
     if (GSErrCode err = HostCalls::Enter(kAddSection, Model::SectionCodeText(section->sectType)))
         return err;
     if (GSErrCode err = RequireSectionState(kAddSection, false))
+        return err;
+    if (GSErrCode err = CheckSectionCode(kAddSection, section->sectType))
         return err;
     Model::ScratchPart* scratch = OpenPart();
     if (section->sectType == API_SectPARD) {

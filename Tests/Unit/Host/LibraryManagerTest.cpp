@@ -283,6 +283,15 @@ TEST_F(LibraryManagerTest, TheScratchPartProtocolRefusesWhatIsOutOfOrder) {
          [&] { return ACAPI_LibraryPart_NewSection(&pard); },
          APIERR_BADPARS,
          "added whole"},
+        {"a code that is no four characters",
+         {create},
+         [] {
+             API_LibPartSection odd{};
+             odd.sectType = 0x32440000;
+             return ACAPI_LibraryPart_NewSection(&odd);
+         },
+         APIERR_BADPARS,
+         "not a section code"},
         {"saving with a section open", {create, open, write}, save, APIERR_REFUSEDCMD, "2DSC is still open"},
         {"saving without a part", {}, save, APIERR_REFUSEDCMD, "no library part is being made"},
         {"creating a known name",
