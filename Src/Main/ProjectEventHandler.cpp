@@ -2,6 +2,7 @@
 
 #include "Builders/DoorBuilder.hpp"
 #include "Builders/DoorLibraryManager.hpp"
+#include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
@@ -27,8 +28,8 @@ void ResetProjectCaches() {
     // The door part and the door library index resolved in this project.
     Tavro::Builders::DoorLibraryManager::InvalidateCache();
     Tavro::Builders::DoorBuilder::InvalidateCache();
-    // FurnitureLibraryManager, PlanImportCommands reset here, then the BIM
-    // import settings, before the stored room.
+    Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
+    // PlanImportCommands resets here, then the BIM import settings, before the stored room.
     JSCommands::BIMImportSettings::InvalidateSettings();
     TavroPalette::ClearStoredZoneData();
 }

@@ -2,9 +2,11 @@
 #include "FaultSweep.hpp"
 #include "Fixtures.hpp"
 #include "LibraryDriver.hpp"
+#include "FurnitureTest.hpp"
 #include "TempFolder.hpp"
 
 #include "Builders/DoorBuilder.hpp"
+#include "Builders/FurnitureBuilder.hpp"
 #include "Builders/SlabBuilder.hpp"
 #include "Builders/WallBuilder.hpp"
 
@@ -131,6 +133,51 @@ TEST_F(BuilderFaultSweep, EveryHostFaultOfPlacingDoorsIsCleanlyRefused) {
         << "both doors placed";
     EXPECT_THAT(report.calls, Contains("ACAPI_LibraryManagement_CopyFilesIntoLibrary"));
     EXPECT_THAT(report.calls, Contains("ACAPI::Library::LibraryManager::GetLibIndOfLibPart"));
+}
+
+// One furniture object of a template whose part is made, or whose part failed so that the
+// add-on's own part is copied in.
+class FurnitureFaultSweep : public FurnitureTest {};
+
+TEST_F(FurnitureFaultSweep, EveryHostFaultOfPlacingFurnitureIsCleanlyRefused) {
+    for (const bool templatePartFailed : {false, true}) {
+        const std::string ownLocation = (addOnFolder.Path() / "Tavro.apx").string();
+        TavroTest::Flow flow;
+        flow.name =
+            templatePartFailed ? "furniture on the fallback part" : "furniture on its template's part";
+        const FurnitureTemplate desk = Template("t1", "Desk");
+        flow.setup = [&] {
+            HostDriver::ResetModel();
+            ResetCaches();
+            HostDriver::SetOwnLocation(ownLocation);
+            if (templatePartFailed) {
+                HostDriver::FailNthCall("ACAPI_LibraryPart_Save", 1, APIERR_GENERAL);
+                Tavro::Builders::FurnitureLibraryManager::GetLibraryIndexForTemplate(desk);
+            }
+        };
+        flow.action = [&] {
+            GS::Array<FurnitureTemplate> templates;
+            templates.Push(desk);
+            FurnitureObject object;
+            object.planObjectTemplateId = "t1";
+            object.location = TavroPoint3D{1000, 2000, 0};
+            object.direction = TavroPoint3D{0, 1, 0};
+            API_Guid guid;
+            return TavroTest::FlowAnswer::Code(ACAPI_CallUndoableCommand("Place Furniture", [&] {
+                return Tavro::Builders::FurnitureBuilder::CreateFurniture(object, templates, 0, guid);
+            }));
+        };
+        flow.teardown = [] {
+            EXPECT_FALSE(HostDriver::ScratchPartOpen());
+            ResetCaches();
+        };
+        const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+        EXPECT_THAT(report.problems, IsEmpty()) << flow.name;
+        EXPECT_THAT(report.calls, Contains(templatePartFailed ? "ACAPI_LibraryManagement_CopyFilesIntoLibrary"
+                                                              : "ACAPI_LibraryPart_Save"))
+            << flow.name;
+        EXPECT_THAT(report.calls, Contains("ACAPI_Element_Create")) << flow.name;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "Builders/DoorBuilder.hpp"
 #include "Builders/DoorLibraryManager.hpp"
+#include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
@@ -58,6 +59,7 @@ public:
         Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
         Tavro::Builders::DoorLibraryManager::InvalidateCache();
         Tavro::Builders::DoorBuilder::InvalidateCache();
+        Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
         JSCommands::BIMImportSettings::InvalidateSettings();
     }
 
