@@ -24,25 +24,19 @@ unsigned Hex(GSErrCode code) {
 // Logs a refused result of the library manager or the embedded library with the host's text.
 void LogRefusal(const EmbeddedLibrary::Outcome& outcome) {
     using EmbeddedLibrary::Step;
-    const char* what = nullptr;
-    switch (outcome.failed) {
-    case Step::LibraryManager:
-        what = "Creating the library manager";
-        break;
-    case Step::EmbeddedLibrary:
-        what = "Getting the embedded library";
-        break;
-    case Step::LibraryFolder:
-        what = "Getting the embedded library's folder";
-        break;
-    case Step::PartByName:
-        what = "Finding the library part by name";
-        break;
-    default:
-        return;
-    }
-    Logger::Warning(kTag, GS::UniString::Printf("%s failed: %s (error: 0x%08X)", what,
-                                                outcome.hostText.ToCStr().Get(), Hex(outcome.code)));
+    static const struct {
+        Step step;
+        const char* what;
+    } refusals[] = {
+        {Step::LibraryManager, "Creating the library manager"},
+        {Step::EmbeddedLibrary, "Getting the embedded library"},
+        {Step::LibraryFolder, "Getting the embedded library's folder"},
+        {Step::PartByName, "Finding the library part by name"},
+    };
+    for (const auto& refusal : refusals)
+        if (refusal.step == outcome.failed)
+            Logger::Warning(kTag, GS::UniString::Printf("%s failed: %s (error: 0x%08X)", refusal.what,
+                                                        outcome.hostText.ToCStr().Get(), Hex(outcome.code)));
 }
 
 } // namespace
