@@ -1,8 +1,7 @@
 #include "Builders/DoorLibraryManager.hpp"
 
+#include "Builders/EmbeddedLibrary.hpp"
 #include "Core/Logger.hpp"
-
-#include <optional>
 
 namespace Tavro::Builders {
 
@@ -22,28 +21,22 @@ unsigned Hex(GSErrCode code) {
     return static_cast<unsigned>(code);
 }
 
-GS::UniString PathOf(const IO::Location& location) {
-    GS::UniString path;
-    if (location.ToPath(&path) != NoError)
-        return location.ToDisplayText();
-    return path;
-}
-
-// Logs a refused library-manager call; its code, never 0.
-GSErrCode Refused(const char* what, const ACAPI::Error& error) {
-    Logger::Warning(kTag, GS::UniString::Printf("%s failed: %s (error: 0x%08X)", what,
-                                                error.text.ToCStr().Get(), Hex(error.kind)));
-    return error.kind != NoError ? error.kind : APIERR_GENERAL;
-}
-
-std::optional<ACAPI::Library::LibraryManager> GetLibraryManager(GSErrCode& err) {
-    auto manager = ACAPI::Library::CreateLibraryManager(ACAPI_GetToken());
-    if (manager.IsErr()) {
-        err = Refused("Creating the library manager", manager.UnwrapErr());
-        return std::nullopt;
-    }
-    err = NoError;
-    return std::move(manager.Unwrap());
+// Logs a refused result of the library manager or the embedded library with the host's text.
+void LogRefusal(const EmbeddedLibrary::Outcome& outcome) {
+    using EmbeddedLibrary::Step;
+    static const struct {
+        Step step;
+        const char* what;
+    } refusals[] = {
+        {Step::LibraryManager, "Creating the library manager"},
+        {Step::EmbeddedLibrary, "Getting the embedded library"},
+        {Step::LibraryFolder, "Getting the embedded library's folder"},
+        {Step::PartByName, "Finding the library part by name"},
+    };
+    for (const auto& refusal : refusals)
+        if (refusal.step == outcome.failed)
+            Logger::Warning(kTag, GS::UniString::Printf("%s failed: %s (error: 0x%08X)", refusal.what,
+                                                        outcome.hostText.ToCStr().Get(), Hex(outcome.code)));
 }
 
 } // namespace
@@ -57,35 +50,32 @@ Int32 DoorLibraryManager::GetDoorLibraryIndex() {
 }
 
 Int32 DoorLibraryManager::LoadDoorLibraryPart() {
-    IO::Location folder;
-    GSErrCode err = ACAPI_GetOwnLocation(&folder);
-    if (err != NoError) {
-        Logger::Warning(kTag, GS::UniString::Printf("ACAPI_GetOwnLocation failed (error: 0x%08X)", Hex(err)));
+    using EmbeddedLibrary::PathOf;
+    using EmbeddedLibrary::Step;
+    const EmbeddedLibrary::PartFile part = EmbeddedLibrary::PartFileBesideAddOn(kDoorPartName);
+    const EmbeddedLibrary::Outcome& found = part.outcome;
+    if (found.failed == Step::OwnLocation) {
+        Logger::Warning(
+            kTag, GS::UniString::Printf("ACAPI_GetOwnLocation failed (error: 0x%08X)", Hex(found.code)));
         Logger::Warning(kTag, "Failed to get plugin directory");
         return 0;
     }
-    err = folder.DeleteLastLocalName();
-    if (err != NoError) {
-        Logger::Warning(kTag,
-                        GS::UniString::Printf("Failed to get plugin directory (error: 0x%08X)", Hex(err)));
+    if (found.failed == Step::OwnFolder) {
+        Logger::Warning(
+            kTag, GS::UniString::Printf("Failed to get plugin directory (error: 0x%08X)", Hex(found.code)));
         return 0;
     }
-    Logger::Debug(kTag, "Plugin directory: " + PathOf(folder));
-
-    IO::Location file(folder);
-    err = file.AppendToLocal(IO::Name("gsm"));
-    if (err == NoError)
-        err = file.AppendToLocal(IO::Name(kDoorPartName));
-    const GS::UniString path = PathOf(file);
-    if (err != NoError) {
+    Logger::Debug(kTag, "Plugin directory: " + PathOf(part.folder));
+    if (!found.Ok()) {
         Logger::Warning(kTag,
                         GS::UniString::Printf("Failed to locate Tavro Door.gsm beside %s (error: 0x%08X)",
-                                              PathOf(folder).ToCStr().Get(), Hex(err)));
+                                              PathOf(part.folder).ToCStr().Get(), Hex(found.code)));
         return 0;
     }
+    const GS::UniString path = PathOf(part.file);
     Logger::Debug(kTag, "Looking for Tavro Door.gsm at: " + path);
 
-    err = CopyIntoEmbeddedLibrary(file);
+    const GSErrCode err = CopyIntoEmbeddedLibrary(part.file);
     if (err != NoError) {
         Logger::Warning(kTag,
                         GS::UniString::Printf("Failed to copy Tavro Door.gsm from %s to embedded library "
@@ -105,50 +95,30 @@ Int32 DoorLibraryManager::LoadDoorLibraryPart() {
 }
 
 GSErrCode DoorLibraryManager::CopyIntoEmbeddedLibrary(const IO::Location& file) {
-    GSErrCode err = NoError;
-    const auto manager = GetLibraryManager(err);
-    if (!manager)
-        return err;
-    const auto embedded = manager->GetEmbeddedLibrary();
-    if (embedded.IsErr())
-        return Refused("Getting the embedded library", embedded.UnwrapErr());
-    if (!embedded.Unwrap().has_value()) {
+    using EmbeddedLibrary::Step;
+    const EmbeddedLibrary::Outcome copied = EmbeddedLibrary::CopyIntoEmbeddedLibrary(file);
+    if (copied.failed == Step::NoEmbeddedLibrary)
         Logger::Warning(kTag, "The project has no embedded library");
-        return APIERR_NOTFOUND;
-    }
-    const auto folder = embedded.Unwrap()->GetLocation();
-    if (folder.IsErr())
-        return Refused("Getting the embedded library's folder", folder.UnwrapErr());
-
-    GS::Array<IO::Location> files;
-    files.Push(file);
-    err = ACAPI_LibraryManagement_CopyFilesIntoLibrary(folder.Unwrap(), files, true);
-    if (err != NoError)
+    else if (copied.failed == Step::Copy)
         Logger::Debug(
             kTag, GS::UniString::Printf("ACAPI_LibraryManagement_CopyFilesIntoLibrary returned error: 0x%08X",
-                                        Hex(err)));
-    return err;
+                                        Hex(copied.code)));
+    else
+        LogRefusal(copied);
+    return copied.code;
 }
 
 Int32 DoorLibraryManager::FindLibraryIndexByName(const GS::UniString& name) {
-    GSErrCode err = NoError;
-    const auto manager = GetLibraryManager(err);
-    if (!manager)
-        return 0;
-    const auto part = manager->GetLibPartByName(name);
-    if (part.IsErr()) {
-        if (part.UnwrapErr().kind == APIERR_NOTFOUND)
-            Logger::Debug(kTag, "Library part not found by name: " + name);
-        else
-            Refused("Finding the library part by name", part.UnwrapErr());
-        return 0;
-    }
-    const auto index = manager->GetLibIndOfLibPart(part.Unwrap());
-    if (index.IsErr()) {
+    using EmbeddedLibrary::Step;
+    const EmbeddedLibrary::Lookup lookup = EmbeddedLibrary::FindLibraryIndexByName(name);
+    const EmbeddedLibrary::Outcome& found = lookup.outcome;
+    if (found.failed == Step::PartByName && found.code == APIERR_NOTFOUND)
+        Logger::Debug(kTag, "Library part not found by name: " + name);
+    else if (found.failed == Step::IndexOfPart)
         Logger::Warning(kTag, "Failed to get library index for: " + name);
-        return 0;
-    }
-    return index.Unwrap();
+    else
+        LogRefusal(found);
+    return lookup.index;
 }
 
 void DoorLibraryManager::InvalidateCache() {

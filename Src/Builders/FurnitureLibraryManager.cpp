@@ -22,22 +22,6 @@ FurniturePartNames partNames;
 bool fallbackLoaded = false;
 Int32 fallbackIndex = 0;
 
-// The location of "Tavro Furniture.gsm" in the folder "gsm" beside the add-on; false with the
-// warning when the add-on's folder cannot be had.
-bool FallbackFileLocation(IO::Location& file) {
-    const GSErrCode err = ACAPI_GetOwnLocation(&file);
-    if (err != NoError || file.DeleteLastLocalName() != NoError) {
-        Logger::Warning(kTag, "Failed to get plugin directory");
-        return false;
-    }
-    if (file.AppendToLocal(IO::Name(GS::UniString("gsm"))) != NoError ||
-        file.AppendToLocal(IO::Name(kFallbackFile)) != NoError) {
-        Logger::Warning(kTag, "Failed to get plugin directory");
-        return false;
-    }
-    return true;
-}
-
 // The folder "Tavro Furniture" of the embedded library; false when it cannot be had.
 bool FurnitureFolder(IO::Location& folder) {
     GS::Array<API_LibraryInfo> libraries;
@@ -54,13 +38,6 @@ GS::UniString ParentIdentifier() {
     const BL::UnID id = BL::BuiltInLibraryMainGuidContainer::GetInstance().GetUnIDWithNullRevGuid(
         BL::BuiltInLibPartID::GeneralObjectLibPart);
     return id.GetMainGuid().ToUniString() + "-" + id.GetRevGuid().ToUniString();
-}
-
-GS::UniString PathOf(const IO::Location& location) {
-    GS::UniString path;
-    if (location.ToPath(&path) != NoError)
-        return location.ToDisplayText();
-    return path;
 }
 
 } // namespace
@@ -127,9 +104,9 @@ Int32 FurnitureLibraryManager::CreateLibraryPartForTemplate(const FurnitureTempl
         return 0;
     }
 
-    Int32 index = EmbeddedLibrary::FindLibraryIndexByName(name + ".gsm");
+    Int32 index = FindLibraryIndexByName(name + ".gsm");
     if (index <= 0)
-        index = EmbeddedLibrary::FindLibraryIndexByName(name);
+        index = FindLibraryIndexByName(name);
     if (index <= 0)
         index = libPart.index;
     if (index <= 0) {
@@ -142,21 +119,32 @@ Int32 FurnitureLibraryManager::CreateLibraryPartForTemplate(const FurnitureTempl
 }
 
 Int32 FurnitureLibraryManager::LoadFallbackFurniture() {
-    IO::Location file;
-    if (!FallbackFileLocation(file))
-        return 0;
-    const GSErrCode err = EmbeddedLibrary::CopyIntoEmbeddedLibrary(file);
-    if (err != NoError) {
-        Logger::Warning(kTag,
-                        GS::UniString::Printf("Failed to copy Tavro Furniture.gsm from %T (error: 0x%08X)",
-                                              PathOf(file).ToPrintf(), static_cast<unsigned>(err)));
+    const EmbeddedLibrary::PartFile part = EmbeddedLibrary::PartFileBesideAddOn(kFallbackFile);
+    if (!part.outcome.Ok()) {
+        Logger::Warning(kTag, "Failed to get plugin directory");
         return 0;
     }
-    const Int32 index = EmbeddedLibrary::FindLibraryIndexByName(kFallbackFile);
+    const GSErrCode err = CopyIntoEmbeddedLibrary(part.file);
+    if (err != NoError) {
+        Logger::Warning(kTag, GS::UniString::Printf(
+                                  "Failed to copy Tavro Furniture.gsm from %T (error: 0x%08X)",
+                                  EmbeddedLibrary::PathOf(part.file).ToPrintf(), static_cast<unsigned>(err)));
+        return 0;
+    }
+    const Int32 index = FindLibraryIndexByName(kFallbackFile);
     if (index > 0)
         Logger::Info(kTag, GS::UniString::Printf("Loaded Tavro Furniture.gsm with library index: %d", index));
     else
         Logger::Warning(kTag, "Failed to get library index for Tavro Furniture.gsm after copying");
+    return index;
+}
+
+GSErrCode FurnitureLibraryManager::CopyIntoEmbeddedLibrary(const IO::Location& file) {
+    return EmbeddedLibrary::CopyIntoEmbeddedLibrary(file).code;
+}
+
+Int32 FurnitureLibraryManager::FindLibraryIndexByName(const GS::UniString& name) {
+    const Int32 index = EmbeddedLibrary::FindLibraryIndexByName(name).index;
     return index > 0 ? index : 0;
 }
 

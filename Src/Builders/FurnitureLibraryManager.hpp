@@ -3,6 +3,7 @@
 #include "Data/PlanRecords.hpp"
 
 #include "ACAPinc.h"
+#include "Location.hpp"
 
 namespace Tavro::Builders {
 
@@ -28,6 +29,9 @@ public:
     static Int32 CreateLibraryPartForTemplate(const FurnitureTemplate& furnitureTemplate);
     // Copies "gsm/Tavro Furniture.gsm" beside the add-on into the embedded library; its index or 0.
     static Int32 LoadFallbackFurniture();
+    // The embedded library's copy and lookup, without log lines: the host's code; the index or 0.
+    static GSErrCode CopyIntoEmbeddedLibrary(const IO::Location& file);
+    static Int32 FindLibraryIndexByName(const GS::UniString& name);
     // Forgets both answers and the names given to template ids.
     static void InvalidateCache();
 };

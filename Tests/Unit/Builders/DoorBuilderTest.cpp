@@ -371,18 +371,19 @@ TEST_F(DoorBuilderTest, LibraryPartFromTheMappingElseResolvedOnceInOrder) {
         bool failDefaults;
         bool failSearch;
         Int32 libInd;
-        const char* line; // the resolution's line, null for none
+        Int32 cachedLibInd; // a door from cached lines keeps its defaults' index over a 0
+        const char* line;   // the resolution's line, null for none
     };
     const Case cases[] = {
-        {"the type's mapping", R"({"doors":{"swing":{"type":"library","libInd":2}}})", false, false, 2,
+        {"the type's mapping", R"({"doors":{"swing":{"type":"library","libInd":2}}})", false, false, 2, 2,
          nullptr},
         {"another type's mapping", R"({"doors":{"bifold":{"type":"library","libInd":2}}})", false, false, 1,
+         1, "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1"},
+        {"the host's default door", nullptr, false, false, 1, 1,
          "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1"},
-        {"the host's default door", nullptr, false, false, 1,
-         "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1"},
-        {"the first placeable door part", nullptr, true, false, 1,
+        {"the first placeable door part", nullptr, true, false, 1, 1,
          "[INFO] DoorBuilder: Using door from library search: libInd=1"},
-        {"none", nullptr, true, true, 0,
+        {"none", nullptr, true, true, 0, 1,
          "[WARNING] DoorBuilder: No door library parts found in project - doors will be created as openings "
          "only"},
     };
@@ -411,6 +412,10 @@ TEST_F(DoorBuilderTest, LibraryPartFromTheMappingElseResolvedOnceInOrder) {
         // The second door asks for its own defaults only.
         EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_GetDefaults") - defaults, 1);
         EXPECT_EQ(HostDriver::CallCount("ACAPI_LibraryPart_Search"), searches);
+
+        API_Guid cached;
+        ASSERT_EQ(PlaceFromCache(DoorAt(2, 0), CacheOf(walls, {kAlongX}), cached), NoError);
+        EXPECT_EQ(Element(cached).door.openingBase.libInd, c.cachedLibInd);
     }
 }
 

@@ -265,6 +265,8 @@ TEST_F(FurnitureLibraryManagerTest, FallbackFailuresGiveZeroOnceWithAWarning) {
         EXPECT_EQ(FurnitureLibraryManager::GetFallbackLibraryIndex(), 0) << c.what;
         EXPECT_THAT(LinesWith("[WARNING] FurnitureLibraryManager: " + c.warning), ::testing::SizeIs(1))
             << c.what;
+        // The copy and the lookup add no lines of their own.
+        EXPECT_THAT(LinesWith("[WARNING] "), ::testing::SizeIs(1)) << c.what;
         const int copies = HostDriver::CallCount("ACAPI_LibraryManagement_CopyFilesIntoLibrary");
         EXPECT_EQ(FurnitureLibraryManager::GetFallbackLibraryIndex(), 0) << c.what;
         EXPECT_EQ(HostDriver::CallCount("ACAPI_LibraryManagement_CopyFilesIntoLibrary"), copies) << c.what;
