@@ -137,6 +137,9 @@ inline UniString operator+(const UniString& a, const UniString& b) {
 inline UniString operator+(const UniString& a, const char* b) { return a + UniString(b); }
 inline UniString operator+(const char* a, const UniString& b) { return UniString(a) + b; }
 
+// The host's end-of-line text, 8-bit (for "%s").
+inline constexpr char EOL[] = "\n";
+
 // The host's single-byte code page used as the default 8-bit encoding.
 std::string EncodeDefault(const std::u16string& units);
 std::u16string DecodeDefault(const char* bytes, std::size_t count);
