@@ -108,6 +108,7 @@ TEST(FurnitureScript, TinyStepsAndPointsThatAreNotFiniteAreLeftOut) {
     };
     const std::vector<Case> cases = {
         {"0.05 mm step", {{0, 0}, {0.05, 0.05}, {1000, 0}}},
+        {"step of exactly 0.1 mm", {{0, 0}, {0.1, -0.1}, {1000, 0}}},
         {"not a number", {{0, 0}, {kNaN, 500}, {1000, 0}}},
         {"infinite", {{0, 0}, {300, kInf}, {1000, 0}}},
         {"not a number first", {{-kInf, 0}, {0, 0}, {1000, 0}}},
