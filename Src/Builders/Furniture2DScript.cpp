@@ -2,6 +2,8 @@
 
 #include "Builders/FurnitureLibraryManager.hpp"
 
+#include "UniString.hpp"
+
 #include <cmath>
 #include <cstdio>
 
@@ -9,8 +11,6 @@ namespace Tavro::Builders {
 
 namespace {
 
-// The host's line end of script text.
-constexpr const char* kEndOfLine = "\n";
 constexpr std::size_t kLineBufferSize = 4096;
 constexpr double kMinStepMm = 0.1;
 
@@ -49,9 +49,8 @@ std::size_t FormatScriptEdge(char* buffer, std::size_t capacity, const char* com
                              const TavroPoint3D& from, const TavroPoint3D& to) {
     if (capacity == 0)
         return 0;
-    const int length =
-        std::snprintf(buffer, capacity, "%s %.6f, %.6f, %.6f, %.6f%s", command, from.x / 1000.0,
-                      from.y / 1000.0, to.x / 1000.0, to.y / 1000.0, kEndOfLine);
+    const int length = std::snprintf(buffer, capacity, "%s %.6f, %.6f, %.6f, %.6f%s", command,
+                                     from.x / 1000.0, from.y / 1000.0, to.x / 1000.0, to.y / 1000.0, GS::EOL);
     if (length < 0 || static_cast<std::size_t>(length) >= capacity) {
         buffer[0] = '\0';
         return 0;

@@ -50,13 +50,18 @@ double ObjectAngle(const FurnitureObject& object) {
     return angle;
 }
 
-// The memo's element ID text. A text the defaults brought is the memo's and is overwritten in
-// place, so the memo alone owns and releases the one text.
+// The memo's element ID text: a text already there is deleted first, so the memo holds only the
+// add-on's own.
 void SetElementId(API_ElementMemo& memo, const GS::UniString& text) {
-    if (memo.elemInfoString != nullptr)
-        *memo.elemInfoString = text;
-    else
-        memo.elemInfoString = new GS::UniString(text);
+    delete memo.elemInfoString;
+    memo.elemInfoString = new GS::UniString(text);
+}
+
+// Deletes the add-on's element ID text and takes it out of the memo, so that releasing the memo
+// does not free it again.
+void DeleteElementId(API_ElementMemo& memo) {
+    delete memo.elemInfoString;
+    memo.elemInfoString = nullptr;
 }
 
 } // namespace
@@ -113,6 +118,7 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
     SetElementId(memo, name);
 
     err = ACAPI_Element_Create(&element, &memo);
+    DeleteElementId(memo);
     if (err != NoError) {
         Logger::Warning(kTag, GS::UniString::Printf("Failed to create furniture '%T': error 0x%08X",
                                                     name.ToPrintf(), static_cast<unsigned>(err)));

@@ -261,12 +261,8 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     kill(memo->contourIDs);
     kill(memo->params);
     ACAPI_DisposeParagraphsHdl(&memo->paragraphs);
-    for (GS::UniString** text : {&memo->textContent, &memo->elemInfoString}) {
-        if (*text != nullptr) {
-            HostMemory::TakeBack("memo text", *text);
-            delete *text;
-        }
-    }
+    delete memo->textContent; // a text the host handed out leaves the ledger in its destructor
+    delete memo->elemInfoString;
     if (memo->morphBody != nullptr) {
         HostMemory::TakeBack("mesh body", memo->morphBody);
         delete memo->morphBody;

@@ -18,6 +18,11 @@ using ::testing::ElementsAre;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// A script line with the host's end of line.
+std::string Line(const char* text) {
+    return text + std::string(GS::EOL);
+}
+
 std::vector<std::pair<double, double>> Tessellated(const std::vector<std::pair<double, double>>& points) {
     GS::Array<TavroPoint3D> result;
     result.Push(TavroPoint3D{1, 2, 3}); // emptied first
@@ -54,12 +59,12 @@ TEST(FurnitureScript, ClosedPolylineGivesOneLineAndHotlinePerEdgeInMetres) {
     const auto script = MakeFurniture2DScript(
         GS::Array<FurnitureShape>({Shape("polyline", {{0, 0}, {600, 0}, {600, 400}, {0, 0}})}));
     EXPECT_EQ(script.edges, 3);
-    EXPECT_THAT(script.lines, ElementsAre("LINE2 0.000000, 0.000000, 0.600000, 0.000000\n",
-                                          "HOTLINE2 0.000000, 0.000000, 0.600000, 0.000000\n",
-                                          "LINE2 0.600000, 0.000000, 0.600000, 0.400000\n",
-                                          "HOTLINE2 0.600000, 0.000000, 0.600000, 0.400000\n",
-                                          "LINE2 0.600000, 0.400000, 0.000000, 0.000000\n",
-                                          "HOTLINE2 0.600000, 0.400000, 0.000000, 0.000000\n"));
+    EXPECT_THAT(script.lines, ElementsAre(Line("LINE2 0.000000, 0.000000, 0.600000, 0.000000"),
+                                          Line("HOTLINE2 0.000000, 0.000000, 0.600000, 0.000000"),
+                                          Line("LINE2 0.600000, 0.000000, 0.600000, 0.400000"),
+                                          Line("HOTLINE2 0.600000, 0.000000, 0.600000, 0.400000"),
+                                          Line("LINE2 0.600000, 0.400000, 0.000000, 0.000000"),
+                                          Line("HOTLINE2 0.600000, 0.400000, 0.000000, 0.000000")));
 }
 
 TEST(FurnitureScript, EdgesOfEachKindOfShape) {
@@ -103,6 +108,7 @@ TEST(FurnitureScript, TinyStepsAndPointsThatAreNotFiniteAreLeftOut) {
     };
     const std::vector<Case> cases = {
         {"0.05 mm step", {{0, 0}, {0.05, 0.05}, {1000, 0}}},
+        {"step of exactly 0.1 mm", {{0, 0}, {0.1, -0.1}, {1000, 0}}},
         {"not a number", {{0, 0}, {kNaN, 500}, {1000, 0}}},
         {"infinite", {{0, 0}, {300, kInf}, {1000, 0}}},
         {"not a number first", {{-kInf, 0}, {0, 0}, {1000, 0}}},
@@ -110,8 +116,8 @@ TEST(FurnitureScript, TinyStepsAndPointsThatAreNotFiniteAreLeftOut) {
     for (const Case& c : cases) {
         const auto script = MakeFurniture2DScript(GS::Array<FurnitureShape>({Shape("polyline", c.points)}));
         EXPECT_EQ(script.edges, 1) << c.what;
-        EXPECT_THAT(script.lines, ElementsAre("LINE2 0.000000, 0.000000, 1.000000, 0.000000\n",
-                                              "HOTLINE2 0.000000, 0.000000, 1.000000, 0.000000\n"))
+        EXPECT_THAT(script.lines, ElementsAre(Line("LINE2 0.000000, 0.000000, 1.000000, 0.000000"),
+                                              Line("HOTLINE2 0.000000, 0.000000, 1.000000, 0.000000")))
             << c.what;
     }
     const auto curve = MakeFurniture2DScript(
@@ -121,7 +127,7 @@ TEST(FurnitureScript, TinyStepsAndPointsThatAreNotFiniteAreLeftOut) {
 
 TEST(FurnitureScript, FormattedLineNeverExceedsItsBuffer) {
     const TavroPoint3D from{0, 0, 0}, to{1000, 2000, 0};
-    const std::string line = "LINE2 0.000000, 0.000000, 1.000000, 2.000000\n";
+    const std::string line = Line("LINE2 0.000000, 0.000000, 1.000000, 2.000000");
     std::vector<char> buffer(64, 'x');
     EXPECT_EQ(FormatScriptEdge(buffer.data(), buffer.size(), "LINE2", from, to), line.size());
     EXPECT_EQ(std::string(buffer.data()), line);

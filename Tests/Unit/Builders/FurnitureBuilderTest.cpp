@@ -214,6 +214,22 @@ TEST_F(FurnitureBuilderTest, FailedLayerLookupKeepsTheDefaultLayer) {
     EXPECT_EQ(Element(guid).object.head.layer, defaults.header.layer);
 }
 
+// The defaults bring an element ID text of the host's: it is deleted before the template's name is
+// set, and the add-on's text is freed once, by the add-on, whether the creation is made or refused.
+TEST_F(FurnitureBuilderTest, ElementIdTextOfTheDefaultsIsReplacedAndEachTextFreedOnce) {
+    const auto templates = GS::Array<FurnitureTemplate>({Template("t1", "Desk")});
+    for (const bool refused : {false, true}) {
+        if (refused)
+            HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_BADPARS);
+        API_Guid guid;
+        EXPECT_EQ(Create(Object("t1"), templates, guid), refused ? APIERR_BADPARS : NoError) << refused;
+        EXPECT_EQ(HostDriver::HeldHostObjects(), 0u) << refused;
+        EXPECT_EQ(HostDriver::BadFrees(), 0u) << refused;
+        if (!refused)
+            EXPECT_EQ(Read(guid).elementId, "Desk");
+    }
+}
+
 TEST_F(FurnitureBuilderTest, RefusedCreationIsReportedAndReleasesTheMemo) {
     HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_BADPARS);
     API_Guid guid;

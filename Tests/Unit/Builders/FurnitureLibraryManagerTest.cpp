@@ -6,6 +6,7 @@
 #include "BuiltInLibrary.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -77,6 +78,19 @@ TEST_F(FurnitureLibraryManagerTest, TemplateWithoutPointsStillGetsADecimetrePart
     EXPECT_EQ(part->SectionText(API_Sect2DSC), "");
     EXPECT_TRUE(Logged("[WARNING] FurnitureLibraryManager: No LINE2/HOTLINE2 commands generated - furniture "
                        "will have no 2D representation"));
+}
+
+TEST_F(FurnitureLibraryManagerTest, RefusedSectionIsReportedBeforeTheMissingDrawing) {
+    FurnitureTemplate bare = Template("t1", "Bare");
+    bare.shape2d[0].points.Clear();
+    HostDriver::FailCallsFor("ACAPI_LibraryPart_NewSection", "2DSC", kFault);
+    ASSERT_GT(FurnitureLibraryManager::GetLibraryIndexForTemplate(bare), 0);
+    std::vector<std::string> warnings;
+    for (const std::string& line : ReportTexts())
+        if (line.find("[WARNING] FurnitureLibraryManager: ") != std::string::npos)
+            warnings.push_back(line);
+    EXPECT_THAT(warnings, ElementsAre(HasSubstr("NewSection for 2D script failed: 0x81060001"),
+                                      HasSubstr("No LINE2/HOTLINE2 commands generated")));
 }
 
 TEST_F(FurnitureLibraryManagerTest, PartIsCreatedInTheHostsOrderWithOverwritingOnlyAroundTheCreation) {
@@ -164,7 +178,8 @@ TEST_F(FurnitureLibraryManagerTest, EveryFailureWarnsAndLeavesNothingOpen) {
         const char* what;
         std::function<void()> fault;
         std::string warning;
-        bool made; // the part is still made
+        bool made;         // the part is still made
+        bool sized = made; // the part made carries A and B
     };
     const std::vector<Case> cases = {
         {"libraries unreadable",
@@ -185,10 +200,13 @@ TEST_F(FurnitureLibraryManagerTest, EveryFailureWarnsAndLeavesNothingOpen) {
          "Writing the master script failed: 0x81060001", true},
         {"parameters unavailable",
          [] { HostDriver::FailNthCall("ACAPI_LibraryPart_GetSect_ParamDef", 1, kFault); },
-         "GetSect_ParamDef failed: 0x81060001", true},
+         "GetSect_ParamDef failed: 0x81060001", true, false},
+        {"parameter details refused",
+         [] { HostDriver::FailNthCall("ACAPI_LibraryPart_SetDetails_ParamDef", 1, kFault); },
+         "Setting the parameter details failed: 0x81060001", true},
         {"parameter section refused",
          [] { HostDriver::FailCallsFor("ACAPI_LibraryPart_AddSection", "PARD", kFault); },
-         "Adding the parameter section failed: 0x81060001", true},
+         "Adding the parameter section failed: 0x81060001", true, false},
         {"save refused", [] { HostDriver::FailNthCall("ACAPI_LibraryPart_Save", 1, kFault); },
          "ACAPI_LibraryPart_Save failed: 0x81060001", false},
         {"no library manager: the saved index", [] { HostDriver::SetNoPlan(true); }, "", true},
@@ -199,6 +217,11 @@ TEST_F(FurnitureLibraryManagerTest, EveryFailureWarnsAndLeavesNothingOpen) {
         c.fault();
         const Int32 index = FurnitureLibraryManager::GetLibraryIndexForTemplate(Template("t1", "Desk"));
         EXPECT_EQ(index > 0, c.made) << c.what;
+        if (c.made) {
+            const auto part = HostDriver::FindCataloguePart("Tavro - Desk");
+            ASSERT_TRUE(part.has_value()) << c.what;
+            EXPECT_EQ(!std::isnan(Parameter(*part, "A")), c.sized) << c.what;
+        }
         if (!c.warning.empty()) {
             EXPECT_TRUE(Logged("[WARNING] FurnitureLibraryManager: " + c.warning)) << c.what;
         }

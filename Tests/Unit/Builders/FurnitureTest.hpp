@@ -54,7 +54,7 @@ public:
     }
 
 protected:
-    // A parameter's value from the catalogue part from the catalogue part; NaN when it has none of that name.
+    // A parameter's value of the catalogue part; NaN when it has none of that name.
     static double Parameter(const HostDriver::CataloguePart& part, const char* name) {
         for (const API_AddParType& parameter : part.parameters)
             if (std::string(parameter.name) == name)

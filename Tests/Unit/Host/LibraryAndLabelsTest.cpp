@@ -144,6 +144,7 @@ TEST_F(LibraryParts, ObjectsGetTheirPartsParametersAndKeepThemWithTheirElementId
     ASSERT_EQ(ACAPI_CallUndoableCommand("Place", [&] { return ACAPI_Element_Create(&object, &memo); }),
               NoError);
     ACAPI_DisposeElemMemoHdls(&memo);
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 0u); // the host's text went with its delete
 
     API_Element door;
     door.header.type.typeID = API_DoorID;

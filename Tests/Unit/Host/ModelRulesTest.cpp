@@ -130,6 +130,32 @@ TEST_F(ModelRules, AMemoReadBackKeepsTheLayoutAndIsReleasedWhole) {
     EXPECT_EQ(HostDriver::BadFrees(), 0u);
 }
 
+TEST_F(ModelRules, AHandedOutTextIsHeldUntilItIsDestroyedWhoeverDeletesIt) {
+    SlabInput slab({kSquare});
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&slab.element, &slab.memo); }), NoError);
+    API_ElementMemo memo;
+    ASSERT_EQ(ACAPI_Element_GetMemo(slab.element.header.guid, &memo, APIMemoMask_ElemInfoString), NoError);
+    ASSERT_NE(memo.elemInfoString, nullptr);
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 1u);
+
+    {
+        GS::UniString copy(*memo.elemInfoString);
+        GS::UniString moved(std::move(copy));
+        GS::UniString assigned;
+        assigned = *memo.elemInfoString;
+    } // copies are the add-on's own
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 1u);
+    *memo.elemInfoString = GS::UniString("F-1"); // a new value in the host's object keeps it held
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 1u);
+
+    // The add-on deletes the host's text and puts its own in: nothing of the host's is left held.
+    delete memo.elemInfoString;
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 0u);
+    memo.elemInfoString = new GS::UniString("F-2");
+    ACAPI_DisposeElemMemoHdls(&memo);
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 0u);
+}
+
 TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
     API_Guid wall = CreateWall({0, 0}, {4, 0});
     API_Element element;
