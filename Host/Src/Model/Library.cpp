@@ -124,10 +124,7 @@ Int32 Library::FirstPlaceable(API_LibTypeID type) const {
 }
 
 Int32 Library::FirstDoor() const {
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        if (parts[i].type == APILib_DoorID)
-            return static_cast<Int32>(i + 1);
-    return 0;
+    return FirstPlaceable(APILib_DoorID);
 }
 
 } // namespace Model

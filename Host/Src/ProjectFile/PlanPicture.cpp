@@ -79,11 +79,16 @@ std::vector<API_Coord> Band(const API_Coord& a, const API_Coord& b, double width
     return {{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}};
 }
 
-// The object's box: its A and B parameters when it has them, else its size ratios.
-std::vector<API_Coord> ObjectBox(const Model::StoredElement& element) {
+// The object's box: its A and B parameters when it has them, else its part's, else its size ratios.
+std::vector<API_Coord> ObjectBox(const Model::Project& project, const Model::StoredElement& element) {
     const API_ObjectType& object = element.record.object;
-    double a = Model::ParameterValue(element.memo.params, "A", object.xRatio);
-    double b = Model::ParameterValue(element.memo.params, "B", object.yRatio);
+    double a = object.xRatio, b = object.yRatio;
+    if (project.library.HasIndex(object.libInd)) {
+        a = project.library.At(object.libInd).Parameter("A", a);
+        b = project.library.At(object.libInd).Parameter("B", b);
+    }
+    a = Model::ParameterValue(element.memo.params, "A", a);
+    b = Model::ParameterValue(element.memo.params, "B", b);
     double c = std::cos(object.angle), s = std::sin(object.angle);
     std::vector<API_Coord> corners;
     for (auto [u, v] : {std::pair{0.0, 0.0}, {a, 0.0}, {a, b}, {0.0, b}})
@@ -112,7 +117,7 @@ std::vector<Shape> ShapesOf(const Model::Project& project, const Model::StoredEl
     case API_LineID:
         return {{"line", {{r.line.begC, r.line.endC}}, false}};
     case API_ObjectID:
-        return {{"object", {ObjectBox(element)}}};
+        return {{"object", {ObjectBox(project, element)}}};
     case API_DoorID: {
         const Model::StoredElement* owner = project.Elements().Find(r.door.owner);
         if (owner == nullptr)

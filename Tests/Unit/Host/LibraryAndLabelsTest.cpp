@@ -118,6 +118,18 @@ TEST_F(LibraryParts, DoorDefaultsTakeTheSizeOfThePartTheRecordNames) {
     twin.door.openingBase.libInd = 2;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&twin, nullptr), NoError);
     EXPECT_DOUBLE_EQ(twin.door.openingBase.width, 1.6);
+
+    // A family's template listed first is never the default door.
+    std::string error;
+    ASSERT_TRUE(HostDriver::OpenProjectText(R"({"library": {"parts": [
+        {"name": "Family", "kind": "door", "placeable": false, "template": true},
+        {"name": "Single", "kind": "door", "parent": "Family"}]}})",
+                                            "", &error))
+        << error;
+    API_Element placed;
+    placed.header.type.typeID = API_DoorID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&placed, nullptr), NoError);
+    EXPECT_EQ(placed.door.openingBase.libInd, 2);
 }
 
 TEST_F(LibraryParts, ObjectsGetTheirPartsParametersAndKeepThemWithTheirElementId) {
