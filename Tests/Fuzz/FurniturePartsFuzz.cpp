@@ -14,8 +14,6 @@
 
 #include "HashTable.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,15 +25,13 @@ namespace fs = std::filesystem;
 using Tavro::Builders::FurnitureBuilder;
 using Tavro::Builders::FurnitureLibraryManager;
 
-// A folder of the add-on's own, with "gsm/Tavro Furniture.gsm" beside its file; removed at exit.
+// The add-on's folder in the build tree, with "gsm/Tavro Furniture.gsm" beside its file.
 const fs::path& AddOnFolder() {
     static const fs::path folder = [] {
-        const fs::path made =
-            fs::temp_directory_path() / ("tavro-fuzz-furniture-" + std::to_string(getpid()));
+        const fs::path made(TAVRO_FUZZ_ADDON_FOLDER);
         fs::create_directories(made / "gsm");
         fs::copy_file(TAVRO_FURNITURE_PART, made / "gsm" / "Tavro Furniture.gsm",
                       fs::copy_options::overwrite_existing);
-        std::atexit([] { fs::remove_all(AddOnFolder()); });
         return made;
     }();
     return folder;
