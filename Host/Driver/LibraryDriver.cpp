@@ -38,10 +38,17 @@ std::optional<CataloguePart> FindCataloguePart(const std::string& name) {
     Int32 libInd = library.IndexOf(GS::UniString(name.c_str(), CC_UTF8));
     if (libInd == 0)
         return std::nullopt;
+    return CataloguePartAt(libInd);
+}
+
+std::optional<CataloguePart> CataloguePartAt(Int32 libInd) {
+    const Model::Library& library = Model::TheProject().library;
+    if (!library.HasIndex(libInd))
+        return std::nullopt;
     const Model::LibraryPart& part = library.At(libInd);
     CataloguePart found;
     found.index = libInd;
-    found.name = name;
+    found.name = Model::Utf8Text(part.name);
     found.kind = part.type;
     found.file = part.file;
     found.placeable = part.placeable;

@@ -46,5 +46,7 @@ struct CataloguePart {
 };
 // The part of that name in the catalogue.
 std::optional<CataloguePart> FindCataloguePart(const std::string& name);
+// The part of that library index in the catalogue.
+std::optional<CataloguePart> CataloguePartAt(Int32 libInd);
 
 } // namespace HostDriver

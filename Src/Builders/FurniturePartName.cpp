@@ -30,6 +30,20 @@ void CutTo(std::u16string& units, USize length) {
         units.pop_back();
 }
 
+// A name ending in ".gsm" (letter case aside) gets "_gsm": the lookup of "<name>.gsm" after the
+// save would otherwise find this part for the template whose name is the one without it.
+void KeepOffPartExtension(std::u16string& units) {
+    static const std::u16string extension = u".gsm";
+    if (units.size() < extension.size())
+        return;
+    const std::size_t at = units.size() - extension.size();
+    for (std::size_t i = 1; i < extension.size(); ++i)
+        if ((units[at + i] | 0x20) != extension[i])
+            return;
+    if (units[at] == u'.')
+        units[at] = u'_';
+}
+
 // A short text that stays the same for the same id: FNV-1a over its UTF-16 units.
 GS::UniString IdSuffix(const GS::UniString& templateId, int attempt) {
     UInt32 hash = 2166136261u;
@@ -63,6 +77,7 @@ GS::UniString FurniturePartNames::SafeName(const GS::UniString& templateName) {
         units.replace(at, 2, u"_");
     CutTo(units, MaxLength);
     TrimTrailingDotsAndSpaces(units);
+    KeepOffPartExtension(units);
     return GS::UniString(units);
 }
 

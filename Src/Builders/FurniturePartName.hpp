@@ -13,7 +13,7 @@ public:
     static constexpr USize MaxLength = 251;
 
     // "Tavro - " and the name with path separators, ":" and control characters replaced by "_",
-    // no "..", no trailing dots or spaces, cut to MaxLength.
+    // no "..", no trailing dots or spaces, cut to MaxLength; a final ".gsm" becomes "_gsm".
     static GS::UniString SafeName(const GS::UniString& templateName);
 
     // The template's name: its safe name, or when another template id holds that name (letter

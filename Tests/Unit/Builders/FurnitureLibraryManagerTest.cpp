@@ -173,6 +173,28 @@ TEST_F(FurnitureLibraryManagerTest, TemplatesOfOneNameGetTheirOwnSafelyNamedPart
     EXPECT_EQ(unsafePart->SectionText(API_SectCTXT), "Tavro furniture: ../..\\x:y\t. ");
 }
 
+TEST_F(FurnitureLibraryManagerTest, TemplateNamedWithThePartExtensionKeepsItsOwnPart) {
+    // The part of "Bed" is looked up as "Tavro - Bed.gsm" after its save, whichever comes first.
+    for (const bool extensionFirst : {true, false}) {
+        HostDriver::ResetHost();
+        ResetCaches();
+        PlaceAddOn(true);
+        std::vector<FurnitureTemplate> templates = {Template("t1", "Bed.gsm"), Template("t2", "Bed")};
+        if (!extensionFirst)
+            std::swap(templates[0], templates[1]);
+        std::vector<Int32> indices;
+        for (const FurnitureTemplate& furnitureTemplate : templates) {
+            indices.push_back(FurnitureLibraryManager::GetLibraryIndexForTemplate(furnitureTemplate));
+            const auto part = HostDriver::CataloguePartAt(indices.back());
+            ASSERT_TRUE(part.has_value()) << extensionFirst;
+            EXPECT_EQ(part->SectionText(API_SectCTXT),
+                      "Tavro furniture: " + std::string(furnitureTemplate.name.ToCStr().Get()))
+                << extensionFirst;
+        }
+        EXPECT_NE(indices[0], indices[1]) << extensionFirst;
+    }
+}
+
 TEST_F(FurnitureLibraryManagerTest, EveryFailureWarnsAndLeavesNothingOpen) {
     struct Case {
         const char* what;

@@ -25,6 +25,8 @@ TEST(FurniturePartName, PageNameIsMadeSafeAsAFileName) {
         {u"a...b", "Tavro - a_.b"},
         {u"tab\there\nline\x7f", "Tavro - tab_here_line_"},
         {u"Desk. . .", "Tavro - Desk"},
+        {u"Bed.gsm", "Tavro - Bed_gsm"},
+        {u"Bed.GSM. ", "Tavro - Bed_GSM"},
         {u"", "Tavro -"},
         {u"Lamp \u00e9\u00e8", "Tavro - Lamp \xc3\xa9\xc3\xa8"},
     };
