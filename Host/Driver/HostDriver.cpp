@@ -1,14 +1,16 @@
 #include "HostDriver.hpp"
 
+#include "AddOn/OwnLocation.hpp"
 #include "AddOn/Registrations.hpp"
 #include "AddOn/ReportWindow.hpp"
 #include "Core/HostCalls.hpp"
 #include "DG/BrowserPages.hpp"
 #include "Memory/MemoryLedger.hpp"
+#include "Model/LibraryManagerState.hpp"
 #include "ModelDriver.hpp"
+#include "Windows/WinHttpLedger.hpp"
 #include "Windows/WindowsCalls.hpp"
 #include "Windows/WindowsSettings.hpp"
-#include "Windows/WinHttpLedger.hpp"
 
 namespace HostDriver {
 
@@ -16,6 +18,8 @@ void ResetHost() {
     Registrations::Reset();
     ReportWindow::Reset();
     HostCalls::Reset();
+    OwnLocation::Reset();
+    LibraryManagerState::Reset();
     ResetModel();
     BrowserPages::Reset();
     WindowsCalls::Reset();
@@ -35,13 +39,23 @@ void OnReport(std::function<void(const ReportLine&)> listener) {
         ReportWindow::SetListener(nullptr);
         return;
     }
-    ReportWindow::SetListener([listener](const ReportWindow::Line& line) { listener({line.text, line.alert}); });
+    ReportWindow::SetListener([listener](const ReportWindow::Line& line) {
+        listener({line.text, line.alert});
+    });
 }
 
-void FailNthCall(const std::string& name, int nth, GSErrCode code) { HostCalls::FailNth(name, nth, code); }
-int CallCount(const std::string& name) { return HostCalls::Count(name); }
-std::vector<std::string> CallLog() { return HostCalls::Log(); }
-std::size_t LiveMemoryBlocks() { return HostMemory::LiveBlockCount(); }
+void FailNthCall(const std::string& name, int nth, GSErrCode code) {
+    HostCalls::FailNth(name, nth, code);
+}
+int CallCount(const std::string& name) {
+    return HostCalls::Count(name);
+}
+std::vector<std::string> CallLog() {
+    return HostCalls::Log();
+}
+std::size_t LiveMemoryBlocks() {
+    return HostMemory::LiveBlockCount();
+}
 
 std::vector<MenuInfo> Menus() {
     std::vector<MenuInfo> menus;
@@ -57,7 +71,9 @@ std::vector<MenuInfo> Menus() {
     return menus;
 }
 
-bool HasSelectionHandler() { return Registrations::Get().selectionHandler != nullptr; }
+bool HasSelectionHandler() {
+    return Registrations::Get().selectionHandler != nullptr;
+}
 
 std::vector<GSFlags> ProjectEventRegistrations() {
     std::vector<GSFlags> events;
@@ -73,7 +89,9 @@ std::vector<ModelessInfo> ModelessWindows() {
     return windows;
 }
 
-bool KeptInMemory() { return Registrations::Get().keepInMemory; }
+bool KeptInMemory() {
+    return Registrations::Get().keepInMemory;
+}
 
 GSErrCode RunMenuCommand(short menuResID, Int32 itemIndex) {
     for (const auto& m : Registrations::Get().menus) {

@@ -12,7 +12,7 @@ namespace HostDriver {
 // Forgets registrations, report lines, recorded calls and pending faults, and starts a new model
 // (ResetModel), forgets the browser events and the page factory, the shell and sleep records, and
 // the settings and records of the Windows stand-in (WindowsDriver.hpp). Palettes the add-on still
-// holds stay.
+// holds stay, and so does the loaded add-on's own file; a plan is open again.
 void ResetHost();
 
 // The report window.
@@ -38,8 +38,8 @@ struct MenuInfo {
     Int32 posCode = 0;
     GSFlags flags = 0;
     bool hasHandler = false;
-    GS::UniString title;                // item 1 of the menu's string list
-    std::vector<GS::UniString> items;   // the items after it
+    GS::UniString title;              // item 1 of the menu's string list
+    std::vector<GS::UniString> items; // the items after it
 };
 std::vector<MenuInfo> Menus();
 bool HasSelectionHandler();

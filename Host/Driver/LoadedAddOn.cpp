@@ -1,6 +1,9 @@
 #include "LoadedAddOn.hpp"
 
+#include "AddOn/OwnLocation.hpp"
 #include "AddOn/OwnResources.hpp"
+
+#include <filesystem>
 
 #include <dlfcn.h>
 
@@ -21,7 +24,12 @@ std::unique_ptr<LoadedAddOn> LoadedAddOn::Open(const std::string& path, std::str
         dlclose(module);
         return nullptr;
     }
-    return Connect(module, getExports, setImports, error);
+    std::unique_ptr<LoadedAddOn> addOn = Connect(module, getExports, setImports, error);
+    if (addOn) {
+        addOn->file = std::filesystem::absolute(path).lexically_normal().string();
+        OwnLocation::SetLoadedFile(addOn->file);
+    }
+    return addOn;
 }
 
 std::unique_ptr<LoadedAddOn> LoadedAddOn::Linked(GetExportedFuncAddrsProc* getExports, std::string* error) {
@@ -47,13 +55,23 @@ std::unique_ptr<LoadedAddOn> LoadedAddOn::Connect(void* module, GetExportedFuncA
 LoadedAddOn::~LoadedAddOn() {
     if (OwnResources::Get() == exports.resources)
         OwnResources::Set(nullptr);
+    if (!file.empty() && OwnLocation::LoadedFile() == file)
+        OwnLocation::SetLoadedFile(std::string());
     if (module != nullptr)
         dlclose(module);
 }
 
-API_AddonType LoadedAddOn::CheckEnvironment() { return exports.checkEnvironment(&envir); }
-GSErrCode LoadedAddOn::RegisterInterface() { return exports.registerInterface(); }
-GSErrCode LoadedAddOn::Initialize() { return exports.initialize(); }
-GSErrCode LoadedAddOn::FreeData() { return exports.freeData(); }
+API_AddonType LoadedAddOn::CheckEnvironment() {
+    return exports.checkEnvironment(&envir);
+}
+GSErrCode LoadedAddOn::RegisterInterface() {
+    return exports.registerInterface();
+}
+GSErrCode LoadedAddOn::Initialize() {
+    return exports.initialize();
+}
+GSErrCode LoadedAddOn::FreeData() {
+    return exports.freeData();
+}
 
 } // namespace HostDriver

@@ -32,6 +32,8 @@ private:
                                                 SetImportedFuncAddrsProc* setImports, std::string* error);
 
     void* module = nullptr;
+    // The module's file, what ACAPI_GetOwnLocation answers while it is loaded.
+    std::string file;
     AddOnExports exports;
     API_EnvirParams envir;
 };

@@ -16,6 +16,7 @@
 #include "API/APIPreferences.h"
 #include "API/APIProject.h"
 #include "API/APIProperties.h"
+#include "API/APIResult.h"
 #include "API/APISelection.h"
 #include "API/APIServerInfo.h"
 #include "API/APIStories.h"

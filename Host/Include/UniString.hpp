@@ -12,6 +12,15 @@ enum GSCharCode {
 };
 
 namespace GS {
+class UniString;
+}
+
+namespace HostMemory {
+// The host's mark on a text it hands out: counted until the text is destroyed.
+void HandOutText(GS::UniString* text);
+} // namespace HostMemory
+
+namespace GS {
 
 using UniChar = char16_t;
 
@@ -37,6 +46,21 @@ public:
     UniString(const UniChar* text, USize length);
     UniString(UniChar ch);
     explicit UniString(std::u16string units) : units(std::move(units)) {}
+    // Copies and moves take the characters only: the host's mark stays with its object.
+    UniString(const UniString& other) : units(other.units) {}
+    UniString(UniString&& other) noexcept : units(std::move(other.units)) {}
+    UniString& operator=(const UniString& other) {
+        units = other.units;
+        return *this;
+    }
+    UniString& operator=(UniString&& other) noexcept {
+        units = std::move(other.units);
+        return *this;
+    }
+    ~UniString() {
+        if (handedOut)
+            TakeBack();
+    }
 
     USize GetLength() const { return static_cast<USize>(units.size()); }
     bool IsEmpty() const { return units.empty(); }
@@ -98,7 +122,11 @@ public:
     static UniString VPrintf(const UniString& format, std::va_list args);
 
 private:
+    friend void HostMemory::HandOutText(UniString* text);
+    void TakeBack() noexcept;
+
     std::u16string units;
+    bool handedOut = false;
 };
 
 inline UniString operator+(const UniString& a, const UniString& b) {
@@ -108,6 +136,9 @@ inline UniString operator+(const UniString& a, const UniString& b) {
 }
 inline UniString operator+(const UniString& a, const char* b) { return a + UniString(b); }
 inline UniString operator+(const char* a, const UniString& b) { return UniString(a) + b; }
+
+// The host's end-of-line text, 8-bit (for "%s").
+inline constexpr char EOL[] = "\n";
 
 // The host's single-byte code page used as the default 8-bit encoding.
 std::string EncodeDefault(const std::u16string& units);

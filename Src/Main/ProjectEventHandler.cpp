@@ -1,5 +1,8 @@
 #include "Main/HostEntries.hpp"
 
+#include "Builders/DoorBuilder.hpp"
+#include "Builders/DoorLibraryManager.hpp"
+#include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
@@ -22,8 +25,11 @@ void ResetProjectCaches() {
     Tavro::Builders::PropertySetter::InvalidateCache();
     // Category indices belong to one project too.
     Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
-    // DoorLibraryManager, FurnitureLibraryManager, PlanImportCommands reset here, then the BIM
-    // import settings, before the stored room.
+    // The door part and the door library index resolved in this project.
+    Tavro::Builders::DoorLibraryManager::InvalidateCache();
+    Tavro::Builders::DoorBuilder::InvalidateCache();
+    Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
+    // PlanImportCommands resets here, then the BIM import settings, before the stored room.
     JSCommands::BIMImportSettings::InvalidateSettings();
     TavroPalette::ClearStoredZoneData();
 }

@@ -8,6 +8,10 @@ namespace TavroTest {
 
 AddOnCopy::AddOnCopy() : modulePath(folder.Path() / "Tavro.apx") {
     std::filesystem::copy_file(AddOnPath(), modulePath);
+    // The add-on's own library parts travel with it.
+    std::filesystem::path parts = std::filesystem::path(AddOnPath()).parent_path() / "gsm";
+    if (std::filesystem::is_directory(parts))
+        std::filesystem::copy(parts, folder.Path() / "gsm", std::filesystem::copy_options::recursive);
 }
 
 void AddOnCopy::WriteFile(const std::string& name, const std::string& content) const {

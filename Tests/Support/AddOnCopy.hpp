@@ -11,7 +11,8 @@
 namespace TavroTest {
 
 // The built add-on copied into a folder of its own and loaded from there, as the host loads
-// it from its add-on folder: the files beside it are that folder's.
+// it from its add-on folder: the files beside it are that folder's, with the add-on's "gsm"
+// folder of library parts.
 class AddOnCopy {
 public:
     AddOnCopy();

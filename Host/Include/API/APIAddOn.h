@@ -3,6 +3,10 @@
 #include "API/APITypes.h"
 #include "RS.hpp"
 
+namespace IO {
+class Location;
+}
+
 // Entry points the add-on defines and the development kit's library hands to the host.
 API_AddonType CheckEnvironment(API_EnvirParams* envir);
 GSErrCode RegisterInterface();
@@ -10,6 +14,10 @@ GSErrCode Initialize();
 GSErrCode FreeData();
 
 GSResModule ACAPI_GetOwnResModule();
+// The add-on file's location (its .apx); the caller's Location object is filled.
+GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc);
+// The add-on's identity for the host's object-style calls.
+API_Token ACAPI_GetToken();
 
 GSErrCode ACAPI_MenuItem_RegisterMenu(short menuStrResID, short promptStrResID, APIMenuCodeID menuPosCode,
                                       GSFlags menuFlags);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "API/APIElements.h"
 #include "API/APIStories.h"
 #include "API/APITypes.h"
 
@@ -44,3 +45,48 @@ GSErrCode ACAPI_LibraryPart_Get(API_LibPart* libPart);
 // its name when it holds one; of its type unless APILib_SpecID; placeable when onlyPlaceable is
 // set. The record is filled with it. Creating a missing part is not supported here.
 GSErrCode ACAPI_LibraryPart_Search(API_LibPart* ancestor, bool createIfMissing, bool onlyPlaceable = false);
+
+// A section of a part, by its four-character code.
+typedef UInt32 API_LibPartSectionType;
+constexpr API_LibPartSectionType API_Sect1DSC = 0x31445343; // '1DSC'
+constexpr API_LibPartSectionType API_Sect3DSC = 0x33445343; // '3DSC'
+constexpr API_LibPartSectionType API_Sect2DSC = 0x32445343; // '2DSC'
+constexpr API_LibPartSectionType API_SectCTXT = 0x43545854; // 'CTXT'
+constexpr API_LibPartSectionType API_SectPARD = 0x50415244; // 'PARD', the parameters
+
+struct API_LibPartSection {
+    API_LibPartSectionType sectType;
+    short subIdent;
+    short reserved1;
+    Int32 reserved2[8];
+};
+
+struct API_LibPartDetails {
+    bool autoHotspot;
+    bool fixSize;
+    bool reserved1[2];
+    Int32 reserved2[8];
+};
+
+// The scratch part: Create opens a new part (name docu_UName, kind typeID, placeable, template
+// flags, parentUnID; location = the folder it is saved in); a Create while one is open is refused.
+GSErrCode ACAPI_LibraryPart_Create(const API_LibPart* libPart);
+// Opens a section of the scratch part; one section is open at a time.
+GSErrCode ACAPI_LibraryPart_NewSection(const API_LibPartSection* section);
+// Appends to the open section; refused when none is open.
+GSErrCode ACAPI_LibraryPart_WriteSection(Int32 nByte, GSConstPtr data);
+GSErrCode ACAPI_LibraryPart_EndSection();
+// The default parameter section of a part with the given A and B: a new handle the caller
+// releases (BMKillHandle).
+GSErrCode ACAPI_LibraryPart_GetSect_ParamDef(const API_LibPart* libPart, API_AddParType** addPars, double* a,
+                                             double* b, GSHandle sect2DDrawHdl, GSHandle* sectionHdl,
+                                             GS::UniString* password = nullptr);
+GSErrCode ACAPI_LibraryPart_SetDetails_ParamDef(const API_LibPart* libPart, GSHandle paramHdl,
+                                                const API_LibPartDetails* details);
+// Adds a whole section to the scratch part; refused while a section is open.
+GSErrCode ACAPI_LibraryPart_AddSection(const API_LibPartSection* section, GSHandle sectionHdl,
+                                       GS::UniString* sectionStr);
+// Writes the part's file into its folder, puts it into the catalogue (or replaces the part of that
+// name when overwriting is on), closes the scratch part and writes its library index into
+// libPart->index.
+GSErrCode ACAPI_LibraryPart_Save(API_LibPart* libPart);

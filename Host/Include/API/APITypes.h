@@ -11,6 +11,11 @@ namespace GS {
 using IntPtr = std::intptr_t;
 }
 
+// The add-on's identity for the host's object-style calls; opaque to the add-on.
+struct API_Token {
+    UInt64 reserved = 0;
+};
+
 // Element and other identifiers of the model; the GUID memory layout.
 struct API_Guid {
     UInt32 data1 = 0;

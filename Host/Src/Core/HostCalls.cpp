@@ -38,6 +38,10 @@ GSErrCode Enter(const char* name) {
 GSErrCode Enter(const char* name, const std::string& key) {
     if (GSErrCode err = Enter(name))
         return err;
+    return KeyFault(name, key);
+}
+
+GSErrCode KeyFault(const char* name, const std::string& key) {
     State& s = TheState();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = s.keyFaults.find({name, key});

@@ -15,6 +15,10 @@ GSErrCode Enter(const char* name);
 // when the driver made every call of that name about that key fail.
 GSErrCode Enter(const char* name, const std::string& key);
 
+// The code the driver made every call of `name` about `key` fail with, or NoError; for a call
+// about several things, after Enter. Nothing is recorded.
+GSErrCode KeyFault(const char* name, const std::string& key);
+
 void FailNth(const std::string& name, int nth, GSErrCode code);
 // Every later call of `name` about `key` fails with `code` (until Reset).
 void FailForKey(const std::string& name, const std::string& key, GSErrCode code);

@@ -1,4 +1,5 @@
 #include "GSMemory.hpp"
+#include "UniString.hpp"
 
 #include "Memory/MemoryLedger.hpp"
 
@@ -173,6 +174,15 @@ bool TakeBack(const std::string& kind, const void* object) {
     std::lock_guard<std::mutex> lock(TheLedger().mutex);
     auto it = TheLedger().handedOut.find(kind);
     return it != TheLedger().handedOut.end() && it->second.erase(object) > 0;
+}
+
+void HandOutText(GS::UniString* text) {
+    HandOut("memo text", text);
+    text->handedOut = true;
+}
+
+void TakeBackText(const GS::UniString* text) {
+    TakeBack("memo text", text);
 }
 
 std::size_t HandedOutCount(const std::string& kind) {

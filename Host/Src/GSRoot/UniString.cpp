@@ -1,5 +1,7 @@
 #include "UniString.hpp"
 
+#include "Memory/MemoryLedger.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -206,6 +208,10 @@ UniString::UniString(const UniChar* text, USize length) {
 }
 
 UniString::UniString(UniChar ch) : units(1, ch) {}
+
+void UniString::TakeBack() noexcept {
+    HostMemory::TakeBackText(this);
+}
 
 UniString& UniString::Append(const UniString& text) {
     units += text.units;

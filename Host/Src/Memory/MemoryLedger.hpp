@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <string>
 
+namespace GS {
+class UniString;
+}
+
 namespace HostMemory {
 
 // Handles and pointers of the memory manager that are still allocated.
@@ -24,5 +28,9 @@ void HandOut(const std::string& kind, const void* object);
 bool TakeBack(const std::string& kind, const void* object);
 std::size_t HandedOutCount(const std::string& kind);
 std::size_t HandedOutCount();
+
+// A text is handed out by HandOutText (see UniString.hpp) and taken back by its destructor,
+// whoever deletes it.
+void TakeBackText(const GS::UniString* text);
 
 } // namespace HostMemory

@@ -70,13 +70,19 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
         defaults.door.openingBase.libInd = element->door.openingBase.libInd;
         defaults.door.openingBase.width = part.Width();
         defaults.door.openingBase.height = part.Height();
-    } else if (type.typeID == API_ObjectID && project.library.HasIndex(element->object.libInd)) {
-        defaults.object.libInd = element->object.libInd;
+    } else if (type.typeID == API_ObjectID) {
+        // An object of the part its record names, else of the first placeable object part.
+        defaults.object.libInd = project.library.HasIndex(element->object.libInd)
+                                     ? element->object.libInd
+                                     : project.library.FirstPlaceable(APILib_ObjectID);
     }
     *element = defaults;
     if (memo != nullptr) {
+        Model::MemoData data = Model::DefaultMemo(type);
+        if (type.typeID == API_ObjectID && project.library.HasIndex(defaults.object.libInd))
+            data.params = project.library.At(defaults.object.libInd).parameters;
         *memo = API_ElementMemo();
-        return Model::WriteMemo(Model::DefaultMemo(type), APIMemoMask_All, memo);
+        return Model::WriteMemo(data, APIMemoMask_All, memo);
     }
     return NoError;
 }
@@ -255,12 +261,8 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     kill(memo->contourIDs);
     kill(memo->params);
     ACAPI_DisposeParagraphsHdl(&memo->paragraphs);
-    for (GS::UniString** text : {&memo->textContent, &memo->elemInfoString}) {
-        if (*text != nullptr) {
-            HostMemory::TakeBack("memo text", *text);
-            delete *text;
-        }
-    }
+    delete memo->textContent; // a text the host handed out leaves the ledger in its destructor
+    delete memo->elemInfoString;
     if (memo->morphBody != nullptr) {
         HostMemory::TakeBack("mesh body", memo->morphBody);
         delete memo->morphBody;

@@ -55,6 +55,10 @@ GSErrCode RefuseInsideUndoScope(const char* call) {
     return Refuse(call, APIERR_REFUSEDCMD, "inside an undoable command");
 }
 
+void RecordViolation(const std::string& call, const std::string& what) {
+    TheState().violations.push_back({call, what});
+}
+
 GSErrCode Refuse(const char* call, GSErrCode code, const std::string& why) {
     TheState().refusals.push_back({call, code, why});
     return code;

@@ -38,6 +38,8 @@ GSErrCode RequireUndoScope(const char* call);
 // A change that must not happen inside an undoable command: there, recorded as a violation and
 // refused with APIERR_REFUSEDCMD.
 GSErrCode RefuseInsideUndoScope(const char* call);
+// Records a breach of the host's rules by the add-on.
+void RecordViolation(const std::string& call, const std::string& what);
 // Records why a call was refused and answers its code.
 GSErrCode Refuse(const char* call, GSErrCode code, const std::string& why);
 

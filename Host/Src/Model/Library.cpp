@@ -20,6 +20,11 @@ LibraryPart Part(const char* name, API_LibTypeID type, double a, double b) {
 } // namespace
 
 double LibraryPart::Parameter(const char* parameterName, double fallback) const {
+    return ParameterValue(parameters, parameterName, fallback);
+}
+
+double ParameterValue(const std::vector<API_AddParType>& parameters, const char* parameterName,
+                      double fallback) {
     for (const API_AddParType& p : parameters)
         if (std::strncmp(p.name, parameterName, sizeof p.name) == 0 && p.typeID != APIParT_CString &&
             p.dim1 == 0 && p.dim2 == 0)
@@ -70,11 +75,56 @@ Int32 Library::IndexOf(const GS::UniString& name) const {
     return 0;
 }
 
-Int32 Library::FirstDoor() const {
+Int32 Library::FindByName(const GS::UniString& name) const {
+    std::string text = Utf8Text(name);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& file = parts[i].file;
+        std::size_t slash = file.find_last_of('/');
+        std::string fileName = slash == std::string::npos ? file : file.substr(slash + 1);
+        if (parts[i].name == name || (!fileName.empty() && fileName == text))
+            return static_cast<Int32>(i + 1);
+    }
+    return 0;
+}
+
+Int32 Library::Put(LibraryPart part) {
+    if (Int32 known = IndexOf(part.name)) {
+        LibraryPart& old = parts[static_cast<std::size_t>(known - 1)];
+        part.unId = old.unId;
+        old = std::move(part);
+        return known;
+    }
+    if (part.unId.empty())
+        part.unId = GeneratedUnId(static_cast<Int32>(parts.size() + 1));
+    parts.push_back(std::move(part));
+    return static_cast<Int32>(parts.size());
+}
+
+std::string SectionCodeText(API_LibPartSectionType code) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[static_cast<std::size_t>(i)] = static_cast<char>((code >> (8 * (3 - i))) & 0xFF);
+    return text;
+}
+
+bool SectionCodeFromText(const std::string& text, API_LibPartSectionType* code) {
+    if (text.size() != 4)
+        return false;
+    *code = 0;
+    for (char c : text)
+        *code = (*code << 8) | static_cast<unsigned char>(c);
+    return true;
+}
+
+Int32 Library::FirstPlaceable(API_LibTypeID type) const {
     for (std::size_t i = 0; i < parts.size(); ++i)
-        if (parts[i].type == APILib_DoorID)
+        if (parts[i].type == type && parts[i].placeable)
             return static_cast<Int32>(i + 1);
     return 0;
+}
+
+Int32 Library::FirstDoor() const {
+    return FirstPlaceable(APILib_DoorID);
 }
 
 } // namespace Model

@@ -7,6 +7,19 @@
 
 namespace Model {
 
+// A section of a part: its four-character code, sub-identifier and text.
+struct LibraryPartSection {
+    API_LibPartSectionType code = 0;
+    short subIdent = 0;
+    std::string text;
+
+    bool operator==(const LibraryPartSection& other) const = default;
+};
+
+// A section code as its four characters ("2DSC"), and back; false for a text of another length.
+std::string SectionCodeText(API_LibPartSectionType code);
+bool SectionCodeFromText(const std::string& text, API_LibPartSectionType* code);
+
 // A library part of the project's libraries; its library index is its position from 1.
 struct LibraryPart {
     GS::UniString name;
@@ -21,6 +34,8 @@ struct LibraryPart {
     std::string file;
     // Its parameters; "A" and "B" are its default width and height (metres).
     std::vector<API_AddParType> parameters;
+    // Its sections other than the parameters, in the order they were written.
+    std::vector<LibraryPartSection> sections;
 
     // The value of the parameter of that name, or `fallback` when the part has none.
     double Parameter(const char* parameterName, double fallback) const;
@@ -28,6 +43,9 @@ struct LibraryPart {
     double Height() const { return Parameter("B", 1.0); }
 };
 
+// The value of the single-valued, non-text parameter of that name, or `fallback` when there is none.
+double ParameterValue(const std::vector<API_AddParType>& parameters, const char* parameterName,
+                      double fallback);
 // A length parameter of that name and value.
 API_AddParType LengthParameter(const char* name, double value);
 // The unique identifier the stand-in gives the part of a library index when none is given.
@@ -41,8 +59,18 @@ struct Library {
     const LibraryPart& At(Int32 libInd) const { return parts.at(static_cast<std::size_t>(libInd - 1)); }
     // The index of the part of that name; 0 when there is none.
     Int32 IndexOf(const GS::UniString& name) const;
-    // The index of the first door part; 0 when there is none.
+    // The index of the first part, in library order, whose name or file name ("X.gsm") is `name`;
+    // 0 when there is none.
+    Int32 FindByName(const GS::UniString& name) const;
+    // Puts the part into the catalogue: a part of the same name is replaced in place (keeping its
+    // index and its unique identifier), else it is appended with a new identifier when it has
+    // none. Its index.
+    Int32 Put(LibraryPart part);
+    // The index of the first placeable door part (a family's template is never the default door);
+    // 0 when there is none.
     Int32 FirstDoor() const;
+    // The index of the first placeable part of the kind; 0 when there is none.
+    Int32 FirstPlaceable(API_LibTypeID type) const;
 };
 
 } // namespace Model

@@ -139,7 +139,7 @@ GSErrCode WriteMemo(const MemoData& data, UInt64 mask, API_ElementMemo* memo) {
         return failed();
     if ((mask & APIMemoMask_TextContent) != 0 && data.textContent.has_value()) {
         memo->textContent = new GS::UniString(*data.textContent);
-        HostMemory::HandOut("memo text", memo->textContent);
+        HostMemory::HandOutText(memo->textContent);
     }
     if ((mask & APIMemoMask_Paragraph) != 0 && !data.paragraphs.empty()) {
         std::vector<API_ParagraphType> records;
@@ -160,7 +160,7 @@ GSErrCode WriteMemo(const MemoData& data, UInt64 mask, API_ElementMemo* memo) {
     }
     if ((mask & APIMemoMask_ElemInfoString) != 0) {
         memo->elemInfoString = new GS::UniString(data.elemInfoString);
-        HostMemory::HandOut("memo text", memo->elemInfoString);
+        HostMemory::HandOutText(memo->elemInfoString);
     }
     if ((mask & APIMemoMask_MorphBody) != 0 && data.morphBody.has_value()) {
         memo->morphBody = new Modeler::MeshBody(*data.morphBody);

@@ -2,12 +2,15 @@
 
 #include "Attributes.hpp"
 #include "ElementStore.hpp"
+#include "EmbeddedLibrary.hpp"
 #include "Library.hpp"
 #include "Properties.hpp"
 #include "RoomOverrides.hpp"
+#include "ScratchPart.hpp"
 #include "Stories.hpp"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,11 @@ struct Project {
     Stories stories;
     PropertyDefinitions properties = PropertyDefinitions::Seeded();
     Library library = Library::Seeded();
+    EmbeddedLibrary embeddedLibrary;
+    // The part the add-on is making, if any; replacing the project drops it.
+    ScratchPartSlot scratchPart;
+    // Whether creating a part of a known name replaces that part (ACAPI_LibraryManagement_OverwriteLibPart).
+    bool overwriteLibParts = false;
     ProjectInfo info;
     API_GeoLocation geoLocation;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();

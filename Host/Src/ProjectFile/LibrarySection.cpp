@@ -1,36 +1,14 @@
 // The "library" section: the catalogue of library parts, in library index order. Left out, the
 // new project's catalogue stays; the dump writes it when it differs from a new project's.
 
-#include "ElementCodecs.hpp"
-#include "NamedValues.hpp"
+#include "LibraryParts.hpp"
+#include "Sections.hpp"
 
 #include "Model/Library.hpp"
 
 namespace ProjectFile {
 
 namespace {
-
-const Named<API_LibTypeID> kKinds[] = {
-    {"door", APILib_DoorID}, {"window", APILib_WindowID}, {"object", APILib_ObjectID},
-    {"lamp", APILib_LampID}, {"other", APILib_SpecID},
-};
-
-API_LibTypeID ReadKind(const Node& node) {
-    std::string text = node.Text();
-    if (std::optional<API_LibTypeID> kind = ValueNamed(text, kKinds))
-        return *kind;
-    node.Fail("unknown kind \"" + text + "\"");
-}
-
-// "{main}-{revision}": two identifiers in braces.
-bool IsUnId(const std::string& text) {
-    std::size_t dash = text.find("}-{");
-    if (dash == std::string::npos || text.size() >= API_UnIDLen)
-        return false;
-    GS::Guid main(text.substr(0, dash + 1).c_str());
-    GS::Guid revision(text.substr(dash + 2).c_str());
-    return !main.IsNull() || !revision.IsNull();
-}
 
 void ReadLibrary(const Node& value, ReadContext& context) {
     ObjectReader members(value);
@@ -40,28 +18,13 @@ void ReadLibrary(const Node& value, ReadContext& context) {
     std::vector<std::optional<Node>> parents;
     for (rapidjson::SizeType i = 0; i < list.Array().Size(); ++i) {
         ObjectReader part(list.Item(i));
-        Model::LibraryPart p;
-        Node name = part.Required("name");
-        p.name = name.UniText();
-        if (p.name.IsEmpty() || p.name.GetLength() + 1 > API_UniLongNameLen)
-            name.Fail("a part's name has 1 to " + std::to_string(API_UniLongNameLen - 1) + " characters");
+        Model::LibraryPart p = ReadPartMembers(part);
         if (library.IndexOf(p.name) != 0)
-            name.Fail("\"" + name.Text() + "\" is used twice");
-        p.type = ReadKind(part.Required("kind"));
-        if (auto placeable = part.Optional("placeable"))
-            p.placeable = placeable->Bool();
-        if (auto isTemplate = part.Optional("template"))
-            p.isTemplate = isTemplate->Bool();
-        p.unId = Model::GeneratedUnId(static_cast<Int32>(i + 1));
-        if (auto id = part.Optional("id")) {
-            p.unId = id->Text();
-            if (!IsUnId(p.unId))
-                id->Fail("not a unique identifier (\"{main}-{revision}\")");
-        }
+            part.Required("name").Fail("\"" + Model::Utf8Text(p.name) + "\" is used twice");
+        if (p.unId.empty())
+            p.unId = Model::GeneratedUnId(static_cast<Int32>(i + 1));
         if (auto file = part.Optional("file"))
             p.file = file->Text();
-        if (auto parameters = part.Optional("parameters"))
-            p.parameters = ReadParameters(*parameters);
         parents.push_back(part.Optional("parent"));
         part.Finish();
         library.parts.push_back(p);
@@ -91,16 +54,7 @@ void WriteParts(Writer& writer, const Model::Library& library) {
     writer.StartArray();
     for (const Model::LibraryPart& part : library.parts) {
         writer.StartObject();
-        Key(writer, "name");
-        Text(writer, part.name);
-        Key(writer, "kind");
-        Text(writer, NameOf(part.type, kKinds, "other"));
-        Key(writer, "placeable");
-        writer.Bool(part.placeable);
-        Key(writer, "template");
-        writer.Bool(part.isTemplate);
-        Key(writer, "id");
-        Text(writer, part.unId);
+        WritePartMembers(writer, part);
         if (!part.parentUnId.empty()) {
             Key(writer, "parent");
             std::string parent = part.parentUnId;
@@ -113,7 +67,6 @@ void WriteParts(Writer& writer, const Model::Library& library) {
             Key(writer, "file");
             Text(writer, part.file);
         }
-        WriteParameters(writer, part.parameters);
         writer.EndObject();
     }
     writer.EndArray();
@@ -137,7 +90,21 @@ void WriteLibrary(Writer& writer, const Model::Project& project) {
     writer.EndObject();
 }
 
-const bool registered = RegisterSection({"library", Rank::Library, ReadLibrary, WriteLibrary});
+// "embeddedLibrary": false, a project without an embedded library; the dump writes it only then.
+void ReadEmbeddedLibrary(const Node& value, ReadContext& context) {
+    context.project.embeddedLibrary.SetExists(value.Bool());
+}
+
+void WriteEmbeddedLibrary(Writer& writer, const Model::Project& project) {
+    if (project.embeddedLibrary.Exists())
+        return;
+    Key(writer, "embeddedLibrary");
+    writer.Bool(false);
+}
+
+const bool registered =
+    RegisterSection({"library", Rank::Library, ReadLibrary, WriteLibrary}) &&
+    RegisterSection({"embeddedLibrary", Rank::Library, ReadEmbeddedLibrary, WriteEmbeddedLibrary});
 
 } // namespace
 

@@ -17,6 +17,11 @@ Int32 LibraryPartNamed(const Node& node, const Model::Project& project) {
     return index;
 }
 
+std::string PartName(const Model::Project& project, Int32 libInd) {
+    return project.library.HasIndex(libInd) ? Model::Utf8Text(project.library.At(libInd).name)
+                                            : std::string();
+}
+
 // A variation code: a whole number, or its four characters ("GREL").
 UInt32 ReadVariation(const Node& node) {
     if (node.value.IsUint())
@@ -43,8 +48,21 @@ void WriteVariation(Writer& writer, UInt32 code) {
         writer.Uint(code);
 }
 
+// A truth value left out when false.
+void ReadFlag(ObjectReader& members, const char* name, bool* flag) {
+    if (auto value = members.Optional(name))
+        *flag = value->Bool();
+}
+
+void WriteFlag(Writer& writer, const char* name, bool flag) {
+    if (!flag)
+        return;
+    Key(writer, name);
+    writer.Bool(true);
+}
+
 // {"type":"object","position":[1,2],"angle":0.5,"elevation":0,"part":"Chair","parameters":{...},
-//  "variation":"GREL","coordinates":[[0,0],[4,0]]}
+//  "variation":"GREL","coordinates":[[0,0],[4,0]],"mirrored":true,"elementId":"F-1"}
 void ReadObject(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_ObjectType& object = element.record.object;
     object.pos = members.Required("position").Point();
@@ -57,6 +75,9 @@ void ReadObject(ObjectReader& members, ReadContext& context, Model::StoredElemen
         element.memo.params = ReadParameters(*parameters);
     if (auto variation = members.Optional("variation"))
         element.record.header.type.variationID = ReadVariation(*variation);
+    ReadFlag(members, "mirrored", &object.reflected);
+    if (auto elementId = members.Optional("elementId"))
+        element.memo.elemInfoString = elementId->UniText();
     // A coordinate list of the object's own (grid elements have one), kept in the memo's layout.
     if (auto coordinates = members.Optional("coordinates")) {
         std::vector<API_Coord> points = coordinates->Points(false);
@@ -73,9 +94,7 @@ void WriteObject(Writer& writer, const Model::Project& project, const Model::Sto
     Key(writer, "angle");
     Number(writer, object.angle);
     Key(writer, "part");
-    Text(writer, project.library.HasIndex(object.libInd)
-                     ? Model::Utf8Text(project.library.At(object.libInd).name)
-                     : std::string());
+    Text(writer, PartName(project, object.libInd));
     WriteParameters(writer, element.memo.params);
     Key(writer, "variation");
     WriteVariation(writer, element.record.header.type.variationID);
@@ -83,14 +102,20 @@ void WriteObject(Writer& writer, const Model::Project& project, const Model::Sto
         Key(writer, "elevation");
         Number(writer, object.level);
     }
+    WriteFlag(writer, "mirrored", object.reflected);
+    if (!element.memo.elemInfoString.IsEmpty()) {
+        Key(writer, "elementId");
+        Text(writer, element.memo.elemInfoString);
+    }
     if (element.memo.hasPolygon && element.memo.coords.size() > 1) {
         Key(writer, "coordinates");
         Points(writer, std::vector<API_Coord>(element.memo.coords.begin() + 1, element.memo.coords.end()));
     }
 }
 
-// {"type":"door","owner":"W1","position":1.5,"width":0.9,"height":2.1}: a door of the default door
-// part in its wall, `position` metres along it; it stands on its wall's story.
+// {"type":"door","owner":"W1","position":1.5,"width":0.9,"height":2.1,"part":"Door","mirrored":true,
+//  "oSide":true,"refSide":true}: a door in its wall, `position` metres along it, of the default door
+// part when "part" is left out; it stands on its wall's story.
 void ReadDoor(ObjectReader& members, ReadContext& context, Model::StoredElement& element) {
     API_DoorType& door = element.record.door;
     Node ownerNode = members.Required("owner");
@@ -106,6 +131,11 @@ void ReadDoor(ObjectReader& members, ReadContext& context, Model::StoredElement&
         door.openingBase.width = width->Number();
     if (auto height = members.Optional("height"))
         door.openingBase.height = height->Number();
+    if (auto part = members.Optional("part"))
+        door.openingBase.libInd = LibraryPartNamed(*part, context.project);
+    ReadFlag(members, "mirrored", &door.openingBase.reflected);
+    ReadFlag(members, "oSide", &door.openingBase.oSide);
+    ReadFlag(members, "refSide", &door.openingBase.refSide);
 }
 
 void WriteDoor(Writer& writer, const Model::Project& project, const Model::StoredElement& element) {
@@ -118,6 +148,14 @@ void WriteDoor(Writer& writer, const Model::Project& project, const Model::Store
     Number(writer, door.openingBase.width);
     Key(writer, "height");
     Number(writer, door.openingBase.height);
+    if (project.library.HasIndex(door.openingBase.libInd) &&
+        door.openingBase.libInd != project.library.FirstDoor()) {
+        Key(writer, "part");
+        Text(writer, PartName(project, door.openingBase.libInd));
+    }
+    WriteFlag(writer, "mirrored", door.openingBase.reflected);
+    WriteFlag(writer, "oSide", door.openingBase.oSide);
+    WriteFlag(writer, "refSide", door.openingBase.refSide);
 }
 
 // {"type":"morph","body":{"box":[...]} or {"vertices":[...],"faces":[...]},"transformation":[12 numbers]}

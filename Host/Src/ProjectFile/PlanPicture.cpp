@@ -79,11 +79,19 @@ std::vector<API_Coord> Band(const API_Coord& a, const API_Coord& b, double width
     return {{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}};
 }
 
-std::vector<API_Coord> ObjectBox(const API_ObjectType& object) {
+// The object's box: its A and B parameters when it has them, else its part's, else its size ratios.
+std::vector<API_Coord> ObjectBox(const Model::Project& project, const Model::StoredElement& element) {
+    const API_ObjectType& object = element.record.object;
+    double a = object.xRatio, b = object.yRatio;
+    if (project.library.HasIndex(object.libInd)) {
+        a = project.library.At(object.libInd).Parameter("A", a);
+        b = project.library.At(object.libInd).Parameter("B", b);
+    }
+    a = Model::ParameterValue(element.memo.params, "A", a);
+    b = Model::ParameterValue(element.memo.params, "B", b);
     double c = std::cos(object.angle), s = std::sin(object.angle);
     std::vector<API_Coord> corners;
-    for (auto [u, v] :
-         {std::pair{0.0, 0.0}, {object.xRatio, 0.0}, {object.xRatio, object.yRatio}, {0.0, object.yRatio}})
+    for (auto [u, v] : {std::pair{0.0, 0.0}, {a, 0.0}, {a, b}, {0.0, b}})
         corners.push_back({object.pos.x + u * c - v * s, object.pos.y + u * s + v * c});
     return corners;
 }
@@ -109,7 +117,7 @@ std::vector<Shape> ShapesOf(const Model::Project& project, const Model::StoredEl
     case API_LineID:
         return {{"line", {{r.line.begC, r.line.endC}}, false}};
     case API_ObjectID:
-        return {{"object", {ObjectBox(r.object)}}};
+        return {{"object", {ObjectBox(project, element)}}};
     case API_DoorID: {
         const Model::StoredElement* owner = project.Elements().Find(r.door.owner);
         if (owner == nullptr)

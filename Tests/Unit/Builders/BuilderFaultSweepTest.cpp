@@ -1,6 +1,12 @@
 #include "BuilderTest.hpp"
 #include "FaultSweep.hpp"
+#include "Fixtures.hpp"
+#include "LibraryDriver.hpp"
+#include "FurnitureTest.hpp"
+#include "TempFolder.hpp"
 
+#include "Builders/DoorBuilder.hpp"
+#include "Builders/FurnitureBuilder.hpp"
 #include "Builders/SlabBuilder.hpp"
 #include "Builders/WallBuilder.hpp"
 
@@ -72,6 +78,106 @@ TEST_F(BuilderFaultSweep, EveryHostFaultOfAStoryIsCleanlyRefused) {
     EXPECT_EQ(report.runs, 1 + static_cast<int>(report.calls.size()) + report.allocations);
     EXPECT_THAT(report.calls, Contains("ACAPI_Element_SetProperty"));
     EXPECT_THAT(report.calls, Contains("ACAPI_Attribute_Create"));
+}
+
+// Two walls made by the setup, and doors placed into them with the library part resolved inside.
+GS::Array<API_Guid> doorWalls;
+
+GSErrCode PlaceDoors() {
+    Transition door;
+    door.id = "D1";
+    door.definitionId = "swing";
+    door.location = TavroPoint3D{1000, 100, 0};
+    door.direction = TavroPoint3D{0, 1, 0};
+    API_Guid placed, cached;
+    const GSErrCode err = DoorBuilder::CreateDoor(door, doorWalls, placed, false);
+    GS::Array<DoorBuilder::CacheWallInfo> lines;
+    lines.Push({doorWalls[1], API_Coord{0, 2}, API_Coord{4, 2}});
+    const GSErrCode cacheErr = DoorBuilder::CreateDoorFromCache(API_Coord{3, 2.2}, API_Coord{1, 0}, true,
+                                                                true, "door800", 1.2, "D2", lines, cached);
+    return err != NoError ? err : cacheErr;
+}
+
+TEST_F(BuilderFaultSweep, EveryHostFaultOfPlacingDoorsIsCleanlyRefused) {
+    // The add-on's folder with its door part, which the first door copies into the project.
+    const TavroTest::TempFolder addOn;
+    std::filesystem::create_directories(addOn.Path() / "gsm");
+    std::filesystem::copy_file(TavroTest::FixturePath("../../gsm/Tavro Door.gsm"),
+                               addOn.Path() / "gsm" / "Tavro Door.gsm");
+    TavroTest::Flow flow;
+    flow.name = "doors in walls and in cached wall lines";
+    flow.setup = [&addOn] {
+        HostDriver::ResetModel();
+        HostDriver::SetOwnLocation((addOn.Path() / "Tavro.apx").string());
+        ResetCaches();
+        doorWalls.Clear();
+        for (const double y : {0.0, 2000.0}) {
+            API_Guid wall;
+            InCommand([&] {
+                return WallBuilder::CreateWall(TavroPoint3D{0, y, 0}, TavroPoint3D{4000, y, 0}, 200.0, 0, 0.0,
+                                               wall, 0.0, APIInvalidAttributeIndex, false, 2);
+            });
+            doorWalls.Push(wall);
+        }
+    };
+    flow.action = [] {
+        return TavroTest::FlowAnswer::Code(ACAPI_CallUndoableCommand("Place Doors", PlaceDoors));
+    };
+    flow.teardown = [] {
+        ResetCaches();
+        doorWalls.Clear();
+    };
+    const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "ACAPI_Element_Create"), 2)
+        << "both doors placed";
+    EXPECT_THAT(report.calls, Contains("ACAPI_LibraryManagement_CopyFilesIntoLibrary"));
+    EXPECT_THAT(report.calls, Contains("ACAPI::Library::LibraryManager::GetLibIndOfLibPart"));
+}
+
+// One furniture object of a template whose part is made, or whose part failed so that the
+// add-on's own part is copied in.
+class FurnitureFaultSweep : public FurnitureTest {};
+
+TEST_F(FurnitureFaultSweep, EveryHostFaultOfPlacingFurnitureIsCleanlyRefused) {
+    for (const bool templatePartFailed : {false, true}) {
+        const std::string ownLocation = (addOnFolder.Path() / "Tavro.apx").string();
+        TavroTest::Flow flow;
+        flow.name =
+            templatePartFailed ? "furniture on the fallback part" : "furniture on its template's part";
+        const FurnitureTemplate desk = Template("t1", "Desk");
+        flow.setup = [&] {
+            HostDriver::ResetModel();
+            ResetCaches();
+            HostDriver::SetOwnLocation(ownLocation);
+            if (templatePartFailed) {
+                HostDriver::FailNthCall("ACAPI_LibraryPart_Save", 1, APIERR_GENERAL);
+                Tavro::Builders::FurnitureLibraryManager::GetLibraryIndexForTemplate(desk);
+            }
+        };
+        flow.action = [&] {
+            GS::Array<FurnitureTemplate> templates;
+            templates.Push(desk);
+            FurnitureObject object;
+            object.planObjectTemplateId = "t1";
+            object.location = TavroPoint3D{1000, 2000, 0};
+            object.direction = TavroPoint3D{0, 1, 0};
+            API_Guid guid;
+            return TavroTest::FlowAnswer::Code(ACAPI_CallUndoableCommand("Place Furniture", [&] {
+                return Tavro::Builders::FurnitureBuilder::CreateFurniture(object, templates, 0, guid);
+            }));
+        };
+        flow.teardown = [] {
+            EXPECT_FALSE(HostDriver::ScratchPartOpen());
+            ResetCaches();
+        };
+        const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+        EXPECT_THAT(report.problems, IsEmpty()) << flow.name;
+        EXPECT_THAT(report.calls, Contains(templatePartFailed ? "ACAPI_LibraryManagement_CopyFilesIntoLibrary"
+                                                              : "ACAPI_LibraryPart_Save"))
+            << flow.name;
+        EXPECT_THAT(report.calls, Contains("ACAPI_Element_Create")) << flow.name;
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
 
+#include "Builders/DoorBuilder.hpp"
+#include "Builders/DoorLibraryManager.hpp"
+#include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
@@ -54,6 +57,9 @@ public:
         Tavro::Builders::MaterialManager::InvalidateCache();
         Tavro::Builders::PropertySetter::InvalidateCache();
         Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
+        Tavro::Builders::DoorLibraryManager::InvalidateCache();
+        Tavro::Builders::DoorBuilder::InvalidateCache();
+        Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
         JSCommands::BIMImportSettings::InvalidateSettings();
     }
 

@@ -118,6 +118,67 @@ TEST_F(LibraryParts, DoorDefaultsTakeTheSizeOfThePartTheRecordNames) {
     twin.door.openingBase.libInd = 2;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&twin, nullptr), NoError);
     EXPECT_DOUBLE_EQ(twin.door.openingBase.width, 1.6);
+
+    // A family's template listed first is never the default door.
+    std::string error;
+    ASSERT_TRUE(HostDriver::OpenProjectText(R"({"library": {"parts": [
+        {"name": "Family", "kind": "door", "placeable": false, "template": true},
+        {"name": "Single", "kind": "door", "parent": "Family"}]}})",
+                                            "", &error))
+        << error;
+    API_Element placed;
+    placed.header.type.typeID = API_DoorID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&placed, nullptr), NoError);
+    EXPECT_EQ(placed.door.openingBase.libInd, 2);
+}
+
+TEST_F(LibraryParts, ObjectsGetTheirPartsParametersAndKeepThemWithTheirElementId) {
+    std::string error;
+    ASSERT_TRUE(HostDriver::OpenProjectText(
+        R"({"elements": [{"type": "wall", "id": "W1", "begin": [0, 0], "end": [4, 0], "thickness": 0.2}]})",
+        "", &error))
+        << error;
+    API_Element object;
+    object.header.type.typeID = API_ObjectID;
+    API_ElementMemo memo;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&object, &memo), NoError);
+    EXPECT_EQ(object.object.libInd, 4) << "the first placeable object part";
+    ASSERT_NE(memo.params, nullptr);
+    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.params)) / sizeof(API_AddParType), 2u);
+    API_AddParType& b = (*memo.params)[1];
+    EXPECT_STREQ(b.name, "B");
+    EXPECT_EQ(b.typeID, APIParT_Length);
+    b.value.real = 0.25;
+    delete memo.elemInfoString;
+    memo.elemInfoString = new GS::UniString("F-7");
+    object.object.pos = {1, 1};
+    object.object.reflected = true;
+    ASSERT_EQ(ACAPI_CallUndoableCommand("Place", [&] { return ACAPI_Element_Create(&object, &memo); }),
+              NoError);
+    ACAPI_DisposeElemMemoHdls(&memo);
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 0u); // the host's text went with its delete
+
+    API_Element door;
+    door.header.type.typeID = API_DoorID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&door, nullptr), NoError);
+    door.door.owner = HostDriver::ElementId("W1");
+    door.door.objLoc = 2.0;
+    door.door.openingBase.libInd = 2;
+    door.door.openingBase.reflected = true;
+    door.door.openingBase.refSide = true;
+    ASSERT_EQ(ACAPI_CallUndoableCommand("Door", [&] { return ACAPI_Element_Create(&door, nullptr); }),
+              NoError);
+
+    std::string dump = HostDriver::DumpProject();
+    EXPECT_THAT(dump, HasSubstr(R"("part":"Chair","parameters":{"A":{"type":"length","value":0.5},)"
+                                R"("B":{"type":"length","value":0.25}})"));
+    EXPECT_THAT(dump, HasSubstr(R"("mirrored":true,"elementId":"F-7")"));
+    EXPECT_THAT(dump, HasSubstr(R"("part":"Double Door","mirrored":true,"refSide":true)"));
+    ASSERT_TRUE(HostDriver::OpenProjectText(dump, "", &error)) << error;
+    EXPECT_EQ(HostDriver::DumpProject(), dump);
+    // The plan draws the object as the box of its A and B.
+    EXPECT_THAT(HostDriver::PlanPicture(),
+                HasSubstr(R"(<path class="object" d="M2 2.25L2.5 2.25L2.5 2L2 2Z"/>)"));
 }
 
 // A label of the text and its paragraphs as the add-on builds it: one paragraph, one run.

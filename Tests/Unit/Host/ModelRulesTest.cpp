@@ -130,6 +130,32 @@ TEST_F(ModelRules, AMemoReadBackKeepsTheLayoutAndIsReleasedWhole) {
     EXPECT_EQ(HostDriver::BadFrees(), 0u);
 }
 
+TEST_F(ModelRules, AHandedOutTextIsHeldUntilItIsDestroyedWhoeverDeletesIt) {
+    SlabInput slab({kSquare});
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&slab.element, &slab.memo); }), NoError);
+    API_ElementMemo memo;
+    ASSERT_EQ(ACAPI_Element_GetMemo(slab.element.header.guid, &memo, APIMemoMask_ElemInfoString), NoError);
+    ASSERT_NE(memo.elemInfoString, nullptr);
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 1u);
+
+    {
+        GS::UniString copy(*memo.elemInfoString);
+        GS::UniString moved(std::move(copy));
+        GS::UniString assigned;
+        assigned = *memo.elemInfoString;
+    } // copies are the add-on's own
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 1u);
+    *memo.elemInfoString = GS::UniString("F-1"); // a new value in the host's object keeps it held
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 1u);
+
+    // The add-on deletes the host's text and puts its own in: nothing of the host's is left held.
+    delete memo.elemInfoString;
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 0u);
+    memo.elemInfoString = new GS::UniString("F-2");
+    ACAPI_DisposeElemMemoHdls(&memo);
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 0u);
+}
+
 TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
     API_Guid wall = CreateWall({0, 0}, {4, 0});
     API_Element element;
@@ -299,6 +325,9 @@ TEST_F(ModelRules, ThePositionEnumerationIsReadAndWrittenByItsKeys) {
 
 TEST_F(ModelRules, CreateRefusesWhatRefersToNothing) {
     API_Guid wall = CreateWall({0, 0}, {4, 0});
+    SlabInput slabInput({kSquare});
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&slabInput.element, &slabInput.memo); }), NoError);
+    API_Guid slab = slabInput.element.header.guid;
     struct Case {
         const char* name;
         API_ElemTypeID type;
@@ -310,8 +339,17 @@ TEST_F(ModelRules, CreateRefusesWhatRefersToNothing) {
         {"door in its wall", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 2.0; }, NoError, ""},
         {"door without wall", API_DoorID, [](API_Element& e) { e.door.objLoc = 1.0; }, APIERR_BADID,
          "owner wall does not exist"},
+        {"door at its wall's end", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 4.0; },
+         NoError, ""},
         {"door off its wall", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 4.5; },
          APIERR_BADPARS, "is off its wall"},
+        {"door before its wall", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = -0.1; },
+         APIERR_BADPARS, "is off its wall"},
+        {"door in a slab", API_DoorID, [&](API_Element& e) { e.door.owner = slab, e.door.objLoc = 1.0; },
+         APIERR_BADID, "owner wall does not exist"},
+        {"door of no part", API_DoorID,
+         [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 2.0, e.door.openingBase.libInd = 9; },
+         APIERR_BADINDEX, "door's library part index is unknown"},
         {"object of no part", API_ObjectID, [](API_Element& e) { e.object.libInd = 9; }, APIERR_BADINDEX,
          "library part index 9 is unknown"},
         {"label without parent", API_LabelID, [](API_Element& e) { e.label.parent.data1 = 7; }, APIERR_BADID,

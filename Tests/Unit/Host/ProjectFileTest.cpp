@@ -328,7 +328,7 @@ TEST_F(ProjectFileTest, ThePlanPictureDrawsEachStoryAsALayer) {
         {"type": "door", "id": "D1", "owner": "W1", "position": 2, "width": 1},
         {"type": "zone", "id": "Z1", "name": "Bed \"A\"", "outline": [[0, 0], [4, 0], [4, 2], [0, 2]]},
         {"type": "slab", "id": "S1", "story": 1, "outline": [[0, 0], [4, 0], [4, 2], [0, 2]]},
-        {"type": "object", "id": "O1", "position": [1, 1], "part": "Door"}
+        {"type": "object", "id": "O1", "position": [1, 1], "part": "Chair"}
       ]})"));
     std::string svg = HostDriver::PlanPicture();
     EXPECT_THAT(svg,
@@ -343,7 +343,8 @@ TEST_F(ProjectFileTest, ThePlanPictureDrawsEachStoryAsALayer) {
     EXPECT_THAT(svg, HasSubstr("<path class=\"door\" d=\"M2.5 3.9L3.5 3.9L3.5 4.1L2.5 4.1Z\"/>"));
     EXPECT_THAT(svg, HasSubstr("<path class=\"zone\" style=\"fill:#d9d9d9\" d=\"M1 4L5 4L5 2L1 2Z\"/>"));
     EXPECT_THAT(svg, HasSubstr("<text class=\"zone-name\" x=\"3\" y=\"3\">Bed &quot;A&quot;</text>"));
-    EXPECT_THAT(svg, HasSubstr("<path class=\"object\" d=\"M2 3L3 3L3 2L2 2Z\"/>"));
+    // An object without parameters of its own is drawn as its part's A x B (the chair's 0.5 m).
+    EXPECT_THAT(svg, HasSubstr("<path class=\"object\" d=\"M2 3L2.5 3L2.5 2.5L2 2.5Z\"/>"));
     EXPECT_THAT(svg,
                 HasSubstr("<g id=\"story-1\">\n<text class=\"story-name\" x=\"7\" y=\"0.8\">Story 1</text>\n"
                           "<g class=\"layer\" data-layer=\"Base Layer\">\n"
