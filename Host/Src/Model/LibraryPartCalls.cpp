@@ -49,10 +49,6 @@ void FillRecord(Int32 libInd, const Model::LibraryPart& part, API_LibPart* recor
     }
 }
 
-std::string TextOf(const char* field, std::size_t capacity) {
-    return std::string(field, strnlen(field, capacity));
-}
-
 // The main identifier of a unique identifier: the text before "-{".
 std::string MainId(const std::string& unId) {
     return unId.substr(0, unId.find("-{"));
@@ -63,7 +59,7 @@ bool Matches(const Model::LibraryPart& part, const API_LibPart& wanted, bool onl
         return false;
     if (onlyPlaceable && !part.placeable)
         return false;
-    std::string unId = TextOf(wanted.ownUnID, API_UnIDLen);
+    std::string unId = Model::RecordText(wanted.ownUnID, API_UnIDLen);
     if (!unId.empty())
         return part.unId == unId || MainId(part.unId) == MainId(unId);
     GS::UniString name = Model::RecordText(wanted.docu_UName, API_UniLongNameLen);

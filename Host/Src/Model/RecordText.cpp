@@ -1,5 +1,7 @@
 #include "RecordText.hpp"
 
+#include <cstring>
+
 namespace Model {
 
 GS::UniString RecordText(const GS::UniChar* field, std::size_t capacity) {
@@ -7,6 +9,10 @@ GS::UniString RecordText(const GS::UniChar* field, std::size_t capacity) {
     while (length < capacity && field[length] != 0)
         ++length;
     return GS::UniString(field, static_cast<USize>(length));
+}
+
+std::string RecordText(const char* field, std::size_t capacity) {
+    return std::string(field, strnlen(field, capacity));
 }
 
 void SetRecordText(GS::UniChar* field, std::size_t capacity, const GS::UniString& text) {

@@ -40,10 +40,6 @@ GSErrCode CheckSectionCode(const char* call, API_LibPartSectionType code) {
     return NoError;
 }
 
-std::string TextOf(const char* field, std::size_t capacity) {
-    return std::string(field, strnlen(field, capacity));
-}
-
 Model::ScratchPart* OpenPart() {
     return Model::TheProject().scratchPart.Get();
 }
@@ -103,8 +99,8 @@ GSErrCode ACAPI_LibraryPart_Create(const API_LibPart* libPart) {
         libPart->location != nullptr ? Model::Utf8Text(libPart->location->ToDisplayText()) : "";
     if (!project.embeddedLibrary.Holds(folder))
         return Model::Journal::Refuse(kCreate, APIERR_BADPARS, "not a folder of a loaded library: " + folder);
-    std::string parent = TextOf(libPart->parentUnID, API_UnIDLen);
-    std::string own = TextOf(libPart->ownUnID, API_UnIDLen);
+    std::string parent = Model::RecordText(libPart->parentUnID, API_UnIDLen);
+    std::string own = Model::RecordText(libPart->ownUnID, API_UnIDLen);
     if ((!parent.empty() && !ProjectFile::CanonicalUnId(parent, &parent)) ||
         (!own.empty() && !ProjectFile::CanonicalUnId(own, &own)))
         return Model::Journal::Refuse(kCreate, APIERR_BADPARS,
