@@ -194,14 +194,12 @@ GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInf
 GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component) {
     if (component == nullptr)
         return APIERR_BADPARS;
-    if (GSErrCode err =
-            HostCalls::Enter("ACAPI_ModelAccess_GetComponent",
-                             Model3D::ComponentKey(component->header.typeID, component->header.index)))
+    const std::string key = Model3D::ComponentKey(component->header.typeID, component->header.index);
+    if (GSErrCode err = HostCalls::Enter("ACAPI_ModelAccess_GetComponent", key))
         return err;
     if (GSErrCode err = ReadComponent(*component))
         return err;
-    auto alteration =
-        Alterations().find(Model3D::ComponentKey(component->header.typeID, component->header.index));
+    auto alteration = Alterations().find(key);
     if (alteration != Alterations().end())
         alteration->second(*component);
     return NoError;
