@@ -87,15 +87,18 @@ Int32 Library::FindByName(const GS::UniString& name) const {
     return 0;
 }
 
+std::string Library::UnIdOnPut(const LibraryPart& part) const {
+    if (Int32 known = IndexOf(part.name))
+        return At(known).unId;
+    return part.unId.empty() ? GeneratedUnId(static_cast<Int32>(parts.size() + 1)) : part.unId;
+}
+
 Int32 Library::Put(LibraryPart part) {
+    part.unId = UnIdOnPut(part);
     if (Int32 known = IndexOf(part.name)) {
-        LibraryPart& old = parts[static_cast<std::size_t>(known - 1)];
-        part.unId = old.unId;
-        old = std::move(part);
+        parts[static_cast<std::size_t>(known - 1)] = std::move(part);
         return known;
     }
-    if (part.unId.empty())
-        part.unId = GeneratedUnId(static_cast<Int32>(parts.size() + 1));
     parts.push_back(std::move(part));
     return static_cast<Int32>(parts.size());
 }

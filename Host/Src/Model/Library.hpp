@@ -66,6 +66,8 @@ struct Library {
     // index and its unique identifier), else it is appended with a new identifier when it has
     // none. Its index.
     Int32 Put(LibraryPart part);
+    // The unique identifier Put gives the part.
+    std::string UnIdOnPut(const LibraryPart& part) const;
     // The index of the first placeable door part (a family's template is never the default door);
     // 0 when there is none.
     Int32 FirstDoor() const;

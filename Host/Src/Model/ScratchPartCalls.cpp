@@ -239,10 +239,7 @@ GSErrCode ACAPI_LibraryPart_Save(API_LibPart* libPart) {
         return Model::Journal::Refuse(kSave, APIERR_NAMEALREADYUSED,
                                       "a part \"" + Model::Utf8Text(part.name) +
                                           "\" exists and overwriting is off");
-    if (known != 0)
-        part.unId = project.library.At(known).unId;
-    else if (part.unId.empty())
-        part.unId = Model::GeneratedUnId(static_cast<Int32>(project.library.parts.size() + 1));
+    part.unId = project.library.UnIdOnPut(part);
     part.file = (std::filesystem::path(scratch->folder) / (Model::Utf8Text(part.name) + ".gsm")).string();
     if (!ProjectFile::WriteLibraryPartFile(part.file, part))
         return Model::Journal::Refuse(kSave, APIERR_GENERAL, "cannot write " + part.file);
