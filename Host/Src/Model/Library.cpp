@@ -23,6 +23,11 @@ double LibraryPart::Parameter(const char* parameterName, double fallback) const 
     return ParameterValue(parameters, parameterName, fallback);
 }
 
+std::string LibraryPart::FileName() const {
+    std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
 double ParameterValue(const std::vector<API_AddParType>& parameters, const char* parameterName,
                       double fallback) {
     for (const API_AddParType& p : parameters)
@@ -78,9 +83,7 @@ Int32 Library::IndexOf(const GS::UniString& name) const {
 Int32 Library::FindByName(const GS::UniString& name) const {
     std::string text = Utf8Text(name);
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string& file = parts[i].file;
-        std::size_t slash = file.find_last_of('/');
-        std::string fileName = slash == std::string::npos ? file : file.substr(slash + 1);
+        std::string fileName = parts[i].FileName();
         if (parts[i].name == name || (!fileName.empty() && fileName == text))
             return static_cast<Int32>(i + 1);
     }

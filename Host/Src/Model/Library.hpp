@@ -39,6 +39,8 @@ struct LibraryPart {
 
     // The value of the parameter of that name, or `fallback` when the part has none.
     double Parameter(const char* parameterName, double fallback) const;
+    // Its file's name without the folder ("X.gsm"); empty for a part without a file.
+    std::string FileName() const;
     double Width() const { return Parameter("A", 1.0); }
     double Height() const { return Parameter("B", 1.0); }
 };

@@ -24,17 +24,12 @@ void CopyText(GS::UniChar* field, std::size_t capacity, const GS::UniString& tex
     field[n] = 0;
 }
 
-GS::UniString FileName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return GS::UniString((slash == std::string::npos ? path : path.substr(slash + 1)).c_str(), CC_UTF8);
-}
-
 // Fills the record with the part; the location only when `withLocation` (a new one, the caller's).
 void FillRecord(Int32 libInd, const Model::LibraryPart& part, API_LibPart* record, bool withLocation) {
     record->index = libInd;
     record->typeID = part.type;
     CopyText(record->docu_UName, API_UniLongNameLen, part.name);
-    CopyText(record->file_UName, API_UniLongNameLen, FileName(part.file));
+    CopyText(record->file_UName, API_UniLongNameLen, GS::UniString(part.FileName().c_str(), CC_UTF8));
     record->isTemplate = part.isTemplate;
     record->isPlaceable = part.placeable;
     record->missingDef = false;
