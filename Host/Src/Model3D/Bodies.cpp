@@ -18,6 +18,16 @@ API_Tranmat Translation(double x, double y, double z) {
     return t;
 }
 
+// A translation turned about the vertical by the angle of cosine `c` and sine `s`.
+API_Tranmat Placement(double x, double y, double z, double c, double s) {
+    API_Tranmat t = Translation(x, y, z);
+    t.tmx[0] = c;
+    t.tmx[1] = -s;
+    t.tmx[4] = s;
+    t.tmx[5] = c;
+    return t;
+}
+
 double StoryLevel(const Model::Project& project, short floorInd) {
     return project.stories.Exists(floorInd) ? project.stories.At(floorInd).level : 0.0;
 }
@@ -42,12 +52,8 @@ Body WallBody(const Model::Project& project, const API_WallType& wall) {
     body.mesh = Colored(Prism({Rectangle(0.0, right, length, left)}, 0.0, wall.height), 0.8, 0.8, 0.8);
     double c = length > 0.0 ? dx / length : 1.0;
     double s = length > 0.0 ? dy / length : 0.0;
-    body.tranmat =
-        Translation(wall.begC.x, wall.begC.y, StoryLevel(project, wall.head.floorInd) + wall.bottomOffset);
-    body.tranmat.tmx[0] = c;
-    body.tranmat.tmx[1] = -s;
-    body.tranmat.tmx[4] = s;
-    body.tranmat.tmx[5] = c;
+    body.tranmat = Placement(wall.begC.x, wall.begC.y,
+                             StoryLevel(project, wall.head.floorInd) + wall.bottomOffset, c, s);
     return body;
 }
 
@@ -67,13 +73,8 @@ Body ObjectBody(const Model::Project& project, const API_ObjectType& object) {
     body.mesh =
         Colored(Prism({Rectangle(0.0, 0.0, object.xRatio, object.yRatio)}, 0.0, height), 0.7, 0.5, 0.3);
     body.tranmat =
-        Translation(object.pos.x, object.pos.y, StoryLevel(project, object.head.floorInd) + object.level);
-    double c = std::cos(object.angle);
-    double s = std::sin(object.angle);
-    body.tranmat.tmx[0] = c;
-    body.tranmat.tmx[1] = -s;
-    body.tranmat.tmx[4] = s;
-    body.tranmat.tmx[5] = c;
+        Placement(object.pos.x, object.pos.y, StoryLevel(project, object.head.floorInd) + object.level,
+                  std::cos(object.angle), std::sin(object.angle));
     return body;
 }
 
