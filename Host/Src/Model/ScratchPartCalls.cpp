@@ -49,6 +49,14 @@ std::string OpenPartName() {
     return scratch != nullptr ? Model::Utf8Text(scratch->part.name) : std::string();
 }
 
+std::string StillOpen(const Model::LibraryPartSection& section) {
+    return "the section " + Model::SectionCodeText(section.code) + " is still open";
+}
+
+std::string ExistsAlready(const GS::UniString& name) {
+    return "a part \"" + Model::Utf8Text(name) + "\" exists and overwriting is off";
+}
+
 // The state a section call needs: a scratch part, and a section open or not.
 GSErrCode RequireSectionState(const char* call, bool sectionOpen) {
     Model::ScratchPart* scratch = OpenPart();
@@ -57,9 +65,7 @@ GSErrCode RequireSectionState(const char* call, bool sectionOpen) {
     if (sectionOpen && !scratch->openSection)
         return Model::Journal::Refuse(call, APIERR_REFUSEDCMD, "no section is open");
     if (!sectionOpen && scratch->openSection)
-        return Model::Journal::Refuse(call, APIERR_REFUSEDCMD,
-                                      "the section " + Model::SectionCodeText(scratch->openSection->code) +
-                                          " is still open");
+        return Model::Journal::Refuse(call, APIERR_REFUSEDCMD, StillOpen(*scratch->openSection));
     return NoError;
 }
 
@@ -106,9 +112,7 @@ GSErrCode ACAPI_LibraryPart_Create(const API_LibPart* libPart) {
         return Model::Journal::Refuse(kCreate, APIERR_BADPARS,
                                       "not a unique identifier (\"{main}-{revision}\")");
     if (project.library.IndexOf(name) != 0 && !project.overwriteLibParts)
-        return Model::Journal::Refuse(kCreate, APIERR_NAMEALREADYUSED,
-                                      "a part \"" + Model::Utf8Text(name) +
-                                          "\" exists and overwriting is off");
+        return Model::Journal::Refuse(kCreate, APIERR_NAMEALREADYUSED, ExistsAlready(name));
     auto scratch = std::make_unique<Model::ScratchPart>();
     scratch->part.name = name;
     scratch->part.type = libPart->typeID;
@@ -230,15 +234,11 @@ GSErrCode ACAPI_LibraryPart_Save(API_LibPart* libPart) {
     if (!scratch)
         return Model::Journal::Refuse(kSave, APIERR_REFUSEDCMD, "no library part is being made");
     if (scratch->openSection)
-        return Model::Journal::Refuse(kSave, APIERR_REFUSEDCMD,
-                                      "the section " + Model::SectionCodeText(scratch->openSection->code) +
-                                          " is still open");
+        return Model::Journal::Refuse(kSave, APIERR_REFUSEDCMD, StillOpen(*scratch->openSection));
     Model::LibraryPart& part = scratch->part;
     Int32 known = project.library.IndexOf(part.name);
     if (known != 0 && !scratch->replaces)
-        return Model::Journal::Refuse(kSave, APIERR_NAMEALREADYUSED,
-                                      "a part \"" + Model::Utf8Text(part.name) +
-                                          "\" exists and overwriting is off");
+        return Model::Journal::Refuse(kSave, APIERR_NAMEALREADYUSED, ExistsAlready(part.name));
     part.unId = project.library.UnIdOnPut(part);
     part.file = (std::filesystem::path(scratch->folder) / (Model::Utf8Text(part.name) + ".gsm")).string();
     if (!ProjectFile::WriteLibraryPartFile(part.file, part))
