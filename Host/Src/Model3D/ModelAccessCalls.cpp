@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -19,19 +20,30 @@ std::optional<CurrentBody>& Current() {
     return current;
 }
 
-// Body k of the model: the elements' bodies numbered from 1 in creation order.
+// The model's bodies are the elements' bodies numbered from 1 in creation order. The first element
+// for which `found(element, first, count)` holds, with the number of its first body; null for none.
+template <typename Found>
+std::pair<const Model::StoredElement*, Int32> FindNumbered(const Model::Project& project, Found found) {
+    Int32 first = 1;
+    for (const API_Guid& id : project.Elements().Ids()) {
+        const Model::StoredElement* element = project.Elements().Find(id);
+        auto count = static_cast<Int32>(Model3D::BodyCount(*element));
+        if (found(*element, first, count))
+            return {element, first};
+        first += count;
+    }
+    return {nullptr, 0};
+}
+
+// Body k of the model.
 std::optional<Model3D::Body> FindBody(const Model::Project& project, Int32 index) {
     if (index < 1)
         return std::nullopt;
-    std::size_t first = 1;
-    for (const API_Guid& id : project.Elements().Ids()) {
-        const Model::StoredElement* element = project.Elements().Find(id);
-        std::size_t count = Model3D::BodyCount(*element);
-        if (static_cast<std::size_t>(index) < first + count)
-            return Model3D::BodiesOf(project, *element)[static_cast<std::size_t>(index) - first];
-        first += count;
-    }
-    return std::nullopt;
+    auto [element, first] = FindNumbered(project, [index](const Model::StoredElement&, Int32 first,
+                                                          Int32 count) { return index < first + count; });
+    if (element == nullptr)
+        return std::nullopt;
+    return Model3D::BodiesOf(project, *element)[static_cast<std::size_t>(index - first)];
 }
 
 GSErrCode ReadBody(API_BodyType& record) {
@@ -174,21 +186,18 @@ GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInf
     if (info3D == nullptr)
         return APIERR_BADPARS;
     const Model::Project& project = Model::TheProject();
-    Int32 first = 1;
-    for (const API_Guid& id : project.Elements().Ids()) {
-        const Model::StoredElement* element = project.Elements().Find(id);
-        auto count = static_cast<Int32>(Model3D::BodyCount(*element));
-        if (id == elemHead.guid) {
-            if (count == 0)
-                return APIERR_NOTFOUND;
-            *info3D = API_ElemInfo3D();
-            info3D->fbody = first;
-            info3D->lbody = first + count - 1;
-            return NoError;
-        }
-        first += count;
-    }
-    return APIERR_BADID;
+    auto [element, first] = FindNumbered(project, [&elemHead](const Model::StoredElement& e, Int32, Int32) {
+        return e.Guid() == elemHead.guid;
+    });
+    if (element == nullptr)
+        return APIERR_BADID;
+    auto count = static_cast<Int32>(Model3D::BodyCount(*element));
+    if (count == 0)
+        return APIERR_NOTFOUND;
+    *info3D = API_ElemInfo3D();
+    info3D->fbody = first;
+    info3D->lbody = first + count - 1;
+    return NoError;
 }
 
 GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component) {
