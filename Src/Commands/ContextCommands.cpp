@@ -66,10 +66,10 @@ GS::UniString Bracketed(const GS::UniString& items) {
     return text;
 }
 
-// The selection sorted for the export: groups in the order the selection first reaches one of
-// their members, with the members the host lists for them.
+// The selection sorted for the export: the elements outside groups with their types, groups in
+// the order the selection first reaches one of their members, with the members the host lists.
 struct SortedSelection {
-    GS::Array<API_Guid> direct;
+    GS::Array<std::pair<API_Guid, API_ElemTypeID>> direct;
     GS::Array<API_Guid> objects;
     GS::Array<std::pair<API_Guid, GS::Array<API_Guid>>> groups;
 };
@@ -94,7 +94,7 @@ SortedSelection Sort(const GS::Array<API_Neig>& selNeigs) {
         if (type == API_ObjectID)
             sorted.objects.Push(neig.guid);
         else
-            sorted.direct.Push(neig.guid);
+            sorted.direct.Push({neig.guid, type});
     }
     return sorted;
 }
@@ -116,10 +116,7 @@ GS::Ref<JS::Base> ContextCommands::GetContext(GS::Ref<JS::Base>) {
     GS::UniString items;
     Int32 extracted = 0;
 
-    for (const API_Guid& guid : sorted.direct) {
-        API_ElemTypeID type = API_ZombieElemID;
-        if (!ReadExported(guid, type))
-            continue;
+    for (const auto& [guid, type] : sorted.direct) {
         GS::Array<MeshData> meshes;
         GS::UniString error;
         if (Extract(guid, type, meshes, error)) {

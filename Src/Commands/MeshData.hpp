@@ -1,15 +1,12 @@
 #pragma once
 
 #include "Array.hpp"
+#include "Data/GeometryRecords.hpp"
 
 namespace JSCommands {
 
 // A vertex in millimetres.
-struct Vertex3D {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
+using Vertex3D = TavroPoint3D;
 
 // A mesh in millimetres: vertices, and faces of 0-based vertex indices (triangles, once built).
 struct MeshData {

@@ -1,13 +1,6 @@
 #include "Main/HostEntries.hpp"
 
-#include "Builders/DoorBuilder.hpp"
-#include "Builders/DoorLibraryManager.hpp"
-#include "Builders/FurnitureLibraryManager.hpp"
-#include "Builders/LayerManager.hpp"
-#include "Builders/MaterialManager.hpp"
-#include "Builders/PropertySetter.hpp"
-#include "Builders/ZoneBuilder.hpp"
-#include "Data/BIMImportSettings.hpp"
+#include "Main/ProjectCaches.hpp"
 #include "UI/BrowserPalette.hpp"
 #include "UI/TavroPalette.hpp"
 
@@ -16,22 +9,6 @@ namespace {
 void DestroyPalettes() {
     TavroPalette::DestroyInstance();
     BrowserPalette::DestroyInstance();
-}
-
-// The caches that belong to a project, in their reset order.
-void ResetProjectCaches() {
-    Tavro::Builders::LayerManager::InvalidateCache();
-    Tavro::Builders::MaterialManager::InvalidateCache();
-    Tavro::Builders::PropertySetter::InvalidateCache();
-    // Category indices belong to one project too.
-    Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
-    // The door part and the door library index resolved in this project.
-    Tavro::Builders::DoorLibraryManager::InvalidateCache();
-    Tavro::Builders::DoorBuilder::InvalidateCache();
-    Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
-    // PlanImportCommands resets here, then the BIM import settings, before the stored room.
-    JSCommands::BIMImportSettings::InvalidateSettings();
-    TavroPalette::ClearStoredZoneData();
 }
 
 } // namespace

@@ -65,7 +65,6 @@ GSErrCode TemporaryZoneCreator::TryCreateZone(const API_Coord& point, bool refer
                                 GS::UniString("ACAPI_Element_GetDefaults failed with error code %d"), err));
         return err;
     }
-    element.header.type.typeID = API_ZoneID;
     // No polygon of its own: the host detects the outline from the walls around the point.
     Tavro::Builders::ReleasePolygonHandles(memo);
     API_ZoneType& zone = element.zone;

@@ -11,6 +11,7 @@
 #include "Builders/PropertySetter.hpp"
 #include "Builders/ZoneBuilder.hpp"
 #include "Data/BIMImportSettings.hpp"
+#include "Main/ProjectCaches.hpp"
 
 #include "ACAPinc.h"
 
@@ -52,16 +53,8 @@ protected:
     }
 
 public:
-    static void ResetCaches() {
-        Tavro::Builders::LayerManager::InvalidateCache();
-        Tavro::Builders::MaterialManager::InvalidateCache();
-        Tavro::Builders::PropertySetter::InvalidateCache();
-        Tavro::Builders::ZoneBuilder::InvalidateCategoryCache();
-        Tavro::Builders::DoorLibraryManager::InvalidateCache();
-        Tavro::Builders::DoorBuilder::InvalidateCache();
-        Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
-        JSCommands::BIMImportSettings::InvalidateSettings();
-    }
+    // The add-on's own reset list, so that every project cache is empty between tests.
+    static void ResetCaches() { ResetProjectCaches(); }
 
     // For a case of a table that resets the host (which forgets its bad frees and violations):
     // nothing freed twice and no rule broken by this case.
