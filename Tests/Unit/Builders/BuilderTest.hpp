@@ -15,6 +15,7 @@
 #include "ACAPinc.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ inline TavroPolygon Polygon(const std::vector<std::vector<std::pair<double, doub
 }
 
 inline const TavroPolygon kSquare = Polygon({{{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}});
+
+// Values a builder must refuse where it takes a finite number.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A test on a new model with empty builder caches, which fails when the add-on leaves a handle,
 // a host object or an undo-scope violation behind.
