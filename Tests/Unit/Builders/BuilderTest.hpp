@@ -99,15 +99,6 @@ public:
         return element;
     }
 
-    // The report lines that contain the text.
-    static std::vector<std::string> LinesWith(const std::string& text) {
-        std::vector<std::string> lines;
-        for (const std::string& line : ReportTexts())
-            if (line.find(text) != std::string::npos)
-                lines.push_back(line);
-        return lines;
-    }
-
 private:
     std::size_t blocksAtStart = 0;
 };

@@ -43,13 +43,7 @@ protected:
     static void OpenProject(const std::string& text) { OpenTextOrFail(text); }
     static std::string Json(const GS::Ref<JS::Base>& value) { return HostDriver::JSValueToJson(value); }
     // The report lines written under the tag ("[LEVEL] tag: ...").
-    static std::vector<std::string> LinesOf(const std::string& tag) {
-        std::vector<std::string> lines;
-        for (const std::string& text : ReportTexts())
-            if (text.find("] " + tag + ": ") != std::string::npos)
-                lines.push_back(text);
-        return lines;
-    }
+    static std::vector<std::string> LinesOf(const std::string& tag) { return LinesWith("] " + tag + ": "); }
 };
 
 } // namespace TavroTest
