@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TavroTest {
@@ -27,6 +28,14 @@ protected:
     static bool Logged(const std::string& line) {
         const auto lines = ReportTexts();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // The report lines that contain the text.
+    static std::vector<std::string> LinesWith(const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::string& line : ReportTexts())
+            if (line.find(text) != std::string::npos)
+                lines.push_back(std::move(line));
+        return lines;
     }
 };
 

@@ -1,8 +1,8 @@
+#include "AddOnFolder.hpp"
 #include "BuilderTest.hpp"
 #include "FaultSweep.hpp"
-#include "Fixtures.hpp"
-#include "LibraryDriver.hpp"
 #include "FurnitureTest.hpp"
+#include "LibraryDriver.hpp"
 #include "TempFolder.hpp"
 
 #include "Builders/DoorBuilder.hpp"
@@ -101,14 +101,12 @@ GSErrCode PlaceDoors() {
 TEST_F(BuilderFaultSweep, EveryHostFaultOfPlacingDoorsIsCleanlyRefused) {
     // The add-on's folder with its door part, which the first door copies into the project.
     const TavroTest::TempFolder addOn;
-    std::filesystem::create_directories(addOn.Path() / "gsm");
-    std::filesystem::copy_file(TavroTest::FixturePath("../../gsm/Tavro Door.gsm"),
-                               addOn.Path() / "gsm" / "Tavro Door.gsm");
+    CopyShippedPart(addOn.Path(), "Tavro Door.gsm");
     TavroTest::Flow flow;
     flow.name = "doors in walls and in cached wall lines";
     flow.setup = [&addOn] {
         HostDriver::ResetModel();
-        HostDriver::SetOwnLocation((addOn.Path() / "Tavro.apx").string());
+        UseAddOnFolder(addOn.Path());
         ResetCaches();
         doorWalls.Clear();
         for (const double y : {0.0, 2000.0}) {
@@ -141,7 +139,7 @@ class FurnitureFaultSweep : public FurnitureTest {};
 
 TEST_F(FurnitureFaultSweep, EveryHostFaultOfPlacingFurnitureIsCleanlyRefused) {
     for (const bool templatePartFailed : {false, true}) {
-        const std::string ownLocation = (addOnFolder.Path() / "Tavro.apx").string();
+        const std::string ownLocation = AddOnFile(addOnFolder.Path());
         TavroTest::Flow flow;
         flow.name =
             templatePartFailed ? "furniture on the fallback part" : "furniture on its template's part";

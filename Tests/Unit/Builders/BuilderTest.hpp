@@ -16,6 +16,7 @@
 #include "ACAPinc.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ inline TavroPolygon Polygon(const std::vector<std::vector<std::pair<double, doub
 }
 
 inline const TavroPolygon kSquare = Polygon({{{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}});
+
+// Values a builder must refuse where it takes a finite number.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A test on a new model with empty builder caches, which fails when the add-on leaves a handle,
 // a host object or an undo-scope violation behind.
@@ -85,15 +90,6 @@ public:
         element.header.guid = guid;
         EXPECT_EQ(ACAPI_Element_Get(&element), NoError);
         return element;
-    }
-
-    // The report lines that contain the text.
-    static std::vector<std::string> LinesWith(const std::string& text) {
-        std::vector<std::string> lines;
-        for (const std::string& line : ReportTexts())
-            if (line.find(text) != std::string::npos)
-                lines.push_back(line);
-        return lines;
     }
 
 private:

@@ -3,7 +3,6 @@
 #include "Builders/BuilderUtils.hpp"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -11,8 +10,6 @@ using namespace BuilderTests;
 using Tavro::Builders::ConvertTavroPolygonToApiPolygon;
 using ::testing::HasSubstr;
 using BuilderUtils = BuilderTest;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Converted {
     GSErrCode code = NoError;

@@ -5,7 +5,6 @@
 #include "Main/HostEntries.hpp"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -17,9 +16,6 @@ using Tavro::Builders::WallBuilder;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using DoorBuilderTest = BuilderTest;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Line {
     double x1, y1, x2, y2; // metres

@@ -1,5 +1,5 @@
+#include "AddOnFolder.hpp"
 #include "BuilderTest.hpp"
-#include "Fixtures.hpp"
 #include "LibraryDriver.hpp"
 #include "TempFolder.hpp"
 
@@ -21,21 +21,13 @@ using ::testing::SizeIs;
 const char* const kCopy = "ACAPI_LibraryManagement_CopyFilesIntoLibrary";
 const char* const kByName = "ACAPI::Library::LibraryManager::GetLibPartByName";
 
-// The door part the add-on ships.
-const std::filesystem::path kShippedDoorPart = TavroTest::FixturePath("../../gsm/Tavro Door.gsm");
-
 // An add-on folder holding Tavro.apx and, unless told otherwise, gsm/Tavro Door.gsm.
 class DoorLibraryManagerTest : public BuilderTest {
 protected:
     void SetUp() override {
         BuilderTest::SetUp();
-        std::filesystem::create_directories(folder.Path() / "gsm");
-        std::filesystem::copy_file(kShippedDoorPart, folder.Path() / "gsm" / "Tavro Door.gsm");
+        CopyShippedPart(folder.Path(), "Tavro Door.gsm");
         UseAddOnFolder(folder.Path());
-    }
-
-    static void UseAddOnFolder(const std::filesystem::path& addOnFolder) {
-        HostDriver::SetOwnLocation((addOnFolder / "Tavro.apx").string());
     }
 
     TavroTest::TempFolder folder;

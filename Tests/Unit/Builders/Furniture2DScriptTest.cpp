@@ -3,7 +3,6 @@
 #include "Builders/Furniture2DScript.hpp"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,8 @@ using Tavro::Builders::FurnitureLibraryManager;
 using Tavro::Builders::MakeFurniture2DScript;
 using ::testing::ElementsAre;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using BuilderTests::kInf;
+using BuilderTests::kNaN;
 
 // A script line with the host's end of line.
 std::string Line(const char* text) {

@@ -85,12 +85,9 @@ TEST_F(FurnitureLibraryManagerTest, RefusedSectionIsReportedBeforeTheMissingDraw
     bare.shape2d[0].points.Clear();
     HostDriver::FailCallsFor("ACAPI_LibraryPart_NewSection", "2DSC", kFault);
     ASSERT_GT(FurnitureLibraryManager::GetLibraryIndexForTemplate(bare), 0);
-    std::vector<std::string> warnings;
-    for (const std::string& line : ReportTexts())
-        if (line.find("[WARNING] FurnitureLibraryManager: ") != std::string::npos)
-            warnings.push_back(line);
-    EXPECT_THAT(warnings, ElementsAre(HasSubstr("NewSection for 2D script failed: 0x81060001"),
-                                      HasSubstr("No LINE2/HOTLINE2 commands generated")));
+    EXPECT_THAT(LinesWith("[WARNING] FurnitureLibraryManager: "),
+                ElementsAre(HasSubstr("NewSection for 2D script failed: 0x81060001"),
+                            HasSubstr("No LINE2/HOTLINE2 commands generated")));
 }
 
 TEST_F(FurnitureLibraryManagerTest, PartIsCreatedInTheHostsOrderWithOverwritingOnlyAroundTheCreation) {

@@ -1,5 +1,7 @@
 #include "Builders/FurniturePartName.hpp"
 
+#include "Utf8.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +10,7 @@
 namespace {
 
 using Tavro::Builders::FurniturePartNames;
-
-std::string Utf8(const GS::UniString& text) {
-    return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
-}
+using TavroTest::Utf8;
 
 TEST(FurniturePartName, PageNameIsMadeSafeAsAFileName) {
     struct Case {

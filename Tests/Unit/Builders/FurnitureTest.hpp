@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddOnFolder.hpp"
 #include "BuilderTest.hpp"
 #include "LibraryDriver.hpp"
 #include "TempFolder.hpp"
@@ -42,15 +43,10 @@ protected:
 public:
     // Places the add-on's file, with or without "gsm/Tavro Furniture.gsm" beside it.
     void PlaceAddOn(bool withFallbackPart) {
-        const std::filesystem::path gsm = addOnFolder.Path() / "gsm";
-        std::filesystem::remove_all(gsm);
-        if (withFallbackPart) {
-            std::filesystem::create_directories(gsm);
-            std::filesystem::copy_file(std::filesystem::path(TAVRO_FIXTURES_DIR) /
-                                           "../../gsm/Tavro Furniture.gsm",
-                                       gsm / "Tavro Furniture.gsm");
-        }
-        HostDriver::SetOwnLocation((addOnFolder.Path() / "Tavro.apx").string());
+        std::filesystem::remove_all(addOnFolder.Path() / "gsm");
+        if (withFallbackPart)
+            CopyShippedPart(addOnFolder.Path(), "Tavro Furniture.gsm");
+        UseAddOnFolder(addOnFolder.Path());
     }
 
 protected:

@@ -2,8 +2,6 @@
 
 #include "Builders/SlabBuilder.hpp"
 
-#include <limits>
-
 namespace {
 
 using namespace BuilderTests;
@@ -105,11 +103,10 @@ TEST_F(SlabBuilderTest, RefusalsCreateNothingAndNameTheirCause) {
         GSErrCode code;
         const char* line;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"NaN thickness", kSquare, nan, [] {}, APIERR_NOTFOUND,
+        {"NaN thickness", kSquare, kNaN, [] {}, APIERR_NOTFOUND,
          "[ERROR] SlabBuilder: Slab not created: its thickness must be a finite number"},
-        {"NaN coordinate", Polygon({{{0, 0}, {nan, 0}, {0, 4000}}}), 500, [] {}, APIERR_NOTFOUND,
+        {"NaN coordinate", Polygon({{{0, 0}, {kNaN, 0}, {0, 4000}}}), 500, [] {}, APIERR_NOTFOUND,
          "[ERROR] SlabBuilder: Polyline 0 point 1 is not a finite number"},
         {"no polylines", TavroPolygon(), 500, [] {}, APIERR_NOTFOUND,
          "[ERROR] SlabBuilder: Polygon has no polylines"},

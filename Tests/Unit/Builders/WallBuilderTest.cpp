@@ -3,7 +3,6 @@
 #include "Builders/WallBuilder.hpp"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -13,9 +12,6 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using WallBuilderTest = BuilderTest;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct WallArgs {
     TavroPoint3D begin{1000, 2000, 0};

@@ -1,7 +1,5 @@
 #include "BuilderTest.hpp"
 
-#include <limits>
-
 namespace {
 
 using namespace BuilderTests;
@@ -253,7 +251,6 @@ TEST_F(ZoneBuilderTest, ALongNameIsCutBeforeACharacterThatDoesNotFit) {
 }
 
 TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const TavroPolygon line = Polygon({{{0, 0}, {1000, 0}}});
     struct Case {
         const char* name;
@@ -286,17 +283,17 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
          "malformed source data or transformation issues. First point: (0.00, 0.00, 0.00), Last point: "
          "(0.00, 0.00, 0.00)"},
         {"NaN position",
-         [nan](API_Guid& z) {
-             return ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{nan, 0, 0}, "A", "", 0, z,
+         [](API_Guid& z) {
+             return ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{kNaN, 0, 0}, "A", "", 0, z,
                                                        nullptr, nullptr);
          },
          APIERR_NOTFOUND, "[ERROR] ZoneBuilder: Zone not created: its position is not a finite number"},
         {"NaN transform",
-         [nan](API_Guid& z) {
+         [](API_Guid& z) {
              PlanContainer container;
              container.bounds = kSquare;
              TavroTransform transform;
-             transform.m[0] = nan;
+             transform.m[0] = kNaN;
              return ZoneBuilder::CreateZoneFromContainer(container, nullptr, 0, transform, z);
          },
          APIERR_NOTFOUND, "[ERROR] ZoneBuilder: Zone not created: its position is not a finite number"},

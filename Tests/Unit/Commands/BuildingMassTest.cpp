@@ -27,14 +27,6 @@ rapidjson::Document BuildingMass() {
         HostDriver::JSValueToJson(MorphCommands::GetBuildingMassAsJson(GS::Ref<JS::Base>())));
 }
 
-std::vector<std::string> ErrorLines(const std::vector<std::string>& lines) {
-    std::vector<std::string> errors;
-    for (const auto& line : lines)
-        if (line.rfind("[ERROR]", 0) == 0)
-            errors.push_back(line);
-    return errors;
-}
-
 // An L-shaped prism, 3 m high, as a morph body: bottom, top and six sides, wound outward.
 const char* const kLBody = R"({"vertices":[[0,0,0],[6,0,0],[6,2,0],[2,2,0],[2,5,0],[0,5,0],
     [0,0,3],[6,0,3],[6,2,3],[2,2,3],[2,5,3],[0,5,3]],
@@ -94,7 +86,7 @@ TEST_F(BuildingMassTest, OneFaceThatCannotBeTriangulatedFailsTheCommand) {
     EXPECT_STREQ(doc["error"].GetString(), "Failed to triangulate 1 faces out of 2 total faces.");
     EXPECT_FALSE(doc.HasMember("value"));
     EXPECT_THAT(
-        ErrorLines(ReportTexts()),
+        LinesWith("[ERROR] "),
         testing::ElementsAre(HasSubstr("[ERROR] MorphCommands: Cannot export: Face 1 has collinear"),
                              "[ERROR] MorphCommands: Failed to triangulate 1 faces out of 2 total faces."));
     EXPECT_EQ(HostDriver::HeldHostObjects(), 0u);

@@ -19,6 +19,16 @@ struct Fault {
     int nth = 0;
 };
 
+// The answer text of a named group of drawn items, black, as the page takes it.
+inline std::string GroupText(const std::string& name, const std::string& items) {
+    return R"({"name":")" + name + R"(","color":"#000000","type":"group","items":[)" + items + "]}";
+}
+
+// The text of a polyline of points ("[x,y,z],[x,y,z]...").
+inline std::string PolylineText(const std::string& points) {
+    return R"({"type":"polyline","points":[)" + points + "]}";
+}
+
 // A page command run on a project opened from its text, with the add-on started.
 class CommandTest : public LinkedAddOnTest {
 protected:
@@ -33,13 +43,7 @@ protected:
     static void OpenProject(const std::string& text) { OpenTextOrFail(text); }
     static std::string Json(const GS::Ref<JS::Base>& value) { return HostDriver::JSValueToJson(value); }
     // The report lines written under the tag ("[LEVEL] tag: ...").
-    static std::vector<std::string> LinesOf(const std::string& tag) {
-        std::vector<std::string> lines;
-        for (const std::string& text : ReportTexts())
-            if (text.find("] " + tag + ": ") != std::string::npos)
-                lines.push_back(text);
-        return lines;
-    }
+    static std::vector<std::string> LinesOf(const std::string& tag) { return LinesWith("] " + tag + ": "); }
 };
 
 } // namespace TavroTest

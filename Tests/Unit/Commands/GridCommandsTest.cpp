@@ -8,13 +8,13 @@ using GridCommandsTest = TavroTest::CommandTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::string kEmptyGroup = R"({"name":"grid_lines","color":"#000000","type":"group","items":[]})";
-
 std::string Group(const std::string& items) {
-    return R"({"name":"grid_lines","color":"#000000","type":"group","items":[)" + items + "]}";
+    return TavroTest::GroupText("grid_lines", items);
 }
+const std::string kEmptyGroup = Group("");
+
 std::string Line(const std::string& from, const std::string& to) {
-    return R"({"type":"polyline","points":[)" + from + "," + to + "]}";
+    return TavroTest::PolylineText(from + "," + to);
 }
 
 // A project with one selected grid element G1 at (1, 2) whose other members are `members`.

@@ -7,11 +7,10 @@ namespace {
 using LineCommandsTest = TavroTest::CommandTest;
 using ::testing::ElementsAre;
 
+using TavroTest::PolylineText;
+
 std::string Group(const std::string& items) {
-    return R"({"name":"centerline","color":"#000000","type":"group","items":[)" + items + "]}";
-}
-std::string Polyline(const std::string& points) {
-    return R"({"type":"polyline","points":[)" + points + "]}";
+    return TavroTest::GroupText("centerline", items);
 }
 std::string ErrorObject(const std::string& error) {
     return R"({"success":0,"error":")" + error + "\"}";
@@ -39,45 +38,45 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
         {"a line on the ground floor",
          LineProject(kLine, R"("L1")"),
          {},
-         Group(Polyline("[0.0,0.0,500.0],[5000.0,0.0,500.0]")),
+         Group(PolylineText("[0.0,0.0,500.0],[5000.0,0.0,500.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"a line on story 1",
          LineProject(R"({"type":"line","id":"L1","story":1,"begin":[0,0],"end":[5,0]})", R"("L1")"),
          {},
-         Group(Polyline("[0.0,0.0,3000.0],[5000.0,0.0,3000.0]")),
+         Group(PolylineText("[0.0,0.0,3000.0],[5000.0,0.0,3000.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"a line in the basement",
          LineProject(R"({"type":"line","id":"L1","story":-1,"begin":[0,0],"end":[5,0]})", R"("L1")"),
          {},
-         Group(Polyline("[0.0,0.0,-3000.0],[5000.0,0.0,-3000.0]")),
+         Group(PolylineText("[0.0,0.0,-3000.0],[5000.0,0.0,-3000.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"the stories cannot be read: height 0",
          LineProject(kLine, R"("L1")"),
          {{"ACAPI_ProjectSetting_GetStorySettings", nullptr, 1}},
-         Group(Polyline("[0.0,0.0,0.0],[5000.0,0.0,0.0]")),
+         Group(PolylineText("[0.0,0.0,0.0],[5000.0,0.0,0.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"shifted by the geolocation",
          LineProject(kLine, R"("L1")", R"("geolocation":{"surveyPoint":[1,-2,9]},)"),
          {},
-         Group(Polyline("[-1000.0,2000.0,500.0],[4000.0,2000.0,500.0]")),
+         Group(PolylineText("[-1000.0,2000.0,500.0],[4000.0,2000.0,500.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         // The memo's entry 0 is its placeholder; the four points make one polyline.
         {"a polyline of four points on story 2",
          LineProject(R"({"type":"polyline","id":"P1","story":2,"points":[[1,1],[2,1],[2,2],[1,2]]})",
                      R"("P1")"),
          {},
-         Group(Polyline(
+         Group(PolylineText(
              "[1000.0,1000.0,6000.0],[2000.0,1000.0,6000.0],[2000.0,2000.0,6000.0],[1000.0,2000.0,6000.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"a polyline of two points",
          LineProject(R"({"type":"polyline","id":"P1","story":1,"points":[[1,1],[2,1]]})", R"("P1")"),
          {},
-         Group(Polyline("[1000.0,1000.0,3000.0],[2000.0,1000.0,3000.0]")),
+         Group(PolylineText("[1000.0,1000.0,3000.0],[2000.0,1000.0,3000.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
         {"a polyline whose memo cannot be read, beside a line",
          LineProject(kLine + R"(,{"type":"polyline","id":"P1","points":[[1,1],[2,1]]})", R"("P1","L1")"),
          {{"ACAPI_Element_GetMemo", "P1"}},
-         Group(Polyline("[0.0,0.0,500.0],[5000.0,0.0,500.0]")),
+         Group(PolylineText("[0.0,0.0,500.0],[5000.0,0.0,500.0]")),
          {"[WARNING] LineCommands: Failed to extract line geometry: Failed to get element memo: error code "
           "-2130313215",
           "[INFO] LineCommands: Retrieved 1 line segment(s) from 2 line(s)"}},

@@ -40,13 +40,9 @@ TEST_F(NativePaletteTest, TheMenuCreatesThePaletteFromItsDialogAndThenTogglesIt)
     EXPECT_EQ(palette.items[4].text, GS::UniString("v1.0.10 (Beta)"));
     EXPECT_TRUE(HostDriver::KeptInMemory());
     // The version check's lines come first; its service is not reachable here, which allows.
-    std::vector<std::string> paletteLines;
-    for (const auto& line : ReportTexts()) {
-        if (line.find("] TavroPalette: ") != std::string::npos)
-            paletteLines.push_back(line);
-    }
-    EXPECT_THAT(paletteLines, ElementsAre("[INFO] TavroPalette: Creating singleton instance",
-                                          "[INFO] TavroPalette: Palette created successfully"));
+    EXPECT_THAT(LinesWith("] TavroPalette: "),
+                ElementsAre("[INFO] TavroPalette: Creating singleton instance",
+                            "[INFO] TavroPalette: Palette created successfully"));
 
     Menu();
     EXPECT_FALSE(Native().visible);
