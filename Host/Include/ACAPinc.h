@@ -19,6 +19,7 @@
 #include "API/APIResult.h"
 #include "API/APISelection.h"
 #include "API/APIServerInfo.h"
+#include "API/APISolidLinks.h"
 #include "API/APIStories.h"
 #include "API/APITypes.h"
 #include "API/APIUndo.h"

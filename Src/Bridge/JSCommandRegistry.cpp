@@ -9,6 +9,7 @@
 #include "Commands/GridCommands.hpp"
 #include "Commands/LineCommands.hpp"
 #include "Commands/MorphCommands.hpp"
+#include "Commands/PlanImportCommands.hpp"
 #include "Commands/StoryWallCommands.hpp"
 #include "Commands/UserInputCommands.hpp"
 #include "Data/AttributeQueryCommands.hpp"
@@ -28,10 +29,11 @@ struct Command {
 // as a comment until its row is added.
 const Command kCommands[] = {
     {"getSelection", JSCommands::SelectionCommands::GetSelection, Argument::Drop},
-    // importPlan
-    // importBuildingFromVariantData
-    // importZonesFromSpaces
-    // importBuildingComplete
+    {"importPlan", JSCommands::PlanImportCommands::ImportPlanFromJSON, Argument::PassOn},
+    {"importBuildingFromVariantData", JSCommands::PlanImportCommands::ImportBuildingFromVariantData,
+     Argument::PassOn},
+    {"importZonesFromSpaces", JSCommands::PlanImportCommands::ImportZonesFromSpaces, Argument::PassOn},
+    {"importBuildingComplete", JSCommands::PlanImportCommands::ImportBuildingComplete, Argument::PassOn},
     {"getPluginVersion", JSCommands::VersionCommands::GetPluginVersion, Argument::PassOn},
     {"getWorkingUnits", JSCommands::PreferencesCommands::GetWorkingUnits, Argument::PassOn},
     {"getBuildingMassAsJson", JSCommands::MorphCommands::GetBuildingMassAsJson, Argument::PassOn},

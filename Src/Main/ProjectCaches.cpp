@@ -7,6 +7,7 @@
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
 #include "Builders/ZoneBuilder.hpp"
+#include "Commands/PlanImportCommands.hpp"
 #include "Data/BIMImportSettings.hpp"
 #include "UI/TavroPalette.hpp"
 
@@ -20,7 +21,8 @@ void ResetProjectCaches() {
     Tavro::Builders::DoorLibraryManager::InvalidateCache();
     Tavro::Builders::DoorBuilder::InvalidateCache();
     Tavro::Builders::FurnitureLibraryManager::InvalidateCache();
-    // PlanImportCommands resets here, then the BIM import settings, before the stored room.
+    // The import caches, then the BIM import settings, before the stored room.
+    JSCommands::PlanImportCommands::InvalidateCaches();
     JSCommands::BIMImportSettings::InvalidateSettings();
     TavroPalette::ClearStoredZoneData();
 }

@@ -1,5 +1,6 @@
 #include "ZoneBoundary/ZoneBoundaryUtils.hpp"
 
+#include "Commands/PlanImportCommands.hpp"
 #include "Core/Logger.hpp"
 #include "Data/JsonText.hpp"
 #include "ZoneBoundary/TemporaryZoneCreator.hpp"
@@ -15,10 +16,6 @@
 namespace {
 
 const char* const kTag = "ZoneBoundaryUtils";
-
-// The plan import's reference-point cache takes the clicked point (millimetres) here:
-// JSCommands::PlanImportCommands::SetCachedReferencePoint(xMm, yMm), once the plan import is built.
-void HandOverReferencePoint(double /*xMm*/, double /*yMm*/) {}
 
 ZoneBoundaryUtils::ZoneExtractionResult Failure(const GS::UniString& error) {
     ZoneBoundaryUtils::ZoneExtractionResult result;
@@ -132,7 +129,7 @@ ZoneBoundaryUtils::ZoneExtractionResult ZoneBoundaryUtils::ExtractZoneDataAtPoin
         Logger::Error(kTag, "Zone data holds a number that is not finite");
         return Failure(GS::UniString("Zone data holds a number that is not finite"));
     }
-    HandOverReferencePoint(referenceX, referenceY);
+    JSCommands::PlanImportCommands::SetCachedReferencePoint(referenceX, referenceY);
     Logger::Info(kTag, "Successfully extracted zone boundary data with reference point");
     ZoneExtractionResult result;
     result.success = true;

@@ -45,6 +45,9 @@ GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid
 // outline (holes left out) holds the point. APIERR_NOTFOUND when there is none.
 GSErrCode ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars* pars, API_Guid* elemGuid);
 
+// Merges the listed elements (walls join where they meet); inside an undoable command only.
+GSErrCode ACAPI_Element_Merge_Elements(const GS::Array<API_Guid>& elemGuids);
+
 // The points of the element part the neig names; for an element (kind 0) that has a reference
 // point, `second` is that point (plan coordinates, metres) and `first` is left as it is.
 GSErrCode ACAPI_Element_NeigToCoord(const API_Neig& neig, API_Coord3D* first, API_Coord3D* second);

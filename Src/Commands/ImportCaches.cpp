@@ -1,0 +1,14 @@
+#include "Commands/PlanImportCommands.hpp"
+
+#include "Core/Logger.hpp"
+
+namespace JSCommands {
+
+// The two caches are reset one after the other, never locked together.
+void PlanImportCommands::InvalidateCaches() {
+    ResetReferencePoint();
+    ResetDeferredBuilding();
+    Logger::Debug("PlanImportCommands", "Reference, building, and hotlink caches invalidated");
+}
+
+} // namespace JSCommands
