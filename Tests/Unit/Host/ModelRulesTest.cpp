@@ -13,7 +13,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ModelRules = TavroTest::HostTest;
 
-template <typename T> T** Handle(const std::vector<T>& items) {
+template <typename T>
+T** Handle(const std::vector<T>& items) {
     GSHandle h = BMAllocateHandle(static_cast<Int32>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
     if (!items.empty())
         std::memcpy(*h, items.data(), items.size() * sizeof(T));
@@ -81,10 +82,8 @@ TEST_F(ModelRules, APolygonMemoIsCheckedAgainstItsLayoutAndCounts) {
         {"count disagrees", [](SlabInput& s) { s.element.slab.poly.nCoords += 1; }, APIERR_BADPARS,
          "disagree with the record's counts"},
         {"pends[0] not 0", [](SlabInput& s) { (*s.memo.pends)[0] = 1; }, APIERR_BADPARS, "pends[0] is 1"},
-        {"open contour", [](SlabInput& s) { (*s.memo.coords)[5].x = 9; }, APIERR_IRREGULARPOLY,
-         "is not closed"},
-        {"ends out of order", [](SlabInput& s) { (*s.memo.pends)[1] = 12; }, APIERR_BADPARS,
-         "contour 1 ends at 12"},
+        {"open contour", [](SlabInput& s) { (*s.memo.coords)[5].x = 9; }, APIERR_IRREGULARPOLY, "is not closed"},
+        {"ends out of order", [](SlabInput& s) { (*s.memo.pends)[1] = 12; }, APIERR_BADPARS, "contour 1 ends at 12"},
         {"non-finite point", [](SlabInput& s) { (*s.memo.coords)[2].y = std::nan(""); }, APIERR_IRREGULARPOLY,
          "coordinate 2 is not finite"},
         {"arcs disagree", [](SlabInput& s) { s.element.slab.poly.nArcs = 1; }, APIERR_BADPARS, "arcs 0/1"},
@@ -164,8 +163,7 @@ TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
     element.header.guid = wall;
     ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
     GS::Array<API_PropertyDefinition> definitions;
-    ASSERT_EQ(ACAPI_Element_GetPropertyDefinitions(wall, API_PropertyDefinitionFilter_BuiltIn, definitions),
-              NoError);
+    ASSERT_EQ(ACAPI_Element_GetPropertyDefinitions(wall, API_PropertyDefinitionFilter_BuiltIn, definitions), NoError);
     API_Property property;
     ASSERT_EQ(ACAPI_Element_GetPropertyValue(wall, definitions[0].guid, property), NoError);
     const std::pair<const char*, std::function<GSErrCode()>> changes[] = {
@@ -174,9 +172,7 @@ TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
         {"ACAPI_Element_Delete", [&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{wall}); }},
         {"ACAPI_Element_SetProperty", [&] { return ACAPI_Element_SetProperty(wall, property); }},
         {"ACAPI_Element_Merge_Elements",
-         [&] {
-             return ACAPI_Element_Merge_Elements(GS::Array<API_Guid>{wall, other});
-         }},
+         [&] { return ACAPI_Element_Merge_Elements(GS::Array<API_Guid>{wall, other}); }},
         {"ACAPI_Element_SolidLink_Create",
          [&] { return ACAPI_Element_SolidLink_Create(wall, other, APISolid_Subtraction, 0); }},
     };
@@ -201,8 +197,9 @@ TEST_F(ModelRules, StoryChangesAndNestedCommandsAreRefusedInsideACommand) {
               }),
               APIERR_REFUSEDCMD);
     EXPECT_EQ(inner, APIERR_REFUSEDCMD);
-    EXPECT_THAT(HostDriver::Violations(), ElementsAre(HasSubstr("nested undoable command (\"Inner\")"),
-                                                      HasSubstr("ACAPI_ProjectSetting_ChangeStorySettings")));
+    EXPECT_THAT(HostDriver::Violations(),
+                ElementsAre(HasSubstr("nested undoable command (\"Inner\")"),
+                            HasSubstr("ACAPI_ProjectSetting_ChangeStorySettings")));
     ASSERT_EQ(HostDriver::UndoSteps().size(), 1u); // the nested one never ran
 }
 
@@ -275,8 +272,7 @@ TEST_F(ModelRules, InsertingAStoryRenumbersWhatIsAboveAndHeightsMoveTheLevels) {
     ASSERT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
     EXPECT_EQ(info.firstStory, 0);
     EXPECT_EQ(info.lastStory, 3);
-    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(info.data)),
-              4 * static_cast<Int32>(sizeof(API_StoryType)));
+    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(info.data)), 4 * static_cast<Int32>(sizeof(API_StoryType)));
     const double levels[] = {0.0, 3.5, 6.0, 10.0};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ((*info.data)[i].index, i);
@@ -300,8 +296,7 @@ TEST_F(ModelRules, InsertingAStoryRenumbersWhatIsAboveAndHeightsMoveTheLevels) {
 TEST_F(ModelRules, ThePositionEnumerationIsReadAndWrittenByItsKeys) {
     API_Guid wall = CreateWall({0, 0}, {4, 0});
     GS::Array<API_PropertyDefinition> definitions;
-    ASSERT_EQ(ACAPI_Element_GetPropertyDefinitions(wall, API_PropertyDefinitionFilter_BuiltIn, definitions),
-              NoError);
+    ASSERT_EQ(ACAPI_Element_GetPropertyDefinitions(wall, API_PropertyDefinitionFilter_BuiltIn, definitions), NoError);
     ASSERT_EQ(definitions.GetSize(), 1u);
     const API_PropertyDefinition& position = definitions[0];
     EXPECT_EQ(position.name, GS::UniString("Position"));
@@ -346,17 +341,15 @@ TEST_F(ModelRules, CreateRefusesWhatRefersToNothing) {
         const char* why;
     };
     const Case cases[] = {
-        {"door in its wall", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 2.0; },
-         NoError, ""},
+        {"door in its wall", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 2.0; }, NoError, ""},
         {"door without wall", API_DoorID, [](API_Element& e) { e.door.objLoc = 1.0; }, APIERR_BADID,
          "owner wall does not exist"},
-        {"door at its wall's end", API_DoorID,
-         [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 4.0; }, NoError, ""},
+        {"door at its wall's end", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 4.0; },
+         NoError, ""},
         {"door off its wall", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = 4.5; },
          APIERR_BADPARS, "is off its wall"},
-        {"door before its wall", API_DoorID,
-         [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = -0.1; }, APIERR_BADPARS,
-         "is off its wall"},
+        {"door before its wall", API_DoorID, [&](API_Element& e) { e.door.owner = wall, e.door.objLoc = -0.1; },
+         APIERR_BADPARS, "is off its wall"},
         {"door in a slab", API_DoorID, [&](API_Element& e) { e.door.owner = slab, e.door.objLoc = 1.0; },
          APIERR_BADID, "owner wall does not exist"},
         {"door of no part", API_DoorID,
@@ -367,10 +360,7 @@ TEST_F(ModelRules, CreateRefusesWhatRefersToNothing) {
         {"label without parent", API_LabelID, [](API_Element& e) { e.label.parent.data1 = 7; }, APIERR_BADID,
          "parent element does not exist"},
         {"hotlink without node", API_HotlinkID, [](API_Element&) {}, APIERR_BADID, "node does not exist"},
-        {"wall on no story", API_WallID,
-         [](API_Element& e) {
-             e.header.floorInd = 4, e.wall.endC = {1, 0};
-         },
+        {"wall on no story", API_WallID, [](API_Element& e) { e.header.floorInd = 4, e.wall.endC = {1, 0}; },
          APIERR_BADINDEX, "story 4 does not exist"},
         {"wall without length", API_WallID, [](API_Element&) {}, APIERR_BADPARS, "has no length"},
     };
@@ -413,10 +403,7 @@ TEST_F(ModelRules, DeletingAWallDeletesItsDoorsAndListsKeepCreationOrder) {
     EXPECT_EQ(HostDriver::ElementCount(), 1u);
     EXPECT_THAT(HostDriver::UndoSteps().back().deleted,
                 ElementsAre(HostDriver::ElementName(second), HostDriver::ElementName(door.header.guid)));
-    EXPECT_EQ(InCommand([&] {
-                  return ACAPI_Element_Delete(GS::Array<API_Guid>{first, second});
-              }),
-              APIERR_BADID);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{first, second}); }), APIERR_BADID);
     EXPECT_EQ(HostDriver::ElementCount(), 1u); // all or nothing
 }
 
@@ -437,8 +424,7 @@ TEST_F(ModelRules, FaultsByKeyHitOnlyThatElementAndAllocationFaultsLeakNothing) 
     for (int nth = 1; nth <= 3; ++nth) {
         HostDriver::FailNthAllocation(nth);
         API_ElementMemo memo;
-        EXPECT_EQ(ACAPI_Element_GetMemo(slab.element.header.guid, &memo, APIMemoMask_Polygon), APIERR_MEMFULL)
-            << nth;
+        EXPECT_EQ(ACAPI_Element_GetMemo(slab.element.header.guid, &memo, APIMemoMask_Polygon), APIERR_MEMFULL) << nth;
         EXPECT_EQ(memo.coords, nullptr) << nth;
         EXPECT_EQ(HostDriver::LiveMemoryBlocks(), blocks) << nth;
     }
