@@ -51,6 +51,7 @@ constexpr int Attributes = 30;
 constexpr int Library = 40;
 constexpr int Elements = 50;
 constexpr int Groups = 60;
+constexpr int Links = 65;
 constexpr int Selection = 70;
 constexpr int DumpOnly = 100;
 } // namespace Rank
