@@ -2,38 +2,18 @@
 
 #include "Sections.hpp"
 
-#include <unordered_set>
-
 namespace ProjectFile {
 
 namespace {
 
 void ReadMerges(const Node& value, ReadContext& context) {
-    Model::Project& project = context.project;
-    std::unordered_set<API_Guid> merged;
-    for (rapidjson::SizeType m = 0; m < value.Array().Size(); ++m) {
-        Node merge = value.Item(m);
-        if (merge.Array().Size() < 2)
-            merge.Fail("a merge has two elements at least");
-        std::vector<API_Guid> members;
-        for (rapidjson::SizeType i = 0; i < merge.value.Size(); ++i) {
-            API_Guid guid = ElementNamed(merge.Item(i), project);
-            if (!merged.insert(guid).second)
-                merge.Item(i).Fail("\"" + project.NameOf(guid) + "\" is merged already");
-            members.push_back(guid);
-        }
-        project.undoable.links.merges.push_back(members);
-    }
+    context.project.undoable.links.merges = DisjointElementLists(
+        value, context.project, 2, "a merge has two elements at least", "is merged already");
 }
 
 void WriteMerges(Writer& writer, const Model::Project& project) {
-    if (project.undoable.links.merges.empty())
-        return;
-    Key(writer, "merges");
-    writer.StartArray();
-    for (const auto& merge : project.undoable.links.merges)
-        Texts(writer, ElementNames(merge, project));
-    writer.EndArray();
+    if (!project.undoable.links.merges.empty())
+        WriteElementLists(writer, "merges", project.undoable.links.merges, project);
 }
 
 void ReadSolidLinks(const Node& value, ReadContext& context) {
