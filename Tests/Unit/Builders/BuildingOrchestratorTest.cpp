@@ -26,20 +26,27 @@ std::string Text(const GS::UniString& text) {
     return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 
-// Two stories at floors 0 and 1 with a story wall each, two doors and one piece of furniture.
+// Adds a 200 mm story wall guide from a to b.
+void AddStoryWall(TavroStory& story, const TavroPoint3D& a, const TavroPoint3D& b) {
+    WallGuides& guides = story.wallGuides;
+    const int first = static_cast<int>(guides.vertices.GetSize());
+    guides.vertices.Push(a);
+    guides.vertices.Push(b);
+    GS::Array<int>& edge = guides.edges.PushNew();
+    edge.Push(first);
+    edge.Push(first + 1);
+    WallGuide guide;
+    guide.geometry.width = 200.0;
+    guides.guides.Put(GS::UniString::Printf("%d", static_cast<int>(guides.edges.GetSize() - 1)), guide);
+}
+
+// Two stories at floors 0 and 1 with a story wall each, two doors and a stair.
 TavroBuildingData TwoStoryBuilding() {
     TavroBuildingData building;
-    for (const auto& [id, level, elevation] : {std::tuple{"S0", 0, 0.0}, std::tuple{"S1", 1, 3000.0}}) {
-        TavroStory story = Story(id, level, elevation);
-        story.wallGuides.vertices.Push(TavroPoint3D{0, 0, 0});
-        story.wallGuides.vertices.Push(TavroPoint3D{4000, 0, 0});
-        story.wallGuides.edges.PushNew().Push(0);
-        story.wallGuides.edges[0].Push(1);
-        WallGuide guide;
-        guide.geometry.width = 200.0;
-        story.wallGuides.guides.Put("0", guide);
-        building.stories.Push(story);
-    }
+    building.stories.Push(Story("S0", 0, 0.0));
+    building.stories.Push(Story("S1", 1, 3000.0));
+    for (TavroStory& story : building.stories)
+        AddStoryWall(story, {0, 0, 0}, {4000, 0, 0});
     building.transitions.Push(Door("D0", "S0", 1000, 50));
     building.transitions.Push(Door("D1", "S1", 2000, 50));
     Transition stair;
@@ -186,6 +193,44 @@ TEST_F(BuildingOrchestratorTest, RefusedPhaseCountsItsPlannedElementsAsFailed) {
         EXPECT_THAT(LinesWith(c.line + std::to_string(APIERR_REFUSEDCMD)), ElementsAre(HasSubstr("ERROR")));
         EXPECT_EQ(StepNames(), c.steps);
     }
+}
+
+// Two stories on floor 1: both get slabs, and the facade walls below are trimmed by the first.
+TEST_F(BuildingOrchestratorTest, FacadeWallsAreTrimmedByTheFirstSlabOfTheFloorAbove) {
+    OpenStories(1);
+    TavroBuildingData building;
+    building.stories.Push(Story("S0", 0, 0.0));
+    building.stories[0].centerPolygon = kSquare;
+    building.stories.Push(Story("S1", 1, 3000.0));
+    building.stories.Push(Story("S1b", 1, 3000.0));
+    StoryPreparation prepared = kTwoFloors;
+    prepared.storyFloors.Add("S1b", 1);
+    GS::UniString message;
+
+    ASSERT_EQ(
+        BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr),
+        NoError);
+    const GS::Array<API_Guid> slabs = ElementsOf(API_SlabID);
+    ASSERT_EQ(slabs.GetSize(), 3u);
+    const std::vector<HostDriver::SolidLink> links = HostDriver::SolidLinks();
+    ASSERT_THAT(links, SizeIs(4)) << "one per facade wall";
+    for (const HostDriver::SolidLink& link : links)
+        EXPECT_EQ(link.operatorElem, slabs[1]);
+}
+
+// Segments that cannot be keyed are failed walls; they are not duplicates.
+TEST_F(BuildingOrchestratorTest, SegmentsLeftOutAsInvalidAreFailedWalls) {
+    TavroBuildingData building;
+    building.stories.Push(Story("S0", 0, 0.0));
+    AddStoryWall(building.stories[0], {0, 0, 0}, {4000, 0, 0});
+    AddStoryWall(building.stories[0], {0, 1000, 0}, {kNaN, 1000, 0});
+    AddStoryWall(building.stories[0], {0, 2000, 0}, {1.0e300, 2000, 0});
+    const StoryPreparation prepared = Prepared({{"S0", 0.0, 0}});
+    GS::UniString message;
+    BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr);
+    EXPECT_EQ(ListedCounts(Text(message), "Created"), (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_EQ(ListedCounts(Text(message), "Failed"), (std::vector<int>{0, 0, 2, 0}));
+    EXPECT_THAT(LinesWith("Unique wall segments after dedup: 1 (removed 0 duplicates)"), SizeIs(1));
 }
 
 TEST_F(BuildingOrchestratorTest, SummaryListsFiveFloorsThenHowManyMore) {
