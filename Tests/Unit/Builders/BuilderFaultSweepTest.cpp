@@ -208,14 +208,7 @@ TEST_F(FurnitureFaultSweep, EveryHostFaultOfABuildingImportKeepsItsSummaryTrue) 
     building.stories.Push(Story("S0", 0, 0.0));
     building.stories.Push(Story("S1", 1, 3000.0));
     building.stories[0].centerPolygon = kSquare;
-    WallGuides& guides = building.stories[1].wallGuides;
-    guides.vertices.Push(TavroPoint3D{0, 2000, 0});
-    guides.vertices.Push(TavroPoint3D{4000, 2000, 0});
-    guides.edges.PushNew().Push(0);
-    guides.edges[0].Push(1);
-    WallGuide guide;
-    guide.geometry.width = 150.0;
-    guides.guides.Put("0", guide);
+    AddStoryWall(building.stories[1], {0, 2000, 0}, {4000, 2000, 0}, 150.0);
     building.transitions.Push(Door("D0", "S0", 1000, 0));
     building.transitions.Push(Door("D1", "S1", 1000, 2000));
     building.furnitureTemplates.Push(Template("t1", "Desk"));

@@ -26,20 +26,6 @@ std::string Text(const GS::UniString& text) {
     return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
 
-// Adds a 200 mm story wall guide from a to b.
-void AddStoryWall(TavroStory& story, const TavroPoint3D& a, const TavroPoint3D& b) {
-    WallGuides& guides = story.wallGuides;
-    const int first = static_cast<int>(guides.vertices.GetSize());
-    guides.vertices.Push(a);
-    guides.vertices.Push(b);
-    GS::Array<int>& edge = guides.edges.PushNew();
-    edge.Push(first);
-    edge.Push(first + 1);
-    WallGuide guide;
-    guide.geometry.width = 200.0;
-    guides.guides.Put(GS::UniString::Printf("%d", static_cast<int>(guides.edges.GetSize() - 1)), guide);
-}
-
 // Two stories at floors 0 and 1 with a story wall each, two doors and a stair.
 TavroBuildingData TwoStoryBuilding() {
     TavroBuildingData building;

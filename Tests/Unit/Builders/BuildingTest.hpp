@@ -24,6 +24,21 @@ inline TavroStory Story(const char* id, Int32 level, double elevation,
     return story;
 }
 
+// Adds a story wall guide from a to b.
+inline void AddStoryWall(TavroStory& story, const TavroPoint3D& a, const TavroPoint3D& b,
+                         double width = 200.0) {
+    WallGuides& guides = story.wallGuides;
+    const int first = static_cast<int>(guides.vertices.GetSize());
+    guides.vertices.Push(a);
+    guides.vertices.Push(b);
+    GS::Array<int>& edge = guides.edges.PushNew();
+    edge.Push(first);
+    edge.Push(first + 1);
+    WallGuide guide;
+    guide.geometry.width = width;
+    guides.guides.Put(GS::UniString::Printf("%d", static_cast<int>(guides.edges.GetSize() - 1)), guide);
+}
+
 // What story preparation gives for stories already at their floors: each (id, elevation, floor).
 struct PreparedStory {
     const char* id;
