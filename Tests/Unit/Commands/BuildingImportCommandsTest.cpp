@@ -3,6 +3,8 @@
 
 #include "Commands/DeferredBuildingCache.hpp"
 
+#include <cmath>
+
 namespace {
 
 using namespace TavroTest;
@@ -78,8 +80,22 @@ struct ArgumentCase {
 
 } // namespace
 
+// Fails when a command leaves a host block, a held host object or an undo-scope violation behind.
 class BuildingImportCommandsTest : public CommandTest {
 protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        blocksAtStart = HostDriver::LiveMemoryBlocks();
+    }
+    void TearDown() override {
+        EXPECT_EQ(HostDriver::LiveMemoryBlocks(), blocksAtStart) << "memory blocks left allocated";
+        EXPECT_EQ(HostDriver::BadFrees(), 0u);
+        EXPECT_EQ(HostDriver::HeldHostObjects(), 0u);
+        EXPECT_THAT(HostDriver::Violations(), IsEmpty());
+        PlanImportCommands::InvalidateCaches();
+        CommandTest::TearDown();
+    }
+
     // The report lines written since the given count of lines.
     static std::vector<std::string> LinesSince(std::size_t count) {
         std::vector<std::string> lines = ReportTexts();
@@ -100,6 +116,9 @@ protected:
             EXPECT_EQ(TakeKeptStories(), "KEPT") << c.name;
         }
     }
+
+private:
+    std::size_t blocksAtStart = 0;
 };
 
 namespace {
@@ -295,6 +314,88 @@ TEST_F(BuildingImportCommandsTest, ZonesTakeTheKeptBuildingOnceEvenWhenItsCreati
     EXPECT_TRUE(Logged(ErrorLine(refused)));
     EXPECT_EQ(HostDriver::UndoSteps().size(), stepsBefore);
     EXPECT_THAT(LinesWith("Creating deferred building elements"), ::testing::SizeIs(1));
+}
+
+// Stories at 0 m and 3 m, for zones to land on.
+const std::string kTwoStoryProject =
+    R"({"stories":{"list":[{"level":0,"name":"Ground"},{"level":3,"name":"First","height":3}],"active":0,)"
+    R"("skipNullFloor":false},"elements":[]})";
+
+// The floor of every zone, in creation order.
+std::vector<short> ZoneFloors() {
+    GS::Array<API_Guid> zones;
+    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
+    std::vector<short> floors;
+    for (const API_Guid& guid : zones) {
+        API_Element zone = {};
+        zone.header.guid = guid;
+        ACAPI_Element_Get(&zone);
+        floors.push_back(zone.header.floorInd);
+    }
+    return floors;
+}
+
+// The levels (mm) of the stories, lowest first.
+std::string StoryLevels() {
+    API_StoryInfo info = {};
+    ACAPI_ProjectSetting_GetStorySettings(&info);
+    std::string levels;
+    for (short i = info.firstStory; i <= info.lastStory; ++i)
+        levels += (levels.empty() ? "" : ",") +
+                  std::to_string(std::lround((*info.data)[i - info.firstStory].level * 1000));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&info.data));
+    return levels;
+}
+
+TEST_F(BuildingImportCommandsTest, VariantDataPreparesTheStoriesAndReplacesTheKeptBuilding) {
+    const std::string stored = ReplyText(JSCommandWrapper::CreateSuccessResponse(
+        "Building data prepared. Stories created. Elements will be created with zone import."));
+    const std::string firstStories =
+        R"([{"id":"A0","level":0,"heightOffset":0},{"id":"A1","level":1,"heightOffset":3000}])";
+    EXPECT_EQ(RunCommand(PlanImportCommands::ImportBuildingFromVariantData,
+                         PageStrings({firstStories, kNoUnits, kNoTransitions})),
+              stored);
+    EXPECT_TRUE(
+        Logged("[INFO] PlanImportCommands: Building data stored for deferred creation (2 stories, 0 units)"));
+    const std::string levelsAfterFirst = StoryLevels();
+    EXPECT_EQ(levelsAfterFirst, "0,3000"); // mm
+
+    const std::string secondStories = R"([{"id":"B0","level":0,"heightOffset":0}])";
+    EXPECT_EQ(RunCommand(PlanImportCommands::ImportBuildingFromVariantData,
+                         PageStrings({secondStories, kUnitsFile, kNoTransitions})),
+              stored);
+    EXPECT_EQ(TakeKeptStories(), "B0");
+    EXPECT_EQ(StoryLevels(), levelsAfterFirst); // the first one's stories stay
+    EXPECT_THAT(HostDriver::UndoSteps(), IsEmpty());
+}
+
+TEST_F(BuildingImportCommandsTest, ZonesWithoutAKeptBuildingTakeTheirStoriesFromStoriesJson) {
+    // The unit's story id carries level 1; stories.json, when it holds the story, puts it at 0 m.
+    const std::string units =
+        R"({"value":[{"id":"U1","storyId":"B1-1","polygon":{"type":"polygon","polylines":[{"type":"polyline",)"
+        R"("points":[[0,0,0],[4000,0,0],[4000,4000,0],[0,4000,0]]}]}}]})";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        short floor;
+    };
+    const Case cases[] = {
+        {"no stories.json: the story id's level", {{"units.json", units}}, 1},
+        {"stories.json with the story",
+         {{"units.json", units}, {"stories.json", R"([{"id":"B1-1","level":1,"heightOffset":0}])"}},
+         0},
+        {"stories.json without stories", {{"units.json", units}, {"stories.json", "[]"}}, 1},
+        {"stories.json not JSON", {{"units.json", units}, {"stories.json", "{x"}}, 1},
+    };
+    for (const Case& c : cases) {
+        OpenProject(kTwoStoryProject);
+        EXPECT_EQ(RunCommand(PlanImportCommands::ImportZonesFromSpaces, PageText(ZonesArgument(c.files))),
+                  ReplyText(JSCommandWrapper::CreateSuccessResponse("Successfully created all 1 zones")))
+            << c.name;
+        EXPECT_THAT(ZoneFloors(), ::testing::ElementsAre(c.floor)) << c.name;
+        ASSERT_FALSE(HostDriver::UndoSteps().empty());
+        EXPECT_EQ(HostDriver::UndoSteps().back().name, "Import Tavro Zones") << c.name;
+    }
 }
 
 } // namespace
