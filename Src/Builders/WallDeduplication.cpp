@@ -21,7 +21,7 @@ bool IsFinite(const TavroPoint3D& p) {
 // (or is not a number), where the conversion would be undefined.
 bool CellOf(double coordinate, double cellSize, Int32& cell) {
     const double scaled = coordinate / cellSize;
-    if (!(std::fabs(scaled) < 2147483648.0))
+    if (!(scaled > -2147483649.0 && scaled < 2147483648.0))
         return false;
     cell = static_cast<Int32>(scaled);
     return true;
