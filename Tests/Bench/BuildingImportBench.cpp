@@ -1,14 +1,15 @@
 // The one-call building import of generated buildings through the page command, at 10, 100 and
 // 1,000 units in two shapes: a few stories of many units (walls, de-duplication and door search
 // per floor) and many stories of two units (story and floor lookups). Beside it, the add-on's
-// steps that make no host call (reading, wall segment collection, de-duplication, floor lookups)
-// are timed alone on the same buildings; the rest of the import is the host's share (host calls,
-// with the add-on's work between them that cannot be told apart from them). The closing table
-// gives both shares, the host calls per unit and the ratio of each size to the one ten times
+// steps that make no host call (reading, wall segment collection, de-duplication, floor lookups,
+// the door candidates from the wall grid) are timed alone on the same buildings; the rest of the import is
+// the host's share (host calls, with the add-on's work between them that cannot be told apart from them). The
+// closing table gives both shares, the host calls per unit and the ratio of each size to the one ten times
 // smaller.
 
 #include "Builders/BuildingOrchestrator.hpp"
-#include "Builders/StoryMappingUtils.hpp"
+#include "Builders/DoorWallGrid.hpp"
+#include "Builders/StoryFloorIndex.hpp"
 #include "Data/PlanTemplateParser.hpp"
 #include "UI/BrowserPalette.hpp"
 
@@ -32,7 +33,8 @@
 namespace {
 
 using Tavro::Builders::BuildingOrchestrator;
-using Tavro::Builders::StoryMappingUtils;
+using Tavro::Builders::DoorWallGrid;
+using Tavro::Builders::StoryFloorIndex;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -124,11 +126,12 @@ struct StepRun {
     double collection = 0.0;
     double deduplication = 0.0;
     double lookups = 0.0;
+    double doorCandidates = 0.0;
     std::size_t hostCalls = 0; // made during the timed steps other than reading
     USize segments = 0;
     USize unique = 0;
 
-    double Total() const { return reading + collection + deduplication + lookups; }
+    double Total() const { return reading + collection + deduplication + lookups + doorCandidates; }
 };
 
 StepRun RunAddOnSteps(const LargeBuildingTexts& t) {
@@ -173,16 +176,34 @@ StepRun RunAddOnSteps(const LargeBuildingTexts& t) {
     // The floors the slab, zone and furniture phases look up.
     mark = next;
     short floors = 0;
-    for (const TavroStory& story : building.stories) {
-        floors +=
-            StoryMappingUtils::GetFloorIndexForElevation(story.heightOffset, preparation.elevationToFloor);
-        floors +=
-            StoryMappingUtils::GetFloorIndexForElevation(story.heightOffset, preparation.elevationToFloor);
-    }
+    const StoryFloorIndex index(building, preparation.elevationToFloor);
+    for (const TavroStory& story : building.stories)
+        floors += index.FloorOf(story.heightOffset) + index.FloorOf(story.heightOffset);
     for (const FurnitureObject& object : building.furnitureObjects)
-        floors += BuildingOrchestrator::ResolveFurnitureFloor(object, building, preparation);
+        floors += BuildingOrchestrator::ResolveFurnitureFloor(object, index);
     benchmark::DoNotOptimize(floors);
-    run.lookups = Seconds(mark, Clock::now());
+    next = Clock::now();
+    run.lookups = Seconds(mark, next);
+
+    // The door candidates: the walls (here the unique segments) on the grid, the walls near each door.
+    mark = next;
+    DoorWallGrid grid;
+    for (UIndex i = 0; i < unique.GetSize(); ++i) {
+        const BuildingOrchestrator::WallSegment& wall = unique[i];
+        API_Guid guid = {};
+        guid.data1 = i + 1;
+        grid.Add(wall.floor, guid, API_Coord{wall.start.x / 1000.0, wall.start.y / 1000.0},
+                 API_Coord{wall.end.x / 1000.0, wall.end.y / 1000.0});
+    }
+    USize candidates = 0;
+    for (const Transition& door : building.transitions) {
+        const short* floor = preparation.storyFloors.GetPtr(door.storyId);
+        const API_Coord point{door.location.x / 1000.0, door.location.y / 1000.0};
+        candidates +=
+            (floor != nullptr ? grid.NearOnFloor(*floor, point) : grid.NearOnAnyFloor(point)).GetSize();
+    }
+    benchmark::DoNotOptimize(candidates);
+    run.doorCandidates = Seconds(mark, Clock::now());
     run.hostCalls = HostDriver::CallLog().size() - callsBefore;
     HostDriver::ResetHost();
     return run;
@@ -212,6 +233,7 @@ void Record(benchmark::State& state, const char* shape, int units, const ImportR
     state.counters["collectMs"] = steps.collection * 1e3;
     state.counters["dedupMs"] = steps.deduplication * 1e3;
     state.counters["lookupMs"] = steps.lookups * 1e3;
+    state.counters["doorMs"] = steps.doorCandidates * 1e3;
     state.counters["segments"] = static_cast<double>(steps.segments);
     state.counters["uniqueSegments"] = static_cast<double>(steps.unique);
     state.counters["stepHostCalls"] = static_cast<double>(steps.hostCalls);
@@ -242,6 +264,7 @@ void Measure(benchmark::State& state, const char* shape) {
         steps.collection += run.collection;
         steps.deduplication += run.deduplication;
         steps.lookups += run.lookups;
+        steps.doorCandidates += run.doorCandidates;
         steps.hostCalls = run.hostCalls;
         steps.segments = run.segments;
         steps.unique = run.unique;
@@ -251,6 +274,7 @@ void Measure(benchmark::State& state, const char* shape) {
     steps.collection /= n;
     steps.deduplication /= n;
     steps.lookups /= n;
+    steps.doorCandidates /= n;
     Record(state, shape, stories * unitsPerStory, import, steps);
 }
 
