@@ -286,7 +286,7 @@ BENCHMARK(ImportWideBuilding)
     ->Args({5, 2})
     ->Args({5, 20})
     ->Args({5, 200})
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -298,7 +298,7 @@ BENCHMARK(ImportTallBuilding)
     ->Args({5, 2})
     ->Args({50, 2})
     ->Args({500, 2})
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
