@@ -1,3 +1,4 @@
+#include "BuildingSummary.hpp"
 #include "FileText.hpp"
 #include "Fixtures.hpp"
 #include "HostProgram.hpp"
@@ -12,11 +13,12 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace {
 
+using TavroTest::CreatedCount;
+using TavroTest::ElementsByType;
 using TavroTest::FileText;
 using TavroTest::ParsedJson;
 using ::testing::ElementsAre;
@@ -67,22 +69,6 @@ std::string SuccessMessage(const std::string& reply) {
     return doc.IsObject() && doc["success"].GetBool() ? doc["message"].GetString() : "";
 }
 
-// The number after "  - NAME: " in the summary's "Created:" part.
-int CreatedCount(const std::string& message, const std::string& name) {
-    const std::string created = message.substr(0, message.find("\nFailed:"));
-    std::smatch match;
-    if (!std::regex_search(created, match, std::regex("  - " + name + ": ([0-9]+)")))
-        return -1;
-    return std::stoi(match[1]);
-}
-
-std::map<std::string, int> ElementsByType(const rapidjson::Document& dump) {
-    std::map<std::string, int> counts;
-    for (const auto& element : dump["elements"].GetArray())
-        ++counts[element["type"].GetString()];
-    return counts;
-}
-
 std::vector<std::string> UndoStepNames(const rapidjson::Document& dump) {
     std::vector<std::string> names;
     for (const auto& step : dump["undoSteps"].GetArray())
@@ -90,18 +76,10 @@ std::vector<std::string> UndoStepNames(const rapidjson::Document& dump) {
     return names;
 }
 
-// The summary's counts are what the model holds: slabs, walls, doors, furniture objects, and the
-// floor-area zones with the space zones.
+// The summary's counts are what the model holds, and nothing failed.
 void ExpectSummaryMatchesModel(const std::string& message, const rapidjson::Document& dump) {
-    std::map<std::string, int> model = ElementsByType(dump);
-    EXPECT_EQ(CreatedCount(message, "Slabs"), model["slab"]) << message;
-    EXPECT_EQ(CreatedCount(message, "Walls"), model["wall"]) << message;
-    EXPECT_EQ(CreatedCount(message, "Doors"), model["door"]) << message;
-    EXPECT_EQ(CreatedCount(message, "Furniture"), model["object"]) << message;
-    std::smatch zones;
-    ASSERT_TRUE(std::regex_search(message, zones, std::regex("Successfully created all ([0-9]+) zones")))
-        << message;
-    EXPECT_EQ(CreatedCount(message, "GFA Zones") + std::stoi(zones[1]), model["zone"]) << message;
+    EXPECT_EQ(TavroTest::SummaryAgainstModel(message, dump), "") << message;
+    EXPECT_GT(TavroTest::CreatedZones(message), 0) << message;
     EXPECT_THAT(message, HasSubstr("Failed:\n  - Slabs: 0\n  - GFA Zones: 0\n  - Walls: 0\n  - Doors: 0"));
 }
 
