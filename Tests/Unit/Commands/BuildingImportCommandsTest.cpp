@@ -553,4 +553,31 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
     }
 }
 
+// The names of the zones, in creation order.
+std::vector<std::string> ZoneNames() {
+    GS::Array<API_Guid> zones;
+    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
+    std::vector<std::string> names;
+    for (const API_Guid& guid : zones) {
+        API_Element zone = {};
+        zone.header.guid = guid;
+        ACAPI_Element_Get(&zone);
+        names.push_back(Utf8(GS::UniString(zone.zone.roomName)));
+    }
+    return names;
+}
+
+TEST_F(BuildingImportCommandsTest, PageTextsBeyondOneCodePageArriveWhole) {
+    // A unit id outside the host's 8-bit code page, with a ':' of its own.
+    const std::string id = "Küche:2 厨房 ✓";
+    const std::string units =
+        R"({"value":[{"id":)" + Quoted(id) +
+        R"(,"storyId":"S0","polygon":{"type":"polygon","polylines":[{"type":"polyline",)"
+        R"("points":[[0,0,0],[4000,0,0],[4000,4000,0],[0,4000,0]]}]}}]})";
+    EXPECT_EQ(SuccessMessage(RunCommand(PlanImportCommands::ImportZonesFromSpaces,
+                                        PageText(ZonesArgument({{"units.json", units}})))),
+              "Successfully created all 1 zones");
+    EXPECT_THAT(ZoneNames(), ::testing::ElementsAre(id));
+}
+
 } // namespace
