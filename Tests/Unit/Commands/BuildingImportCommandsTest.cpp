@@ -321,17 +321,28 @@ const std::string kTwoStoryProject =
     R"({"stories":{"list":[{"level":0,"name":"Ground"},{"level":3,"name":"First","height":3}],"active":0,)"
     R"("skipNullFloor":false},"elements":[]})";
 
-// The floor of every zone, in creation order.
-std::vector<short> ZoneFloors() {
-    GS::Array<API_Guid> zones;
-    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
-    std::vector<short> floors;
-    for (const API_Guid& guid : zones) {
-        API_Element zone = {};
+// Every zone of the model, in creation order.
+std::vector<API_Element> Zones() {
+    GS::Array<API_Guid> guids;
+    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &guids);
+    std::vector<API_Element> zones;
+    for (const API_Guid& guid : guids) {
+        API_Element& zone = zones.emplace_back();
         zone.header.guid = guid;
         ACAPI_Element_Get(&zone);
-        floors.push_back(zone.header.floorInd);
     }
+    return zones;
+}
+
+std::string ZoneName(const API_Element& zone) {
+    return Utf8(GS::UniString(zone.zone.roomName));
+}
+
+// The floor of every zone, in creation order.
+std::vector<short> ZoneFloors() {
+    std::vector<short> floors;
+    for (const API_Element& zone : Zones())
+        floors.push_back(zone.header.floorInd);
     return floors;
 }
 
@@ -413,17 +424,10 @@ const std::vector<std::string> kTwoStoryBuilding = {kTwoStories, kNoUnits, kNoTr
 
 // The floors of the zones that are not a story's gross floor area, in creation order.
 std::vector<short> UnitZoneFloors() {
-    GS::Array<API_Guid> zones;
-    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
     std::vector<short> floors;
-    for (const API_Guid& guid : zones) {
-        API_Element zone = {};
-        zone.header.guid = guid;
-        ACAPI_Element_Get(&zone);
-        if (std::string(GS::UniString(zone.zone.roomName).ToCStr(0, MaxUSize, CC_UTF8).Get())
-                .rfind("GFA", 0) != 0)
+    for (const API_Element& zone : Zones())
+        if (ZoneName(zone).rfind("GFA", 0) != 0)
             floors.push_back(zone.header.floorInd);
-    }
     return floors;
 }
 
@@ -553,20 +557,6 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
     }
 }
 
-// The names of the zones, in creation order.
-std::vector<std::string> ZoneNames() {
-    GS::Array<API_Guid> zones;
-    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
-    std::vector<std::string> names;
-    for (const API_Guid& guid : zones) {
-        API_Element zone = {};
-        zone.header.guid = guid;
-        ACAPI_Element_Get(&zone);
-        names.push_back(Utf8(GS::UniString(zone.zone.roomName)));
-    }
-    return names;
-}
-
 TEST_F(BuildingImportCommandsTest, PageTextsBeyondOneCodePageArriveWhole) {
     // A unit id outside the host's 8-bit code page, with a ':' of its own.
     const std::string id = "Küche:2 厨房 ✓";
@@ -577,7 +567,9 @@ TEST_F(BuildingImportCommandsTest, PageTextsBeyondOneCodePageArriveWhole) {
     EXPECT_EQ(SuccessMessage(RunCommand(PlanImportCommands::ImportZonesFromSpaces,
                                         PageText(ZonesArgument({{"units.json", units}})))),
               "Successfully created all 1 zones");
-    EXPECT_THAT(ZoneNames(), ::testing::ElementsAre(id));
+    const std::vector<API_Element> zones = Zones();
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(ZoneName(zones[0]), id);
 }
 
 } // namespace
