@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ElementLinks = TavroTest::HostTest;
 
 const char* const kWallsAndSlab = R"({"elements": [
@@ -227,6 +228,33 @@ TEST_F(ElementLinks, CallsAreRecordedAndFailOnDemand) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "ACAPI_Element_SolidLink_Create"), 3);
     EXPECT_THAT(MergeNames(), ElementsAre(ElementsAre("W1", "W3")));
     EXPECT_THAT(LinkNames(), ElementsAre("W1-W3"));
+}
+
+TEST_F(ElementLinks, TheDumpShowsTheJoinsAndOpensBackToThem) {
+    TavroTest::OpenTextOrFail(kWallsAndSlab);
+    ASSERT_EQ(InCommand([] {
+                  EXPECT_EQ(Merge({"W3", "W1"}), NoError);
+                  EXPECT_EQ(Link("W1", "S1"), NoError);
+                  return ACAPI_Element_SolidLink_Create(Id("W3"), Id("S1"), APISolid_Intersection, 5);
+              }),
+              NoError);
+    const std::string dump = HostDriver::DumpProject();
+    EXPECT_THAT(dump, HasSubstr("  \"merges\": [\n    [\"W3\",\"W1\"]\n  ],\n"));
+    EXPECT_THAT(
+        dump,
+        HasSubstr("  \"solidLinks\": [\n"
+                  "    {\"target\":\"W1\",\"operator\":\"S1\",\"operation\":\"subtraction\",\"flags\":0},\n"
+                  "    {\"target\":\"W3\",\"operator\":\"S1\",\"operation\":\"intersection\",\"flags\":5}\n"
+                  "  ],\n"));
+    std::string error;
+    ASSERT_TRUE(TavroTest::OpenText(dump, &error)) << error;
+    EXPECT_THAT(MergeNames(), ElementsAre(ElementsAre("W3", "W1")));
+    EXPECT_THAT(LinkNames(), ElementsAre("W1-S1", "W3-S1"));
+    EXPECT_EQ(HostDriver::DumpProject(), dump);
+    // A project without joins writes neither section.
+    HostDriver::NewProject();
+    EXPECT_THAT(HostDriver::DumpProject(), Not(HasSubstr("merges")));
+    EXPECT_THAT(HostDriver::DumpProject(), Not(HasSubstr("solidLinks")));
 }
 
 } // namespace
