@@ -10,6 +10,9 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -87,17 +90,56 @@ void Select(const rapidjson::Value& step) {
         throw Scenario::StepError("an identifier names no element of the model");
 }
 
-// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI.
-void Page(const rapidjson::Value& step) {
-    std::string method = Scenario::StringField(step, "method");
-    GS::Ref<JS::Base> argument;
+// The whole text of a file of the scenario's folder.
+std::string ScenarioFile(const std::string& folder, const std::string& name) {
+    std::filesystem::path path(name);
+    if (path.is_relative())
+        path = std::filesystem::path(folder) / path;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw Scenario::StepError("cannot read " + path.string());
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+GS::Ref<JS::Base> TextValue(const std::string& text) {
+    return GS::Ref<JS::Base>(
+        new JS::Value(GS::UniString(text.c_str(), static_cast<USize>(text.size()), CC_UTF8)));
+}
+
+// The argument of a page step: "arg" as JSON, "argFile" a file's text, "argFiles" an array of the
+// files' texts; none without any of them.
+GS::Ref<JS::Base> PageArgument(const std::string& folder, const rapidjson::Value& step) {
     if (step.HasMember("arg")) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         step["arg"].Accept(writer);
         std::string error;
-        argument = HostDriver::JsonToJSValue(buffer.GetString(), &error);
+        return HostDriver::JsonToJSValue(buffer.GetString(), &error);
     }
+    if (step.HasMember("argFile"))
+        return TextValue(ScenarioFile(folder, Scenario::StringField(step, "argFile")));
+    if (step.HasMember("argFiles")) {
+        if (!step["argFiles"].IsArray())
+            throw Scenario::StepError("\"argFiles\" must be an array of file names");
+        auto* array = new JS::Array();
+        GS::Ref<JS::Base> argument(array);
+        for (const auto& name : step["argFiles"].GetArray()) {
+            if (!name.IsString())
+                throw Scenario::StepError("\"argFiles\" must be an array of file names");
+            array->AddItem(
+                TextValue(ScenarioFile(folder, std::string(name.GetString(), name.GetStringLength()))));
+        }
+        return argument;
+    }
+    return {};
+}
+
+// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI.
+void Page(const std::string& folder, const rapidjson::Value& step) {
+    std::string method = Scenario::StringField(step, "method");
+    GS::Ref<JS::Base> argument = PageArgument(folder, step);
     HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, argument);
     if (!result.called)
         throw Scenario::StepError(result.error);
@@ -107,10 +149,10 @@ void Page(const rapidjson::Value& step) {
 
 } // namespace
 
-void RegisterPaletteSteps(Scenario::Runner& runner) {
+void RegisterPaletteSteps(Scenario::Runner& runner, const std::string& scenarioFolder) {
     runner.Register("click", Click);
     runner.Register("point", Point);
     runner.Register("element", Element);
     runner.Register("select", Select);
-    runner.Register("page", Page);
+    runner.Register("page", [scenarioFolder](const rapidjson::Value& step) { Page(scenarioFolder, step); });
 }

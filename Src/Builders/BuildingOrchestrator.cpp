@@ -1,17 +1,249 @@
 #include "Builders/BuildingOrchestrator.hpp"
 
+#include "Builders/DoorWallGrid.hpp"
+#include "Builders/SlabBuilder.hpp"
+#include "Builders/StoryFloorIndex.hpp"
+#include "Builders/ZoneBuilder.hpp"
+#include "Core/Logger.hpp"
+
+#include <functional>
+
 namespace Tavro::Builders {
 
-GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildingData&, GS::UniString&,
-                                                              const StoryPreparationResult*,
-                                                              const TavroSpaceData*, HotlinkedUnitSet*) {
-    return APIERR_NOTFOUND;
+namespace {
+
+const GS::UniString kTag("BuildingOrchestrator");
+
+constexpr double kSlabThickness = 500.0;      // mm
+constexpr double kWallDedupTolerance = 500.0; // mm
+constexpr USize kListedFloors = 5;
+
+// Runs the body as one undo step. A command the host refused without running its body is
+// logged at ERROR and its planned elements are counted as failed; a command that ran and still
+// answered an error only gets the warning.
+void RunPhase(const char* name, const char* failureText, const std::function<GSErrCode()>& body,
+              const std::function<void()>& countPlannedAsFailed) {
+    bool ran = false;
+    const GSErrCode err = ACAPI_CallUndoableCommand(GS::UniString(name), [&] {
+        ran = true;
+        return body();
+    });
+    if (err == NoError)
+        return;
+    const GS::UniString text = GS::UniString::Printf(failureText, static_cast<int>(err));
+    if (ran) {
+        Logger::Warning(kTag, text);
+        return;
+    }
+    Logger::Error(kTag, text);
+    countPlannedAsFailed();
 }
 
-GS::UniString BuildingOrchestrator::BuildImportSummary(const TavroBuildingData&,
-                                                       const StoryPreparationResult&,
-                                                       const GS::Array<double>&, const ImportCounts&) {
-    return {};
+bool HasOutline(const TavroStory& story) {
+    return !story.polygon.polylines.IsEmpty();
+}
+
+Int32 CountBuildingIds(const TavroBuildingData& building) {
+    GS::HashTable<GS::UniString, bool> ids;
+    for (const TavroStory& story : building.stories)
+        ids.Add(story.buildingId.IsEmpty() ? GS::UniString("0") : story.buildingId, true);
+    return static_cast<Int32>(ids.GetSize());
+}
+
+} // namespace
+
+GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildingData& building,
+                                                              GS::UniString& message,
+                                                              const StoryPreparationResult* prepared,
+                                                              const TavroSpaceData*,
+                                                              HotlinkedUnitSet* hotlinkedUnits) {
+    StoryPreparationResult localPreparation;
+    if (prepared == nullptr) {
+        Logger::Warning(kTag, "PrepareBuildingStories called inline - ensure this is NOT inside "
+                              "ACAPI_CallUndoableCommand");
+        const GSErrCode err = PrepareBuildingStories(building, localPreparation);
+        if (err != NoError) {
+            message = GS::UniString::Printf("Failed to prepare stories: error %d", static_cast<int>(err));
+            Logger::Error(kTag, message);
+            return err;
+        }
+    }
+    const StoryPreparationResult& preparation = prepared != nullptr ? *prepared : localPreparation;
+
+    Logger::Info(kTag, GS::UniString::Printf("Building data: %d stories, %d units, %d transitions",
+                                             static_cast<int>(building.stories.GetSize()),
+                                             static_cast<int>(building.units.GetSize()),
+                                             static_cast<int>(building.transitions.GetSize())));
+    const StoryFloorIndex stories(building, preparation.elevationToFloor);
+    const GS::Array<double>& sortedElevations = stories.SortedElevations();
+    const double baseElevation = sortedElevations.IsEmpty() ? 0.0 : sortedElevations[0];
+    ImportCounts counts;
+
+    // Slabs, then the gross-floor-area zones, one of each per story outline.
+    GS::HashTable<short, API_Guid> slabByFloor;
+    RunPhase(
+        "Import Tavro Slabs", "Slab/GFA undo group failed: %d",
+        [&] {
+            for (const TavroStory& story : building.stories) {
+                if (!HasOutline(story))
+                    continue;
+                const short floor = stories.FloorOf(story.heightOffset);
+                API_Guid slab = APINULLGuid;
+                if (SlabBuilder::CreateSlab(story.polygon, kSlabThickness, floor,
+                                            story.heightOffset - baseElevation, slab) == NoError) {
+                    ++counts.slabs.succeeded;
+                    slabByFloor.Add(floor, slab); // the first slab of a floor stays
+                } else {
+                    ++counts.slabs.failed;
+                }
+            }
+            for (const TavroStory& story : building.stories) {
+                if (!HasOutline(story))
+                    continue;
+                const short floor = stories.FloorOf(story.heightOffset);
+                API_Guid zone = APINULLGuid;
+                const GSErrCode err = ZoneBuilder::CreateGFAZone(
+                    story.polygon, GS::UniString::Printf("GFA Floor %d", story.level), "GFA", floor, zone);
+                if (err == NoError) {
+                    ++counts.gfaZones.succeeded;
+                } else {
+                    ++counts.gfaZones.failed;
+                    Logger::Warning(kTag,
+                                    GS::UniString::Printf("Failed to create GFA zone for story %d: error %d",
+                                                          story.level, static_cast<int>(err)));
+                }
+            }
+            return NoError;
+        },
+        [&] {
+            for (const TavroStory& story : building.stories) {
+                if (HasOutline(story)) {
+                    ++counts.slabs.failed;
+                    ++counts.gfaZones.failed;
+                }
+            }
+        });
+
+    // Unit modules: none are placed yet, so the set stays empty and every unit gets its walls.
+    HotlinkedUnitSet placedUnits;
+    const bool usingHotlinks = false;
+    if (hotlinkedUnits != nullptr)
+        placedUnits.EnumerateKeys(
+            [hotlinkedUnits](const GS::UniString& id) { hotlinkedUnits->Add(id, true); });
+
+    // Walls: collected and de-duplicated outside the undo step, created, merged and trimmed in it.
+    GS::Array<WallSegment> segments;
+    CollectStoryWallSegments(building, preparation, segments);
+    Logger::Debug(kTag, GS::UniString::Printf("Collected %d story wall segments",
+                                              static_cast<int>(segments.GetSize())));
+    const bool skipPlacedUnits = usingHotlinks && !placedUnits.IsEmpty();
+    CollectUnitWallSegments(building, preparation.storyHeights, preparation.storyFloors, segments,
+                            skipPlacedUnits ? &placedUnits : nullptr);
+    Logger::Debug(kTag, GS::UniString::Printf("Total wall segments after unit collection: %d",
+                                              static_cast<int>(segments.GetSize())));
+    CollectFacadeWallSegments(building, preparation, segments);
+    Logger::Debug(kTag, GS::UniString::Printf("Total wall segments after facade collection: %d",
+                                              static_cast<int>(segments.GetSize())));
+    Int32 invalidSegments = 0;
+    const GS::Array<WallSegment> unique =
+        DeduplicateWallSegments(segments, kWallDedupTolerance, invalidSegments);
+    counts.walls.failed += invalidSegments;
+    const int duplicates =
+        static_cast<int>(segments.GetSize()) - static_cast<int>(unique.GetSize()) - invalidSegments;
+    Logger::Info(kTag, GS::UniString::Printf("Unique wall segments after dedup: %d (removed %d duplicates)",
+                                             static_cast<int>(unique.GetSize()), duplicates));
+    GS::Array<API_Guid> createdWalls;
+    RunPhase(
+        "Import Tavro Walls", "Wall undo group failed: %d",
+        [&] {
+            GS::Array<WallSlabPair> facadePairs;
+            CreateWallsFromSegments(unique, createdWalls, facadePairs, counts.walls);
+            MergeCreatedWalls(createdWalls);
+            if (!facadePairs.IsEmpty()) {
+                Logger::Info(kTag, GS::UniString::Printf("Applying SEO trimming to %d facade walls...",
+                                                         static_cast<int>(facadePairs.GetSize())));
+                ApplySEOTrimming(facadePairs, slabByFloor);
+            }
+            return NoError;
+        },
+        [&] { counts.walls.failed += static_cast<Int32>(unique.GetSize()); });
+
+    RunPhase(
+        "Import Tavro Doors & Furniture", "Door/furniture undo group failed: %d",
+        [&] {
+            WallsByFloor wallsByFloor;
+            DoorWallGrid grid;
+            GroupWallsByFloor(createdWalls, wallsByFloor, grid);
+            CreateBuildingDoors(building, preparation.storyFloors, wallsByFloor, createdWalls, grid,
+                                placedUnits, counts.doors);
+            CreateBuildingFurniture(building, preparation, preparation.floorOffset, placedUnits,
+                                    counts.furniture);
+            return NoError;
+        },
+        [&] {
+            for (const Transition& transition : building.transitions)
+                if (transition.type == "door")
+                    ++counts.doors.failed;
+            if (building.furnitureTemplates.IsEmpty())
+                return; // furniture without templates is never attempted
+            for (const FurnitureObject& object : building.furnitureObjects)
+                if (object.unitId.IsEmpty() || !placedUnits.ContainsKey(object.unitId))
+                    ++counts.furniture.failed;
+        });
+
+    message = BuildImportSummary(building, preparation, sortedElevations, counts);
+    Logger::Info(kTag, message);
+
+    if (counts.slabs.succeeded == 0 && counts.walls.succeeded == 0 && counts.doors.succeeded == 0) {
+        Logger::Error(kTag,
+                      GS::UniString::Printf("Building import produced no elements. Slabs: %d succeeded/%d "
+                                            "failed, Walls: %d succeeded/%d failed, Doors: %d "
+                                            "succeeded/%d failed",
+                                            0, static_cast<int>(counts.slabs.failed), 0,
+                                            static_cast<int>(counts.walls.failed), 0,
+                                            static_cast<int>(counts.doors.failed)));
+        return APIERR_NOTFOUND;
+    }
+    return NoError;
+}
+
+GS::UniString BuildingOrchestrator::BuildImportSummary(const TavroBuildingData& building,
+                                                       const StoryPreparationResult& preparation,
+                                                       const GS::Array<double>& sortedElevations,
+                                                       const ImportCounts& counts) {
+    const StoryFloorIndex stories(building, preparation.elevationToFloor);
+    GS::UniString floorLines;
+    for (UIndex i = 0; i < sortedElevations.GetSize() && i < kListedFloors; ++i)
+        floorLines += GS::UniString::Printf("  - Floor %d: elevation %.2f m\n",
+                                            static_cast<int>(stories.FloorOf(sortedElevations[i])),
+                                            sortedElevations[i] / 1000.0);
+    if (sortedElevations.GetSize() > kListedFloors)
+        floorLines += GS::UniString::Printf("  - ... (%d more floors)\n",
+                                            static_cast<int>(sortedElevations.GetSize() - kListedFloors));
+
+    GS::UniString furnitureText;
+    if (counts.furniture.succeeded > 0 || counts.furniture.failed > 0) {
+        furnitureText =
+            GS::UniString::Printf("  - Furniture: %d\n", static_cast<int>(counts.furniture.succeeded));
+        if (counts.furniture.failed > 0)
+            furnitureText +=
+                GS::UniString::Printf("  (Failed: %d)\n", static_cast<int>(counts.furniture.failed));
+    }
+
+    return GS::UniString::Printf(
+        "Building Import Complete\n\nBuildings: %d\nTotal Stories Imported: %d\nUnique Elevations (Archicad "
+        "Floors): %d (%d new floors created)\n\nFloor Elevation Mapping:\n%T\nUnits: %d\nTransitions: "
+        "%d\n\nCreated:\n  - Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d\n%T\nFailed:\n  - "
+        "Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d",
+        static_cast<int>(CountBuildingIds(building)), static_cast<int>(building.stories.GetSize()),
+        static_cast<int>(preparation.elevationToFloor.GetSize()),
+        static_cast<int>(preparation.storiesCreated), floorLines.ToPrintf(),
+        static_cast<int>(building.units.GetSize()), static_cast<int>(building.transitions.GetSize()),
+        static_cast<int>(counts.slabs.succeeded), static_cast<int>(counts.gfaZones.succeeded),
+        static_cast<int>(counts.walls.succeeded), static_cast<int>(counts.doors.succeeded),
+        furnitureText.ToPrintf(), static_cast<int>(counts.slabs.failed),
+        static_cast<int>(counts.gfaZones.failed), static_cast<int>(counts.walls.failed),
+        static_cast<int>(counts.doors.failed));
 }
 
 } // namespace Tavro::Builders

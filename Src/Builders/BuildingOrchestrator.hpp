@@ -10,6 +10,9 @@
 
 namespace Tavro::Builders {
 
+class DoorWallGrid;
+class StoryFloorIndex;
+
 // Identifiers of the units placed as hotlinked module instances (the value is always true).
 using HotlinkedUnitSet = GS::HashTable<GS::UniString, bool>;
 
@@ -137,19 +140,22 @@ public:
     static GSErrCode ApplySEOTrimming(const GS::Array<WallSlabPair>& facadePairs,
                                       const GS::HashTable<short, API_Guid>& slabByFloor);
 
-    // Doors and furniture of a building, inside "Import Tavro Doors & Furniture".
-    static void GroupWallsByFloor(const GS::Array<API_Guid>& createdWalls, WallsByFloor& wallsByFloor);
+    // Doors and furniture of a building, inside "Import Tavro Doors & Furniture". The readable
+    // walls also go on the grid from which each door is offered the walls near it.
+    static void GroupWallsByFloor(const GS::Array<API_Guid>& createdWalls, WallsByFloor& wallsByFloor,
+                                  DoorWallGrid& grid);
     static GSErrCode CreateBuildingDoors(const TavroBuildingData& building,
                                          const GS::HashTable<GS::UniString, short>& storyFloors,
                                          const WallsByFloor& wallsByFloor,
-                                         const GS::Array<API_Guid>& createdWalls,
+                                         const GS::Array<API_Guid>& createdWalls, const DoorWallGrid& grid,
                                          const HotlinkedUnitSet& hotlinkedUnits, ElementCounts& doors);
     static GSErrCode CreateBuildingFurniture(const TavroBuildingData& building,
                                              const StoryPreparationResult& preparation, short floorOffset,
                                              const HotlinkedUnitSet& hotlinkedUnits,
                                              ElementCounts& furniture);
-    static short ResolveFurnitureFloor(const FurnitureObject& object, const TavroBuildingData& building,
-                                       const StoryPreparationResult& preparation);
+    // The floor of a piece of furniture: its story's, else the nearest story elevation within
+    // 5 m of its z, else the first story's (floor 0 without stories).
+    static short ResolveFurnitureFloor(const FurnitureObject& object, const StoryFloorIndex& stories);
 
     // Zones of the zone files, inside "Import Tavro Zones"; the zones of hotlinked units are
     // skipped. 0 once the spaces were processed, else the code of a failed preparation step.

@@ -140,16 +140,22 @@ LargeBuildingTexts GenerateLargeBuilding(int storyCount, int unitsPerStory) {
             .Raw(",\"polygon\":")
             .Ring(lift, -150, -150, length + 150, 20150);
         stories.Raw(",\"centerPolygon\":").Ring(lift, 0, 0, length, 20000);
-        stories.Raw(",\"wallGuides\":{\"edgeGraph\":{\"edges\":[[0,1],[1,2],[2,3],[3,0]],\"vertices\":[");
+        stories.Raw(
+            ",\"wallGuides\":{\"edgeGraph\":{\"edges\":[[0,1],[1,2],[2,3],[3,0],[4,5],[6,7]],\"vertices\":[");
         stories.Point(lift, 0, 0, 0)
             .Raw(",")
             .Point(lift, length, 0, 0)
             .Raw(",")
             .Point(lift, length, 20000, 0)
             .Raw(",");
-        stories.Point(lift, 0, 20000, 0).Raw("]},\"guides\":{");
+        stories.Point(lift, 0, 20000, 0).Raw(",");
+        // The corridor walls along the entrance side of each row of units.
+        stories.Point(lift, 0, 2000, 0).Raw(",").Point(lift, length, 2000, 0).Raw(",");
+        stories.Point(lift, 0, 12000, 0).Raw(",").Point(lift, length, 12000, 0).Raw("]},\"guides\":{");
         for (int g = 0; g < 4; ++g)
             stories.Raw(g ? ",\"" : "\"").Num(g).Raw("\":").Guide("facade", 300);
+        for (int g = 4; g < 6; ++g)
+            stories.Raw(",\"").Num(g).Raw("\":").Guide("story-plan", 200);
         stories.Raw("}},\"globalTransform\":").Matrix(lift).Raw("}");
 
         for (int u = 0; u < unitsPerStory; ++u) {

@@ -1,4 +1,5 @@
 #include "AddOnFlows.hpp"
+#include "BuildingSummary.hpp"
 #include "FaultSweep.hpp"
 #include "Fixtures.hpp"
 #include "HostTest.hpp"
@@ -180,5 +181,86 @@ TEST_F(FaultSweepFlowTest, RoomAtAPoint) {
     for (const Flow& flow : plans)
         EXPECT_THAT(ExpectCleanSweep(flow).calls, Contains("ACAPI_CallUndoableCommand")) << flow.name;
 }
+
+// The building import commands on a building of one story and two units. A successful import's
+// summary counts what the model holds, in every run.
+namespace building_import {
+
+std::string SmallBuildingText(const std::string& name) {
+    return FixtureText("small_building/" + name);
+}
+
+// The page's array of the building texts.
+std::string BuildingTexts() {
+    std::string texts;
+    for (const char* name :
+         {"stories.json", "units.json", "transitions.json", "furniture.json", "furniture_templates.json"})
+        texts += (texts.empty() ? "[" : ",") + JsonString(SmallBuildingText(name));
+    return texts + "]";
+}
+
+std::string ZoneFiles() {
+    auto file = [](const char* name, const std::string& text) {
+        return std::string(R"({"name":")") + name + R"(","content":)" + JsonString(text) + "}";
+    };
+    return "[" + file("spaces.json", SmallBuildingText("spaces.json")) + "," +
+           file("project.json", SmallBuildingText("project.json")) + "," +
+           file("units.json", SmallBuildingText("units_zones.json")) + "]";
+}
+
+void OpenBuildingProject() {
+    OpenBrowserPalette();
+    TavroTest::OpenTextOrThrow(R"({"library":{"parts":[
+        {"name":"Door","kind":"door","parent":"Door Family","parameters":{"A":{"type":"length","value":0.9},"B":{"type":"length","value":2.1}}},
+        {"name":"Door Family","kind":"door","placeable":false,"template":true}]},"elements":[]})");
+}
+
+// The page call, with the summary of a successful import held against the model.
+std::function<FlowAnswer()> CheckedCall(const std::string& method, const std::string& argument) {
+    return [method, argument] {
+        FlowAnswer answer = CallPage(method, argument);
+        auto text = GS::DynamicCast<JS::Value>(answer.reply);
+        const std::string reply = text == nullptr ? "" : text->GetString().ToCStr(0, MaxUSize, CC_UTF8).Get();
+        rapidjson::Document envelope;
+        envelope.Parse(reply.c_str());
+        if (envelope.IsObject() && envelope.HasMember("message") && envelope["message"].IsString()) {
+            const std::string message = envelope["message"].GetString();
+            rapidjson::Document dump;
+            dump.Parse(HostDriver::DumpProject().c_str());
+            if (message.rfind("Building Import Complete", 0) == 0)
+                EXPECT_EQ(SummaryAgainstModel(message, dump), "") << method << ": " << message;
+            else
+                EXPECT_THAT(ElementsByType(dump), IsEmpty()) << method << ": " << message;
+        }
+        return answer;
+    };
+}
+
+TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
+    const std::string building = BuildingTexts();
+    const std::string zones = JsonString(R"({"files":)" + ZoneFiles() + "}");
+    const std::string complete =
+        JsonString(R"({"building":)" + building + R"(,"zones":{"files":)" + ZoneFiles() + "}}");
+    const Flow flows[] = {
+        LoadedAddOnFlow("importBuildingFromVariantData", OpenBuildingProject,
+                        CheckedCall("importBuildingFromVariantData", building)),
+        LoadedAddOnFlow(
+            "importZonesFromSpaces after the building",
+            [building] {
+                OpenBuildingProject();
+                CallPage("importBuildingFromVariantData", building);
+            },
+            CheckedCall("importZonesFromSpaces", zones)),
+        LoadedAddOnFlow("importBuildingComplete", OpenBuildingProject,
+                        CheckedCall("importBuildingComplete", complete)),
+    };
+    for (const Flow& flow : flows) {
+        SweepReport report = ExpectCleanSweep(flow);
+        EXPECT_THAT(report.reply, testing::HasSubstr(R"(\"success\":true)")) << flow.name;
+        EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings")) << flow.name;
+    }
+}
+
+} // namespace building_import
 
 } // namespace

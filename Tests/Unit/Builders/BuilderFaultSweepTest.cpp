@@ -1,5 +1,6 @@
 #include "AddOnFolder.hpp"
 #include "BuilderTest.hpp"
+#include "BuildingTest.hpp"
 #include "FaultSweep.hpp"
 #include "FurnitureTest.hpp"
 #include "LibraryDriver.hpp"
@@ -12,6 +13,8 @@
 #include "Builders/FurnitureBuilder.hpp"
 #include "Builders/SlabBuilder.hpp"
 #include "Builders/WallBuilder.hpp"
+
+#include <map>
 
 namespace {
 
@@ -179,6 +182,82 @@ TEST_F(FurnitureFaultSweep, EveryHostFaultOfPlacingFurnitureIsCleanlyRefused) {
             << flow.name;
         EXPECT_THAT(report.calls, Contains("ACAPI_Element_Create")) << flow.name;
     }
+}
+
+// The elements of each type the open project holds, from its dump (no host call).
+std::map<std::string, int> ModelElementCounts() {
+    rapidjson::Document dump;
+    std::string error;
+    EXPECT_TRUE(HostDriver::ParseJson(HostDriver::DumpProject(), dump, &error)) << error;
+    std::map<std::string, int> counts;
+    if (dump.HasMember("elements"))
+        for (const auto& element : dump["elements"].GetArray())
+            ++counts[element["type"].GetString()];
+    return counts;
+}
+
+// The number after "  - KIND: " in the summary's created list.
+int Created(const std::string& summary, const std::string& kind) {
+    const std::size_t list = summary.find("Created:\n");
+    const std::size_t at = summary.find("  - " + kind + ": ", list);
+    return list == std::string::npos || at == std::string::npos
+               ? 0
+               : std::stoi(summary.substr(at + kind.size() + 6));
+}
+
+// A small building: two stories with outlines, facade and story walls, two doors, furniture.
+TEST_F(FurnitureFaultSweep, EveryHostFaultOfABuildingImportKeepsItsSummaryTrue) {
+    TavroBuildingData building;
+    building.stories.Push(Story("S0", 0, 0.0));
+    building.stories.Push(Story("S1", 1, 3000.0));
+    building.stories[0].centerPolygon = kSquare;
+    AddStoryWall(building.stories[1], {0, 2000, 0}, {4000, 2000, 0}, 150.0);
+    building.transitions.Push(Door("D0", "S0", 1000, 0));
+    building.transitions.Push(Door("D1", "S1", 1000, 2000));
+    building.furnitureTemplates.Push(Template("t1", "Desk"));
+    FurnitureObject& desk = building.furnitureObjects.PushNew();
+    desk.id = "F1";
+    desk.planObjectTemplateId = "t1";
+    desk.storyId = "S1";
+    desk.location = TavroPoint3D{1000, 1000, 0};
+    const StoryPreparation prepared = Prepared({{"S0", 0.0, 0}, {"S1", 3000.0, 1}});
+    const std::string ownLocation = AddOnFile(addOnFolder.Path());
+    std::vector<std::string> mismatches;
+
+    TavroTest::Flow flow;
+    flow.name = "a building import";
+    flow.setup = [&] {
+        HostDriver::ResetModel();
+        OpenStories(1);
+        ResetCaches();
+        HostDriver::SetOwnLocation(ownLocation);
+    };
+    flow.action = [&] {
+        GS::UniString message;
+        const GSErrCode err = BuildingOrchestrator::CreateBuildingFromVariantData(
+            building, message, &prepared, nullptr, nullptr);
+        const std::string summary = message.ToCStr(0, MaxUSize, CC_UTF8).Get();
+        std::map<std::string, int> model = ModelElementCounts();
+        const int zones = model["zone"];
+        const std::pair<const char*, int> expected[] = {{"Slabs", model["slab"]},
+                                                        {"GFA Zones", zones},
+                                                        {"Walls", model["wall"]},
+                                                        {"Doors", model["door"]},
+                                                        {"Furniture", model["object"]}};
+        for (const auto& [kind, held] : expected)
+            if (Created(summary, kind) != held)
+                mismatches.push_back(std::string(kind) + ": summary " +
+                                     std::to_string(Created(summary, kind)) + ", model " +
+                                     std::to_string(held));
+        return TavroTest::FlowAnswer::Code(err);
+    };
+    flow.teardown = [] { ResetCaches(); };
+    const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_THAT(mismatches, IsEmpty());
+    for (const char* call : {"ACAPI_CallUndoableCommand", "ACAPI_Element_Merge_Elements",
+                             "ACAPI_Element_SolidLink_Create", "ACAPI_Element_Create"})
+        EXPECT_THAT(report.calls, Contains(call));
 }
 
 } // namespace
