@@ -49,6 +49,21 @@ std::string Import(const GS::Ref<JS::Base>& argument) {
     return text == nullptr ? "(no text)" : TavroTest::Utf8(text->GetString());
 }
 
+// A door in the middle of the room's north wall (W3, y = 5 m).
+const std::string kNorthDoor =
+    R"("transitions":[{"id":"D1","type":"door","location":[2000,5000,0],"direction":[0,1,0],"definitionId":"door900"}])";
+
+// A square container of the space type, 1 m from (1000, 2000) mm, moved by the transform.
+std::string Container(const std::string& id, const std::string& spaceTypeId,
+                      const std::string& transform = "[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]") {
+    return R"({"type":"container","containedPlanType":"space","id":")" + id + R"(","spaceTypeId":")" +
+           spaceTypeId +
+           R"(","bounds":{"type":"polygon","polylines":[{"type":"polyline","points":)"
+           R"([[1000,2000,0],[2000,2000,0],[2000,3000,0],[1000,3000,0]]}]},)"
+           R"("transform":)" +
+           transform + R"(,"referencePoint":[1500,2500,0]})";
+}
+
 std::vector<std::string> ZoneNames() {
     std::vector<std::string> names;
     GS::Array<API_Guid> zones;
@@ -147,6 +162,139 @@ TEST_F(PlanImportTest, ReferenceComesFromTheArgumentElseFromTheCache) {
 
     PlanImportCommands::InvalidateCaches();
     EXPECT_EQ(Import(Text(withoutReference)), Envelope(kNoReference));
+}
+
+TEST_F(PlanImportTest, AZoneAtThePointGivesTheWallsAndNoTemporaryZone) {
+    TavroTest::ProjectExtras extras;
+    extras.elements = {
+        R"({"type":"zone","id":"Z","name":"Room","outline":[[0.1,0.1],[3.9,0.1],[3.9,4.9],[0.1,4.9]]})"};
+    TavroTest::OpenWalls(TavroTest::RectangleRoom(), extras);
+    EXPECT_THAT(Import(Text(Argument(Plan(kOneWall + "," + kNorthDoor)))), HasSubstr("Doors: 1"));
+    ASSERT_EQ(HostDriver::UndoSteps().size(), 1u);
+    const HostDriver::UndoStep step = HostDriver::UndoSteps()[0];
+    EXPECT_EQ(step.name, "Import Tavro Plan");
+    EXPECT_THAT(step.deleted, IsEmpty());
+    EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Delete"), 0);
+    EXPECT_THAT(ZoneNames(), ElementsAre("Room"));
+}
+
+// Without a zone the room is found by a temporary zone, or by the wall graph when the host makes
+// none; the temporary zone is gone again within the one undo step, also when nothing was built.
+TEST_F(PlanImportTest, WithoutAZoneTheRoomIsFoundInTheSameUndoStep) {
+    struct Case {
+        const char* name;
+        std::string rooms;
+        std::string plan;
+        std::string reply;
+    };
+    const std::string noZone = R"([{"at":[1.5,2],"method":"both","fail":"0x81060069"}])";
+    const Case cases[] = {
+        {"temporary zone", "", Plan(kOneWall + "," + kNorthDoor), "Doors: 1"},
+        {"temporary zone, nothing built", "", Plan(""), kNothingCreated},
+        {"wall graph", noZone, Plan(kOneWall + "," + kNorthDoor), "Doors: 1"},
+        {"wall graph, nothing built", noZone, Plan(""), kNothingCreated},
+    };
+    for (const Case& c : cases) {
+        HostDriver::ResetHost();
+        HostDriver::SetRollbackOnFailure(false);
+        TavroTest::ProjectExtras extras;
+        extras.rooms = c.rooms;
+        TavroTest::OpenWalls(TavroTest::RectangleRoom(), extras);
+        EXPECT_THAT(Import(Text(Argument(c.plan))), HasSubstr(c.reply)) << c.name;
+        ASSERT_EQ(HostDriver::UndoSteps().size(), 1u) << c.name;
+        EXPECT_EQ(HostDriver::UndoSteps()[0].name, "Import Tavro Plan") << c.name;
+        EXPECT_THAT(ZoneNames(), IsEmpty()) << c.name;
+        EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Delete"), c.rooms.empty() ? 1 : 0) << c.name;
+        EXPECT_EQ(HostDriver::CallCount("ACAPI_ProjectSetting_GetStorySettings") > 0, !c.rooms.empty())
+            << c.name;
+    }
+    HostDriver::SetRollbackOnFailure(true);
+}
+
+TEST_F(PlanImportTest, ASearchOrRoomThatFailsBuildsNothing) {
+    TavroTest::OpenWalls(TavroTest::RectangleRoom());
+    HostDriver::FailNthCall("ACAPI_Element_SearchElementByCoord", 1, APIERR_GENERAL);
+    EXPECT_EQ(Import(Text(Argument(Plan(kOneWall)))),
+              Envelope("Failed to search for zone (error: -2130313215)"));
+    EXPECT_THAT(HostDriver::UndoSteps(), IsEmpty());
+
+    // Outside every room the temporary zone's own code reaches the page.
+    EXPECT_EQ(Import(Text(Argument(Plan(kOneWall), R"({"x":10000,"y":2000})"))),
+              Envelope("Error importing plan: -2130313111"));
+    EXPECT_EQ(HostDriver::ElementCount(), 4u);
+}
+
+TEST_F(PlanImportTest, TheWallGraphListsEachWallOfTheRoomOnce) {
+    // A second room north of the first cuts its north wall W3 at (2, 5) into two edges of the face.
+    std::vector<TavroTest::TestWall> walls = TavroTest::RectangleRoom();
+    walls.push_back({4, 5, 6, 5});
+    walls.push_back({6, 5, 6, 8});
+    walls.push_back({6, 8, 2, 8});
+    walls.push_back({2, 8, 2, 5});
+    TavroTest::OpenWalls(walls);
+    GS::Array<API_Guid> found;
+    ASSERT_TRUE(PlanImportCommands::TryWallGraphFallback(API_Coord{1.5, 2.0}, 0, found));
+    std::vector<std::string> names;
+    for (const API_Guid& wall : found)
+        names.push_back(HostDriver::ElementName(wall));
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, ElementsAre("W1", "W2", "W3", "W4"));
+    EXPECT_TRUE(Logged("[INFO] PlanImportCommands: WallGraph fallback: Found 4 boundary walls"));
+
+    found.Clear();
+    EXPECT_FALSE(PlanImportCommands::TryWallGraphFallback(API_Coord{10.0, 2.0}, 0, found));
+    EXPECT_TRUE(found.IsEmpty());
+}
+
+TEST_F(PlanImportTest, PageTextsKeepTheirCharactersAndStayOutOfFormats) {
+    TavroTest::OpenWalls(TavroTest::RectangleRoom());
+    const std::string plan =
+        Plan(R"("spaceTypes":[{"id":"k","color":"#ffcc00","displayName":"Кухня"}],"subContainers":[)" +
+             Container("C1", "k") + "," + Container("%s%n", "%d%s") + "]");
+    EXPECT_THAT(Import(Text(Argument(plan))), HasSubstr("Zones: 1"));
+    EXPECT_THAT(ZoneNames(), ElementsAre("Кухня"));
+    EXPECT_TRUE(
+        Logged("[WARNING] BuildingOrchestrator: SpaceType not found for container %s%n (spaceTypeId: %d%s)"));
+}
+
+// The reply to a missing point is built once the cache is free again: error reporting, which
+// hears of the error line, may need the cache meanwhile.
+TEST_F(PlanImportTest, TheMissingReferenceReplyIsBuiltOutsideTheCacheLock) {
+    TavroTest::OpenWalls(TavroTest::RectangleRoom());
+    std::atomic<bool> storedWhileReplying{true};
+    std::atomic<bool> inListener{false};
+    HostDriver::OnReport([&](const HostDriver::ReportLine& line) {
+        if (line.text.find("[ERROR]") == std::string::npos || inListener.exchange(true))
+            return;
+        auto store =
+            std::async(std::launch::async, [] { PlanImportCommands::SetCachedReferencePoint(1, 2); });
+        if (store.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+            storedWhileReplying = false;
+        inListener = false;
+    });
+    EXPECT_EQ(Import(Text(Argument(Plan(kOneWall), ""))), Envelope(kNoReference));
+    HostDriver::OnReport(nullptr);
+    EXPECT_TRUE(storedWhileReplying);
+}
+
+TEST_F(PlanImportTest, CoordinatesThatOverflowFailBeforeAnythingIsMade) {
+    const std::string huge = "[1e308,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]";
+    const std::string notANumber = "[1e306,-1e306,0,0,0,1,0,0,0,0,1,0,0,0,0,1]"; // inf - inf
+    const std::pair<std::string, std::string> cases[] = {
+        {Container("C1", "k", huge), "subContainers[0].bounds"},
+        {Container("C1", "k", notANumber), "subContainers[0].bounds"},
+    };
+    for (const auto& [container, where] : cases) {
+        HostDriver::ResetHost();
+        TavroTest::OpenWalls(TavroTest::RectangleRoom());
+        const std::string plan = Plan(
+            kOneWall + R"(,"spaceTypes":[{"id":"k","color":"#ffcc00","displayName":"K"}],"subContainers":[)" +
+            container + "]");
+        EXPECT_EQ(Import(Text(Argument(plan))),
+                  Envelope("Plan coordinates must be finite numbers (in millimeters): " + where));
+        EXPECT_THAT(HostDriver::UndoSteps(), IsEmpty()) << where;
+        EXPECT_EQ(HostDriver::ElementCount(), 4u) << where;
+    }
 }
 
 } // namespace
