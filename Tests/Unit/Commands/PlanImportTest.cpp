@@ -4,7 +4,6 @@
 #include "Utf8.hpp"
 #include "WallProjects.hpp"
 
-#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -261,19 +260,18 @@ TEST_F(PlanImportTest, PageTextsKeepTheirCharactersAndStayOutOfFormats) {
 // hears of the error line, may need the cache meanwhile.
 TEST_F(PlanImportTest, TheMissingReferenceReplyIsBuiltOutsideTheCacheLock) {
     TavroTest::OpenWalls(TavroTest::RectangleRoom());
-    std::atomic<bool> storedWhileReplying{true};
-    std::atomic<bool> inListener{false};
+    bool storedWhileReplying = true;
+    std::future<void> store; // kept beyond the listener, which must not wait for it to end
     HostDriver::OnReport([&](const HostDriver::ReportLine& line) {
-        if (line.text.find("[ERROR]") == std::string::npos || inListener.exchange(true))
+        if (line.text.find("[ERROR]") == std::string::npos || store.valid())
             return;
-        auto store =
-            std::async(std::launch::async, [] { PlanImportCommands::SetCachedReferencePoint(1, 2); });
-        if (store.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-            storedWhileReplying = false;
-        inListener = false;
+        store = std::async(std::launch::async, [] { PlanImportCommands::SetCachedReferencePoint(1, 2); });
+        storedWhileReplying = store.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     });
     EXPECT_EQ(Import(Text(Argument(Plan(kOneWall), ""))), Envelope(kNoReference));
     HostDriver::OnReport(nullptr);
+    ASSERT_TRUE(store.valid());
+    store.wait();
     EXPECT_TRUE(storedWhileReplying);
 }
 
