@@ -121,6 +121,18 @@ std::size_t HeldHostObjects() {
     return HostMemory::HandedOutCount();
 }
 
+std::vector<std::vector<API_Guid>> Merges() {
+    return Model::TheProject().undoable.links.Merges();
+}
+
+std::vector<SolidLink> SolidLinks() {
+    std::vector<SolidLink> links;
+    for (const Model::SolidLink& link : Model::TheProject().undoable.links.SolidLinks())
+        links.push_back(
+            {link.target, link.operatorElem, static_cast<API_SolidOperationID>(link.operation), link.flags});
+    return links;
+}
+
 bool SetSelection(const std::vector<API_Guid>& elements) {
     Model::Project& project = Model::TheProject();
     for (const API_Guid& guid : elements)

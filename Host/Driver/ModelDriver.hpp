@@ -66,6 +66,17 @@ long AllocationCount();
 std::size_t BadFrees();
 std::size_t HeldHostObjects();
 
+// How the add-on joined elements: the merges, each its elements in the order they were merged
+// (an element is in one merge at most), and the solid links in creation order.
+std::vector<std::vector<API_Guid>> Merges();
+struct SolidLink {
+    API_Guid target;
+    API_Guid operatorElem;
+    API_SolidOperationID operation = APISolid_Subtraction;
+    GSFlags flags = 0;
+};
+std::vector<SolidLink> SolidLinks();
+
 // Selects exactly these elements, in this order; false (and no change) when one does not exist.
 bool SetSelection(const std::vector<API_Guid>& elements);
 std::vector<API_Guid> Selection();

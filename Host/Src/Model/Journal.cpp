@@ -3,6 +3,7 @@
 #include "Project.hpp"
 
 #include <exception>
+#include <unordered_set>
 
 namespace Model::Journal {
 
@@ -21,13 +22,17 @@ State& TheState() {
     return *state;
 }
 
-// What the command did to the elements, from the snapshot before it to the model after it.
-void Compare(const ElementStore& before, const ElementStore& after, UndoStep& step) {
+// What the command did to the elements, from the snapshot before it to the model after it. An
+// element whose merge or solid links changed counts as changed.
+void Compare(const UndoablePart& beforePart, const UndoablePart& afterPart, UndoStep& step) {
+    const ElementStore& before = beforePart.elements;
+    const ElementStore& after = afterPart.elements;
+    std::unordered_set<API_Guid> joinsChanged = ElementsWithOtherLinks(beforePart.links, afterPart.links);
     for (const API_Guid& guid : after.Ids()) {
         const StoredElement* old = before.Find(guid);
         if (old == nullptr)
             step.created.push_back(guid);
-        else if (!(*old == *after.Find(guid)))
+        else if (!(*old == *after.Find(guid)) || joinsChanged.count(guid) > 0)
             step.changed.push_back(guid);
     }
     for (const API_Guid& guid : before.Ids())
@@ -85,7 +90,7 @@ GSErrCode RunUndoable(const std::string& name, const std::function<GSErrCode()>&
     }
     s.inCommand = false;
     bool failed = step.code != NoError || step.threw;
-    Compare(snapshot.elements, TheProject().undoable.elements, step);
+    Compare(snapshot, TheProject().undoable, step);
     if (failed && s.rollback) {
         TheProject().undoable = std::move(snapshot);
         step.rolledBack = true;

@@ -47,6 +47,7 @@ void Project::RemoveElements(const std::unordered_set<API_Guid>& guids) {
         group.erase(std::remove_if(group.begin(), group.end(), removed), group.end());
     groups.erase(std::remove_if(groups.begin(), groups.end(), [](const auto& g) { return g.empty(); }),
                  groups.end());
+    undoable.links.Remove(guids);
     undoable.elements.RemoveAll(guids);
 }
 

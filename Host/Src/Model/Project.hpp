@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Attributes.hpp"
+#include "ElementLinks.hpp"
 #include "ElementStore.hpp"
 #include "EmbeddedLibrary.hpp"
 #include "Library.hpp"
@@ -29,6 +30,7 @@ struct UndoablePart {
     Attributes attributes = Attributes::Seeded();
     Selection selection;
     std::vector<std::vector<API_Guid>> groups;
+    ElementLinks links;
 };
 
 // Where the project is stored: untitled (no file) or a file, and whether it is shared.
@@ -78,7 +80,7 @@ struct Project {
     const ElementStore& Elements() const { return undoable.elements; }
     // A new identifier that no element has.
     API_Guid NewElementGuid();
-    // Removes an element, and drops it from the selection and its group.
+    // Removes an element, and drops it from the selection, its group, its merge and its links.
     bool RemoveElement(const API_Guid& guid);
     // The same for every element of the set, in one pass.
     void RemoveElements(const std::unordered_set<API_Guid>& guids);

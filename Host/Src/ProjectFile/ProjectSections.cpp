@@ -121,29 +121,12 @@ void WriteStories(Writer& writer, const Model::Project& project) {
 }
 
 void ReadGroups(const Node& value, ReadContext& context) {
-    Model::Project& project = context.project;
-    std::unordered_set<API_Guid> grouped;
-    for (rapidjson::SizeType g = 0; g < value.Array().Size(); ++g) {
-        Node group = value.Item(g);
-        if (group.Array().Empty())
-            group.Fail("a group has one element at least");
-        std::vector<API_Guid> members;
-        for (rapidjson::SizeType i = 0; i < group.value.Size(); ++i) {
-            API_Guid guid = ElementNamed(group.Item(i), project);
-            if (!grouped.insert(guid).second)
-                group.Item(i).Fail("\"" + project.NameOf(guid) + "\" is in a group already");
-            members.push_back(guid);
-        }
-        project.undoable.groups.push_back(members);
-    }
+    context.project.undoable.groups = DisjointElementLists(
+        value, context.project, 1, "a group has one element at least", "is in a group already");
 }
 
 void WriteGroups(Writer& writer, const Model::Project& project) {
-    Key(writer, "groups");
-    writer.StartArray();
-    for (const auto& group : project.undoable.groups)
-        Texts(writer, ElementNames(group, project));
-    writer.EndArray();
+    WriteElementLists(writer, "groups", project.undoable.groups, project);
 }
 
 void ReadSelection(const Node& value, ReadContext& context) {

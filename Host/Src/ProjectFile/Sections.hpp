@@ -41,6 +41,14 @@ const Section* FindSection(const std::string& name);
 // An element the file names (short id or identifier text) among those read before it.
 API_Guid ElementNamed(const Node& node, const Model::Project& project);
 std::vector<std::string> ElementNames(const std::vector<API_Guid>& guids, const Model::Project& project);
+// Lists of elements the file names, an element in one list at most: `least` elements a list at
+// the fewest (else `tooFew`); an element listed again fails with "\"NAME\" " + `again`.
+std::vector<std::vector<API_Guid>> DisjointElementLists(const Node& value, const Model::Project& project,
+                                                        std::size_t least, const std::string& tooFew,
+                                                        const std::string& again);
+// Writes such lists as a member, by element name.
+void WriteElementLists(Writer& writer, const char* name, const std::vector<std::vector<API_Guid>>& lists,
+                       const Model::Project& project);
 
 // Ranks of the sections of this stand-in.
 namespace Rank {
@@ -51,6 +59,7 @@ constexpr int Attributes = 30;
 constexpr int Library = 40;
 constexpr int Elements = 50;
 constexpr int Groups = 60;
+constexpr int Links = 65;
 constexpr int Selection = 70;
 constexpr int DumpOnly = 100;
 } // namespace Rank

@@ -158,6 +158,7 @@ TEST_F(ModelRules, AHandedOutTextIsHeldUntilItIsDestroyedWhoeverDeletesIt) {
 
 TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
     API_Guid wall = CreateWall({0, 0}, {4, 0});
+    API_Guid other = CreateWall({4, 0}, {4, 4});
     API_Element element;
     element.header.guid = wall;
     ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
@@ -170,14 +171,18 @@ TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
         {"ACAPI_Element_Change", [&] { return ACAPI_Element_Change(&element, nullptr, nullptr, 0, true); }},
         {"ACAPI_Element_Delete", [&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{wall}); }},
         {"ACAPI_Element_SetProperty", [&] { return ACAPI_Element_SetProperty(wall, property); }},
+        {"ACAPI_Element_Merge_Elements",
+         [&] { return ACAPI_Element_Merge_Elements(GS::Array<API_Guid>{wall, other}); }},
+        {"ACAPI_Element_SolidLink_Create",
+         [&] { return ACAPI_Element_SolidLink_Create(wall, other, APISolid_Subtraction, 0); }},
     };
     for (const auto& [call, change] : changes) {
         EXPECT_EQ(change(), APIERR_NEEDSUNDOSCOPE) << call;
         ASSERT_FALSE(HostDriver::Violations().empty()) << call;
         EXPECT_THAT(HostDriver::Violations().back(), HasSubstr(call));
     }
-    EXPECT_EQ(HostDriver::Violations().size(), 4u);
-    EXPECT_EQ(HostDriver::ElementCount(), 1u);
+    EXPECT_EQ(HostDriver::Violations().size(), 6u);
+    EXPECT_EQ(HostDriver::ElementCount(), 2u);
 }
 
 TEST_F(ModelRules, StoryChangesAndNestedCommandsAreRefusedInsideACommand) {

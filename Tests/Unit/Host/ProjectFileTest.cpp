@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Every element type the file knows, with properties, groups, selection and three stories.
+// Every element type the file knows, with properties, groups, joins, selection and three stories.
 const char* const kEveryType = R"({
   "project": {"file": "/work/House.pln", "teamwork": true},
   "stories": {"list": [{"level": -3, "name": "Cellar"}, {"level": 0, "name": "Ground"}, {"level": 3.2, "height": 2.8}],
@@ -40,6 +40,9 @@ const char* const kEveryType = R"({
      "properties": {"Position": "Interior"}}
   ],
   "groups": [["M1", "Z1"], ["W1", "W2"]],
+  "merges": [["W2", "W1"]],
+  "solidLinks": [{"target": "W2", "operator": "S1", "operation": "subtraction"},
+                 {"target": "M2", "operator": "M1", "operation": "union", "flags": 3000000000}],
   "selection": ["W1", "{6A0C1E52-3F4B-4D8E-9A71-2C5B8E0F4D13}", "Z1"]
 })";
 
@@ -61,6 +64,7 @@ void ExpectSameProject(const Model::Project& a, const Model::Project& b) {
         EXPECT_TRUE(*a.Elements().Find(guid) == *b.Elements().Find(guid)) << a.NameOf(guid);
     EXPECT_EQ(a.undoable.selection.elements, b.undoable.selection.elements);
     EXPECT_EQ(a.undoable.groups, b.undoable.groups);
+    EXPECT_TRUE(a.undoable.links == b.undoable.links);
     EXPECT_EQ(a.shortIds, b.shortIds);
     EXPECT_TRUE(SameStories(a.stories, b.stories));
     EXPECT_EQ(a.info.untitled, b.info.untitled);
@@ -111,6 +115,14 @@ TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
     ASSERT_EQ(ACAPI_Property_GetPropertyValueString(position, &text), NoError);
     EXPECT_EQ(text, GS::UniString("Exterior"));
     EXPECT_THAT(HostDriver::Selection(), ElementsAre(w1, kept, HostDriver::ElementId("Z1")));
+    EXPECT_THAT(HostDriver::Merges(), ElementsAre(ElementsAre(HostDriver::ElementId("W2"), w1)));
+    auto links = HostDriver::SolidLinks();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].operatorElem, HostDriver::ElementId("S1"));
+    EXPECT_EQ(links[0].operation, APISolid_Subtraction);
+    EXPECT_EQ(links[0].flags, 0u);
+    EXPECT_EQ(links[1].operation, APISolid_Union);
+    EXPECT_EQ(links[1].flags, 3000000000u);
     EXPECT_EQ(HostDriver::LiveMemoryBlocks(), 0u); // the check's memo handles are released
 }
 
@@ -218,6 +230,21 @@ TEST_F(ProjectFileTest, ErrorsNameTheValueAtFault) {
          "selection[1]: \"W1\" is selected already"},
         {R"({"elements":[)" + wall + "," + zone + R"(],"groups":[["W1","Z1"],["Z1"]]})",
          "groups[1][0]: \"Z1\" is in a group already"},
+        {R"({"elements":[)" + wall + R"(],"merges":[["W1"]]})", "merges[0]: a merge has two elements at least"},
+        {R"({"elements":[)" + wall + "," + zone + R"(],"merges":[["W1","Z1"],["Z1","W1"]]})",
+         "merges[1][0]: \"Z1\" is merged already"},
+        {R"({"elements":[)" + wall + "," + zone + R"(],"solidLinks":[{"target":"W1","operator":"Z9","operation":"union"}]})",
+         "solidLinks[0].operator: no element \"Z9\""},
+        {R"({"elements":[)" + wall + "," + zone + R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"cut"}]})",
+         "solidLinks[0].operation: unknown operation \"cut\""},
+        {R"({"elements":[)" + wall + "," + zone +
+             R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"union","flags":-1}]})",
+         "solidLinks[0].flags: must be a whole number from 0"},
+        {R"({"elements":[)" + wall + R"(],"solidLinks":[{"target":"W1","operator":"W1","operation":"union"}]})",
+         "solidLinks[0]: the host refuses the link: an element cannot operate on itself"},
+        {R"({"elements":[)" + wall + "," + zone +
+             R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"union"},{"target":"W1","operator":"Z1","operation":"subtraction"}]})",
+         "solidLinks[1]: the host refuses the link: the target is linked to that operator already"},
         {R"({"elements":[{"type":"door","owner":"W1","position":1}]})",
          "elements[0].owner: no element \"W1\""},
         {R"({"elements":[)" + zone + R"(,{"type":"door","owner":"Z1","position":1}]})",
