@@ -81,12 +81,22 @@ struct PlanImport {
     GS::UniString message;
 };
 
-void DeleteTemporaryZone(const API_Guid& zoneGuid) {
-    const GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZone(zoneGuid);
-    if (err != NoError)
+// Deletes the temporary zone, once more after a failure: a zone left behind would stay in the
+// user's model as part of the import. 0 when it is gone.
+GSErrCode DeleteTemporaryZone(const API_Guid& zoneGuid) {
+    GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZone(zoneGuid);
+    if (err != NoError) {
         Logger::Warning(kTag, GS::UniString::Printf("Failed to delete temporary zone (error: %d)", err));
-    else
-        Logger::Debug(kTag, "Successfully deleted temporary zone");
+        err = TemporaryZoneCreator::DeleteTemporaryZone(zoneGuid);
+    }
+    if (err != NoError) {
+        Logger::Error(kTag,
+                      GS::UniString::Printf(
+                          "The temporary zone could not be deleted (error: %d); the import is undone", err));
+        return err;
+    }
+    Logger::Debug(kTag, "Successfully deleted temporary zone");
+    return NoError;
 }
 
 // The body of "Import Tavro Plan": the room's walls (through its zone, a temporary zone, or the
@@ -130,8 +140,11 @@ GSErrCode ImportIntoRoom(PlanImport& import) {
     }
     const GSErrCode result = Tavro::Builders::BuildingOrchestrator::CreatePlanElements(
         import.plan, walls, import.zoneGuid, import.message);
-    if (temporaryZone)
-        DeleteTemporaryZone(import.zoneGuid);
+    if (temporaryZone) {
+        // A zone that stays would make the step hold more than the plan: the step fails and is undone.
+        if (const GSErrCode err = DeleteTemporaryZone(import.zoneGuid); err != NoError && result == NoError)
+            return err;
+    }
     return result;
 }
 

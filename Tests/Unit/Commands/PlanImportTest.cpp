@@ -1,4 +1,5 @@
 #include "Commands/PlanImportCommands.hpp"
+#include "Main/ProjectCaches.hpp"
 
 #include "CommandTest.hpp"
 #include "Utf8.hpp"
@@ -9,7 +10,14 @@
 
 namespace {
 
-using PlanImportTest = TavroTest::CommandTest;
+// Each test starts with the builders' caches empty: they hold attribute indices of earlier models.
+class PlanImportTest : public TavroTest::CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        ResetProjectCaches();
+    }
+};
 using JSCommands::PlanImportCommands;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -122,6 +130,7 @@ TEST_F(PlanImportTest, RefusesMalformedArgumentsWithExactTexts) {
         if (c.cached)
             PlanImportCommands::SetCachedReferencePoint(1500, 2000);
         HostDriver::ResetHost();
+        ResetProjectCaches();
         TavroTest::OpenWalls(TavroTest::RectangleRoom());
         EXPECT_EQ(Import(c.argument), Envelope(c.reply)) << c.logged;
         EXPECT_TRUE(Logged("[ERROR] PlanImportCommands: " + c.logged)) << c.logged;
@@ -195,6 +204,7 @@ TEST_F(PlanImportTest, WithoutAZoneTheRoomIsFoundInTheSameUndoStep) {
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
+        ResetProjectCaches();
         HostDriver::SetRollbackOnFailure(false);
         TavroTest::ProjectExtras extras;
         extras.rooms = c.rooms;
@@ -208,6 +218,24 @@ TEST_F(PlanImportTest, WithoutAZoneTheRoomIsFoundInTheSameUndoStep) {
             << c.name;
     }
     HostDriver::SetRollbackOnFailure(true);
+}
+
+// A temporary zone left in the model would be undone with the plan: it is deleted on a second
+// try, and when that fails too the whole import is undone.
+TEST_F(PlanImportTest, ATemporaryZoneThatCannotBeDeletedUndoesTheImport) {
+    TavroTest::OpenWalls(TavroTest::RectangleRoom());
+    HostDriver::FailNthCall("ACAPI_Element_Delete", 1, APIERR_GENERAL);
+    EXPECT_THAT(Import(Text(Argument(Plan(kOneWall)))), HasSubstr(R"({"success":true)"));
+    EXPECT_THAT(ZoneNames(), IsEmpty());
+    EXPECT_EQ(HostDriver::ElementCount(), 5u);
+
+    HostDriver::ResetHost();
+    ResetProjectCaches();
+    TavroTest::OpenWalls(TavroTest::RectangleRoom());
+    HostDriver::FailNthCall("ACAPI_Element_Delete", 1, APIERR_GENERAL);
+    HostDriver::FailNthCall("ACAPI_Element_Delete", 2, APIERR_GENERAL);
+    EXPECT_EQ(Import(Text(Argument(Plan(kOneWall)))), Envelope("Error importing plan: -2130313215"));
+    EXPECT_EQ(HostDriver::ElementCount(), 4u);
 }
 
 TEST_F(PlanImportTest, ASearchOrRoomThatFailsBuildsNothing) {
@@ -284,6 +312,7 @@ TEST_F(PlanImportTest, CoordinatesThatOverflowFailBeforeAnythingIsMade) {
     };
     for (const auto& [container, where] : cases) {
         HostDriver::ResetHost();
+        ResetProjectCaches();
         TavroTest::OpenWalls(TavroTest::RectangleRoom());
         const std::string plan = Plan(
             kOneWall + R"(,"spaceTypes":[{"id":"k","color":"#ffcc00","displayName":"K"}],"subContainers":[)" +
