@@ -10,6 +10,9 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -87,11 +90,24 @@ void Select(const rapidjson::Value& step) {
         throw Scenario::StepError("an identifier names no element of the model");
 }
 
-// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI.
-void Page(const rapidjson::Value& step) {
+// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI; with
+// "argFile" (relative to the scenario) in place of "arg", the file's text is the argument, a string.
+void Page(const std::string& scenarioFolder, const rapidjson::Value& step) {
     std::string method = Scenario::StringField(step, "method");
     GS::Ref<JS::Base> argument;
-    if (step.HasMember("arg")) {
+    if (step.HasMember("argFile")) {
+        std::filesystem::path path(Scenario::StringField(step, "argFile"));
+        if (path.is_relative())
+            path = std::filesystem::path(scenarioFolder) / path;
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        if (!file)
+            throw Scenario::StepError("cannot read " + path.string());
+        const std::string bytes = text.str();
+        argument = GS::Ref<JS::Base>(
+            new JS::Value(GS::UniString(bytes.c_str(), static_cast<USize>(bytes.size()), CC_UTF8)));
+    } else if (step.HasMember("arg")) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         step["arg"].Accept(writer);
@@ -107,10 +123,10 @@ void Page(const rapidjson::Value& step) {
 
 } // namespace
 
-void RegisterPaletteSteps(Scenario::Runner& runner) {
+void RegisterPaletteSteps(Scenario::Runner& runner, const std::string& scenarioFolder) {
     runner.Register("click", Click);
     runner.Register("point", Point);
     runner.Register("element", Element);
     runner.Register("select", Select);
-    runner.Register("page", Page);
+    runner.Register("page", [scenarioFolder](const rapidjson::Value& step) { Page(scenarioFolder, step); });
 }
