@@ -90,56 +90,47 @@ void Select(const rapidjson::Value& step) {
         throw Scenario::StepError("an identifier names no element of the model");
 }
 
-// The whole text of a file of the scenario's folder.
-std::string ScenarioFile(const std::string& folder, const std::string& name) {
+// A file's text (its name relative to the scenario) as a page string.
+GS::Ref<JS::Base> FileTextValue(const std::string& scenarioFolder, const std::string& name) {
     std::filesystem::path path(name);
     if (path.is_relative())
-        path = std::filesystem::path(folder) / path;
+        path = std::filesystem::path(scenarioFolder) / path;
     std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
     if (!file)
         throw Scenario::StepError("cannot read " + path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-GS::Ref<JS::Base> TextValue(const std::string& text) {
+    const std::string bytes = text.str();
     return GS::Ref<JS::Base>(
-        new JS::Value(GS::UniString(text.c_str(), static_cast<USize>(text.size()), CC_UTF8)));
+        new JS::Value(GS::UniString(bytes.c_str(), static_cast<USize>(bytes.size()), CC_UTF8)));
 }
 
-// The argument of a page step: "arg" as JSON, "argFile" a file's text, "argFiles" an array of the
-// files' texts; none without any of them.
-GS::Ref<JS::Base> PageArgument(const std::string& folder, const rapidjson::Value& step) {
-    if (step.HasMember("arg")) {
+// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI; with
+// "argFile" (relative to the scenario) in place of "arg", the file's text is the argument, a string;
+// with "argFiles", an array of the files' texts.
+void Page(const std::string& scenarioFolder, const rapidjson::Value& step) {
+    std::string method = Scenario::StringField(step, "method");
+    GS::Ref<JS::Base> argument;
+    if (step.HasMember("argFile")) {
+        argument = FileTextValue(scenarioFolder, Scenario::StringField(step, "argFile"));
+    } else if (step.HasMember("argFiles")) {
+        if (!step["argFiles"].IsArray())
+            throw Scenario::StepError("\"argFiles\" must be an array of file names");
+        auto* texts = new JS::Array();
+        argument = GS::Ref<JS::Base>(texts);
+        for (const auto& name : step["argFiles"].GetArray()) {
+            if (!name.IsString())
+                throw Scenario::StepError("\"argFiles\" must be an array of file names");
+            texts->AddItem(
+                FileTextValue(scenarioFolder, std::string(name.GetString(), name.GetStringLength())));
+        }
+    } else if (step.HasMember("arg")) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         step["arg"].Accept(writer);
         std::string error;
-        return HostDriver::JsonToJSValue(buffer.GetString(), &error);
+        argument = HostDriver::JsonToJSValue(buffer.GetString(), &error);
     }
-    if (step.HasMember("argFile"))
-        return TextValue(ScenarioFile(folder, Scenario::StringField(step, "argFile")));
-    if (step.HasMember("argFiles")) {
-        if (!step["argFiles"].IsArray())
-            throw Scenario::StepError("\"argFiles\" must be an array of file names");
-        auto* array = new JS::Array();
-        GS::Ref<JS::Base> argument(array);
-        for (const auto& name : step["argFiles"].GetArray()) {
-            if (!name.IsString())
-                throw Scenario::StepError("\"argFiles\" must be an array of file names");
-            array->AddItem(
-                TextValue(ScenarioFile(folder, std::string(name.GetString(), name.GetStringLength()))));
-        }
-        return argument;
-    }
-    return {};
-}
-
-// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI.
-void Page(const std::string& folder, const rapidjson::Value& step) {
-    std::string method = Scenario::StringField(step, "method");
-    GS::Ref<JS::Base> argument = PageArgument(folder, step);
     HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, argument);
     if (!result.called)
         throw Scenario::StepError(result.error);

@@ -27,7 +27,7 @@ using ::testing::Not;
 
 const std::filesystem::path kExamples = std::filesystem::path(TAVRO_FIXTURES_DIR) / ".." / ".." / "examples";
 
-// An example scenario as it runs from its folder, with its dumps written to `dumps` instead.
+// An example scenario as it runs from its folder, with its dumps and pictures written to `dumps`.
 std::string ExampleScenario(const std::string& name, const std::filesystem::path& dumps) {
     rapidjson::Document doc = ParsedJson(FileText(kExamples / name));
     auto& allocator = doc.GetAllocator();
@@ -41,7 +41,8 @@ std::string ExampleScenario(const std::string& name, const std::filesystem::path
         if (step.HasMember("argFiles"))
             for (auto& file : step["argFiles"].GetArray())
                 inExamples(file);
-        if (std::string(step["do"].GetString()) == "dump")
+        const std::string kind = step["do"].GetString();
+        if (kind == "dump" || kind == "svg")
             step["file"].SetString(
                 (dumps / std::filesystem::path(step["file"].GetString()).filename()).string().c_str(),
                 allocator);
@@ -105,6 +106,9 @@ TEST(BuildingExamples, TwoCallsThenUndoPhaseByPhase) {
     const rapidjson::Document full = ParsedJson(FileText(folder.Path() / "building-two-calls.dump.json"));
     EXPECT_EQ(UndoStepNames(full), kPhases);
     EXPECT_EQ(full["stories"]["list"].Size(), 2u);
+    const std::string picture = FileText(folder.Path() / "building-two-calls.built.svg");
+    EXPECT_THAT(picture, HasSubstr(R"(<g id="story-0")"));
+    EXPECT_THAT(picture, HasSubstr(R"(<g id="story-1")"));
     ExpectSummaryMatchesModel(message, full);
 
     // What each undo leaves, by element type.

@@ -83,6 +83,9 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
         {R"({"steps":[{"do":"menu","menu":32505,"item":1},{"do":"click","window":"native","item":2},
                       {"do":"page","method":"getPluginVersion\u0000x"}]})",
          "step 3 (page): ACAPI has no function getPluginVersion\\u0000x"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFile":"no-such-plan.json"}]})",
+         "step 1 (page): cannot read "},
+        {R"({"steps":[{"do":"svg"}]})", "step 1 (svg): \"file\" must be a text"},
     };
     for (const auto& [scenario, message] : cases) {
         auto run = TavroTest::RunHostProgram(scenario);
