@@ -220,6 +220,17 @@ TEST_F(PlanImportTest, WithoutAZoneTheRoomIsFoundInTheSameUndoStep) {
     HostDriver::SetRollbackOnFailure(true);
 }
 
+// The wall graph is built on the active story, or on the ground floor when the stories cannot be read.
+TEST_F(PlanImportTest, TheWallGraphFallsBackToTheGroundFloor) {
+    TavroTest::ProjectExtras extras;
+    extras.rooms = R"([{"at":[1.5,2],"method":"both","fail":"0x81060069"}])";
+    extras.activeStory = 1; // the room's walls are on the ground floor
+    TavroTest::OpenWalls(TavroTest::RectangleRoom(), extras);
+    EXPECT_EQ(Import(Text(Argument(Plan(kOneWall)))), Envelope("Error importing plan: -2130313111"));
+    HostDriver::FailNthCall("ACAPI_ProjectSetting_GetStorySettings", 1, APIERR_GENERAL);
+    EXPECT_THAT(Import(Text(Argument(Plan(kOneWall + "," + kNorthDoor)))), HasSubstr("Doors: 1"));
+}
+
 // A temporary zone left in the model would be undone with the plan: it is deleted on a second
 // try, and when that fails too the whole import is undone.
 TEST_F(PlanImportTest, ATemporaryZoneThatCannotBeDeletedUndoesTheImport) {
