@@ -1,11 +1,12 @@
 // The one-call building import of generated buildings through the page command, at 10, 100 and
-// 1,000 units in two shapes: a few stories of many units (walls, de-duplication and door search
-// per floor) and many stories of two units (story and floor lookups). Beside it, the add-on's
-// steps that make no host call (reading, wall segment collection, de-duplication, floor lookups,
-// the door candidates from the wall grid) are timed alone on the same buildings; the rest of the import is
-// the host's share (host calls, with the add-on's work between them that cannot be told apart from them). The
-// closing table gives both shares, the host calls per unit and the ratio of each size to the one ten times
-// smaller.
+// 1,000 units in two shapes: a few stories of many units (walls, de-duplication and the door
+// search per floor) and many stories of two units (story and floor lookups). Beside it, the
+// add-on's steps that make no host call (reading, wall segment collection, de-duplication, floor
+// lookups, door candidates from the wall grid) are timed alone on the same buildings; the rest
+// of the import is counted as the host's share (the host calls, and the add-on's work between
+// them that cannot be timed apart). The closing table gives both shares, the host calls per unit
+// and the ratio of each size to the one ten times smaller. perf_host_share.py splits the same
+// import by call stacks instead.
 
 #include "Builders/BuildingOrchestrator.hpp"
 #include "Builders/DoorWallGrid.hpp"
