@@ -10,6 +10,9 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -87,11 +90,41 @@ void Select(const rapidjson::Value& step) {
         throw Scenario::StepError("an identifier names no element of the model");
 }
 
-// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI.
-void Page(const rapidjson::Value& step) {
+// A file's text (its name relative to the scenario) as a page string.
+GS::Ref<JS::Base> FileTextValue(const std::string& scenarioFolder, const std::string& name) {
+    std::filesystem::path path(name);
+    if (path.is_relative())
+        path = std::filesystem::path(scenarioFolder) / path;
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file)
+        throw Scenario::StepError("cannot read " + path.string());
+    const std::string bytes = text.str();
+    return GS::Ref<JS::Base>(
+        new JS::Value(GS::UniString(bytes.c_str(), static_cast<USize>(bytes.size()), CC_UTF8)));
+}
+
+// {"do":"page","method":"getPluginVersion","arg":...}: the page calls a method of ACAPI; with
+// "argFile" (relative to the scenario) in place of "arg", the file's text is the argument, a string;
+// with "argFiles", an array of the files' texts.
+void Page(const std::string& scenarioFolder, const rapidjson::Value& step) {
     std::string method = Scenario::StringField(step, "method");
     GS::Ref<JS::Base> argument;
-    if (step.HasMember("arg")) {
+    if (step.HasMember("argFile")) {
+        argument = FileTextValue(scenarioFolder, Scenario::StringField(step, "argFile"));
+    } else if (step.HasMember("argFiles")) {
+        if (!step["argFiles"].IsArray())
+            throw Scenario::StepError("\"argFiles\" must be an array of file names");
+        auto* texts = new JS::Array();
+        argument = GS::Ref<JS::Base>(texts);
+        for (const auto& name : step["argFiles"].GetArray()) {
+            if (!name.IsString())
+                throw Scenario::StepError("\"argFiles\" must be an array of file names");
+            texts->AddItem(
+                FileTextValue(scenarioFolder, std::string(name.GetString(), name.GetStringLength())));
+        }
+    } else if (step.HasMember("arg")) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         step["arg"].Accept(writer);
@@ -107,10 +140,10 @@ void Page(const rapidjson::Value& step) {
 
 } // namespace
 
-void RegisterPaletteSteps(Scenario::Runner& runner) {
+void RegisterPaletteSteps(Scenario::Runner& runner, const std::string& scenarioFolder) {
     runner.Register("click", Click);
     runner.Register("point", Point);
     runner.Register("element", Element);
     runner.Register("select", Select);
-    runner.Register("page", Page);
+    runner.Register("page", [scenarioFolder](const rapidjson::Value& step) { Page(scenarioFolder, step); });
 }

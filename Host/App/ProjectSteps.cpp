@@ -43,6 +43,15 @@ void Open(const ProjectOptions& options, const rapidjson::Value& project) {
         throw Scenario::StepError(error);
 }
 
+// A step that writes what `content` gives to its "file".
+Scenario::StepFn FileStep(const ProjectOptions& options, std::string (*content)()) {
+    return [options, content](const rapidjson::Value& step) {
+        std::string path = InScenarioFolder(options, Scenario::StringField(step, "file"));
+        if (!WriteFile(path, content()))
+            throw Scenario::StepError("cannot write " + path);
+    };
+}
+
 } // namespace
 
 void RegisterProjectSteps(Scenario::Runner& runner, const ProjectOptions& options) {
@@ -70,11 +79,9 @@ void RegisterProjectSteps(Scenario::Runner& runner, const ProjectOptions& option
             throw Scenario::StepError("there is nothing to undo");
     });
     // {"do":"dump","file":"out.json"}: the dump of the model now (relative to the scenario).
-    runner.Register("dump", [options](const rapidjson::Value& step) {
-        std::string path = InScenarioFolder(options, Scenario::StringField(step, "file"));
-        if (!WriteFile(path, HostDriver::DumpProject()))
-            throw Scenario::StepError("cannot write " + path);
-    });
+    runner.Register("dump", FileStep(options, HostDriver::DumpProject));
+    // {"do":"svg","file":"plan.svg"}: the plan picture now (relative to the scenario).
+    runner.Register("svg", FileStep(options, HostDriver::PlanPicture));
 }
 
 bool OpenStartProject(const ProjectOptions& options) {

@@ -12,7 +12,7 @@ struct ProjectOptions {
     std::string svg;            // --svg: the plan picture after the last step
 };
 
-// The scenario member "project" and the step kinds "open", "new", "undo" and "dump".
+// The scenario member "project" and the step kinds "open", "new", "undo", "dump" and "svg".
 void RegisterProjectSteps(Scenario::Runner& runner, const ProjectOptions& options);
 // Opens the --project file, if one is given; false (with a message) when it cannot be read.
 bool OpenStartProject(const ProjectOptions& options);

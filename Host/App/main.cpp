@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
     Scenario::Runner runner;
     RegisterCoreSteps(runner);
-    RegisterPaletteSteps(runner);
+    RegisterPaletteSteps(runner, project.scenarioFolder);
     RegisterProjectSteps(runner, project);
     int status = OpenStartProject(project) ? 0 : 1;
     try {

@@ -122,12 +122,12 @@ std::size_t HeldHostObjects() {
 }
 
 std::vector<std::vector<API_Guid>> Merges() {
-    return Model::TheProject().undoable.links.merges;
+    return Model::TheProject().undoable.links.Merges();
 }
 
 std::vector<SolidLink> SolidLinks() {
     std::vector<SolidLink> links;
-    for (const Model::SolidLink& link : Model::TheProject().undoable.links.solidLinks)
+    for (const Model::SolidLink& link : Model::TheProject().undoable.links.SolidLinks())
         links.push_back(
             {link.target, link.operatorElem, static_cast<API_SolidOperationID>(link.operation), link.flags});
     return links;

@@ -7,7 +7,9 @@ namespace Tavro::Builders {
 
 namespace {
 
-constexpr double kCellSize = 2.0 * DoorWallGrid::kReach; // metres
+// Metres. Cells of a few rooms' size keep the table small: a long facade or corridor wall goes
+// into few cells, and the distance test sorts out the walls of a cell that are not near.
+constexpr double kCellSize = 4.0;
 // Beyond this (metres) a coordinate is not put on the grid.
 constexpr double kMaxCoordinate = 1.0e6;
 // Most cells one line may cover before it is offered to every door instead.
@@ -69,8 +71,10 @@ void DoorWallGrid::Layer::Add(const API_Guid& wall, const API_Coord& begin, cons
             if (DistanceToLine(centre, begin, end) > cellReach)
                 continue;
             const Cell cell{x, y};
-            cells.Add(cell, {}); // keeps a list the cell has
-            cells.GetPtr(cell)->Push(position);
+            if (GS::Array<UIndex>* list = cells.GetPtr(cell))
+                list->Push(position);
+            else
+                cells.Add(cell, GS::Array<UIndex>{position});
         }
     }
 }

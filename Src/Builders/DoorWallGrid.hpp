@@ -23,6 +23,7 @@ public:
     // The same over the walls of every floor.
     GS::Array<API_Guid> NearOnAnyFloor(const API_Coord& point) const;
 
+private:
     struct Cell {
         std::int64_t x = 0;
         std::int64_t y = 0;
@@ -47,7 +48,6 @@ public:
         GS::Array<API_Guid> Near(const API_Coord& point) const;
     };
 
-private:
     GS::HashTable<short, Layer> floors;
     Layer everyFloor;
 };

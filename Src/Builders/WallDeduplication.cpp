@@ -96,9 +96,10 @@ BuildingOrchestrator::DeduplicateWallSegments(const GS::Array<WallSegment>& segm
         unique.Push(segment);
     }
 
+    // Only duplicates count as a reduction; segments left out are failed walls.
     const Int32 uniqueCount = static_cast<Int32>(unique.GetSize());
     const double reduction =
-        collected > 0 ? (1.0 - static_cast<double>(uniqueCount) / collected) * 100.0 : 0.0;
+        collected > 0 ? static_cast<double>(collected - invalid - uniqueCount) / collected * 100.0 : 0.0;
     Logger::Info(kTag,
                  GS::UniString::Printf(GS::UniString(u"Deduplication complete: %d \u2192 %d unique walls "
                                                      u"(%.1f%% reduction)"),

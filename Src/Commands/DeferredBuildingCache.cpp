@@ -59,13 +59,10 @@ bool DeferredBuildingCache::Take(TavroBuildingData& building, StoryPreparationRe
 }
 
 void DeferredBuildingCache::Clear() {
+    // Taken into these, the building is freed after the lock.
     TavroBuildingData released;
     StoryPreparationResult releasedStories;
-    CacheState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    MoveBuilding(state.building, released);
-    MoveOut(state.prepared, releasedStories);
-    state.hasData = false;
+    Take(released, releasedStories);
 }
 
 } // namespace JSCommands

@@ -1,4 +1,5 @@
 #include "AddOnFlows.hpp"
+#include "BuildingSummary.hpp"
 #include "FaultSweep.hpp"
 #include "Fixtures.hpp"
 #include "HostTest.hpp"
@@ -180,5 +181,156 @@ TEST_F(FaultSweepFlowTest, RoomAtAPoint) {
     for (const Flow& flow : plans)
         EXPECT_THAT(ExpectCleanSweep(flow).calls, Contains("ACAPI_CallUndoableCommand")) << flow.name;
 }
+
+// A unit plan into the room at a point: the room found through a zone there, a temporary zone or
+// the wall graph. No run leaves an automatic zone (the temporary one) in the model.
+TEST_F(FaultSweepFlowTest, ImportPlan) {
+    const std::string square = R"({"type":"polygon","polylines":[{"type":"polyline","points":)"
+                               R"([[1000,2000,0],[2000,2000,0],[2000,3000,0],[1000,3000,0]]}]})";
+    const std::string table = R"({"type":"polygon","polylines":[{"type":"polyline","points":)"
+                              R"([[-400,-400,0],[400,-400,0],[400,400,0],[-400,400,0]]}]})";
+    const std::string wallAndDoor =
+        R"("wallGuides":{"edgeGraph":{"edges":[[0,1]],"vertices":[[1000,1000,0],[3000,1000,0]]},)"
+        R"("guides":{"0":{"source":"unit-plan","geometry":{"type":"simple","width":100}}}},)"
+        R"("transitions":[{"id":"D1","type":"door","location":[2000,5000,0],"direction":[0,1,0],)"
+        R"("definitionId":"door900"}])";
+    const std::string full =
+        wallAndDoor + R"(,"bounds":)" + square +
+        R"(,"spaceTypes":[{"id":"k","color":"#ffcc00","displayName":"Kitchen"}],"subContainers":[)"
+        R"({"type":"container","containedPlanType":"space","id":"C1","spaceTypeId":"k","bounds":)" +
+        square +
+        R"(,"referencePoint":[1500,2500,0]}],"planObjects":[{"id":"F1","type":"plan_object",)"
+        R"("location":[1500,3500,0],"direction":[0,1,0],"planObjectTemplateId":"t"}],)"
+        R"("planObjectTemplates":[{"id":"t","name":"Table","bounds":)" +
+        table + R"(,"shape2d":[{"type":"polyline","points":[[-400,-400,0],[400,-400,0],[400,400,0]]}]}])";
+    auto argument = [](const std::string& members) {
+        return JsonString(R"({"reference":{"x":1500,"y":2000},"planTemplate":{"type":"plan_template",)"
+                          R"("planType":"unit","id":"P",)" +
+                          members + "}}");
+    };
+    auto room = [](std::vector<std::string> elements, std::string rooms) {
+        return [elements, rooms] {
+            TavroTest::ProjectExtras extras;
+            extras.elements = elements;
+            extras.rooms = rooms;
+            OpenWalls(RectangleRoom(), extras);
+        };
+    };
+    auto strays = std::make_shared<std::vector<std::string>>();
+    auto checked = [strays](Flow flow) {
+        flow.teardown = [strays, teardown = flow.teardown, name = flow.name] {
+            GS::Array<API_Guid> zones;
+            ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
+            for (const API_Guid& guid : zones) {
+                API_Element zone;
+                zone.header.guid = guid;
+                if (ACAPI_Element_Get(&zone) == NoError && !zone.zone.manual)
+                    strays->push_back(name);
+            }
+            if (teardown)
+                teardown();
+        };
+        return flow;
+    };
+    const std::string zone =
+        R"({"type":"zone","id":"Z","outline":[[0.1,0.1],[3.9,0.1],[3.9,4.9],[0.1,4.9]]})";
+    const std::string noZone = R"([{"at":[1.5,2],"method":"both","fail":"0x81060069"}])";
+    struct Road {
+        Flow flow;
+        const char* built;
+    };
+    const Road roads[] = {
+        {checked(PageCommandFlow("importPlan", argument(full), room({}, ""))), "Furniture: 1"},
+        {checked(PageCommandFlow("importPlan", argument(wallAndDoor), room({zone}, ""))), "Doors: 1"},
+        {checked(PageCommandFlow("importPlan", argument(wallAndDoor), room({}, noZone))), "Doors: 1"},
+    };
+    for (const Road& road : roads) {
+        SweepReport report = ExpectCleanSweep(road.flow);
+        EXPECT_THAT(report.reply, testing::HasSubstr(road.built)) << report.reply;
+        EXPECT_THAT(report.calls, Contains("ACAPI_CallUndoableCommand"));
+    }
+    EXPECT_THAT(*strays, IsEmpty());
+}
+
+// The building import commands on a building of one story and two units. A successful import's
+// summary counts what the model holds, in every run.
+namespace building_import {
+
+std::string SmallBuildingText(const std::string& name) {
+    return FixtureText("small_building/" + name);
+}
+
+// The page's array of the building texts.
+std::string BuildingTexts() {
+    std::string texts;
+    for (const char* name :
+         {"stories.json", "units.json", "transitions.json", "furniture.json", "furniture_templates.json"})
+        texts += (texts.empty() ? "[" : ",") + JsonString(SmallBuildingText(name));
+    return texts + "]";
+}
+
+std::string ZoneFiles() {
+    auto file = [](const char* name, const std::string& text) {
+        return std::string(R"({"name":")") + name + R"(","content":)" + JsonString(text) + "}";
+    };
+    return "[" + file("spaces.json", SmallBuildingText("spaces.json")) + "," +
+           file("project.json", SmallBuildingText("project.json")) + "," +
+           file("units.json", SmallBuildingText("units_zones.json")) + "]";
+}
+
+void OpenBuildingProject() {
+    OpenBrowserPalette();
+    TavroTest::OpenTextOrThrow(R"({"library":{"parts":[
+        {"name":"Door","kind":"door","parent":"Door Family","parameters":{"A":{"type":"length","value":0.9},"B":{"type":"length","value":2.1}}},
+        {"name":"Door Family","kind":"door","placeable":false,"template":true}]},"elements":[]})");
+}
+
+// The page call, with the summary of a successful import held against the model.
+std::function<FlowAnswer()> CheckedCall(const std::string& method, const std::string& argument) {
+    return [method, argument] {
+        FlowAnswer answer = CallPage(method, argument);
+        auto text = GS::DynamicCast<JS::Value>(answer.reply);
+        const std::string reply = text == nullptr ? "" : text->GetString().ToCStr(0, MaxUSize, CC_UTF8).Get();
+        rapidjson::Document envelope;
+        envelope.Parse(reply.c_str());
+        if (envelope.IsObject() && envelope.HasMember("message") && envelope["message"].IsString()) {
+            const std::string message = envelope["message"].GetString();
+            rapidjson::Document dump;
+            dump.Parse(HostDriver::DumpProject().c_str());
+            if (message.rfind("Building Import Complete", 0) == 0)
+                EXPECT_EQ(SummaryAgainstModel(message, dump), "") << method << ": " << message;
+            else
+                EXPECT_THAT(ElementsByType(dump), IsEmpty()) << method << ": " << message;
+        }
+        return answer;
+    };
+}
+
+TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
+    const std::string building = BuildingTexts();
+    const std::string zones = JsonString(R"({"files":)" + ZoneFiles() + "}");
+    const std::string complete =
+        JsonString(R"({"building":)" + building + R"(,"zones":{"files":)" + ZoneFiles() + "}}");
+    const Flow flows[] = {
+        LoadedAddOnFlow("importBuildingFromVariantData", OpenBuildingProject,
+                        CheckedCall("importBuildingFromVariantData", building)),
+        LoadedAddOnFlow(
+            "importZonesFromSpaces after the building",
+            [building] {
+                OpenBuildingProject();
+                CallPage("importBuildingFromVariantData", building);
+            },
+            CheckedCall("importZonesFromSpaces", zones)),
+        LoadedAddOnFlow("importBuildingComplete", OpenBuildingProject,
+                        CheckedCall("importBuildingComplete", complete)),
+    };
+    for (const Flow& flow : flows) {
+        SweepReport report = ExpectCleanSweep(flow);
+        EXPECT_THAT(report.reply, testing::HasSubstr(R"(\"success\":true)")) << flow.name;
+        EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings")) << flow.name;
+    }
+}
+
+} // namespace building_import
 
 } // namespace

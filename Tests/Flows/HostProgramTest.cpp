@@ -83,6 +83,9 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
         {R"({"steps":[{"do":"menu","menu":32505,"item":1},{"do":"click","window":"native","item":2},
                       {"do":"page","method":"getPluginVersion\u0000x"}]})",
          "step 3 (page): ACAPI has no function getPluginVersion\\u0000x"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFile":"no-such-plan.json"}]})",
+         "step 1 (page): cannot read "},
+        {R"({"steps":[{"do":"svg"}]})", "step 1 (svg): \"file\" must be a text"},
     };
     for (const auto& [scenario, message] : cases) {
         auto run = TavroTest::RunHostProgram(scenario);
@@ -170,3 +173,27 @@ TEST(HostProgram, ProjectErrorsNameTheFileAndTheValueAtFault) {
 }
 
 } // namespace
+
+TEST(HostProgram, PageStepsReadTheirArgumentTextsFromFiles) {
+    TavroTest::TempFolder folder;
+    Write(folder.Path() / "settings.json", R"({"walls":{"thickness":250}})");
+    Write(folder.Path() / "empty.json", "[]");
+    const std::string open =
+        R"({"do":"menu","menu":32505,"item":1},{"do":"click","window":"native","item":3},)";
+    auto run = TavroTest::RunHostProgram(R"({"steps":[)" + open + R"(
+        {"do":"page","method":"setBIMImportSettings","argFile":"settings.json"},
+        {"do":"page","method":"getBIMImportSettings"},
+        {"do":"page","method":"importBuildingFromVariantData","argFiles":["empty.json","empty.json"]},
+        {"do":"page","method":"importBuildingFromVariantData","argFiles":["empty.json","empty.json","empty.json"]}]})",
+                                         {}, folder.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(R"(result getBIMImportSettings: "{\"walls\":{\"thickness\":250}}")"));
+    EXPECT_THAT(run.output, HasSubstr("Invalid parameters: Expected array with 3 or 5 elements"));
+    EXPECT_THAT(run.output, HasSubstr("Error preparing stories: -2130313112")); // three texts "[]"
+
+    auto missing = TavroTest::RunHostProgram(R"({"steps":[)" + open + R"(
+        {"do":"page","method":"getBIMImportSettings","argFile":"none.json"}]})",
+                                             {}, folder.Path().string());
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_THAT(missing.output, HasSubstr("step 3 (page): cannot read "));
+}

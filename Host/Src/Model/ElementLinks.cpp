@@ -3,7 +3,7 @@
 #include "Project.hpp"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
 
 namespace Model {
 
@@ -15,36 +15,42 @@ const std::pair<UInt32, const char*> kOperations[] = {
     {APISolid_Union, "union"},
 };
 
-bool Holds(const std::vector<API_Guid>& list, const API_Guid& guid) {
-    return std::find(list.begin(), list.end(), guid) != list.end();
-}
-
 } // namespace
 
 void ElementLinks::Merge(const std::vector<API_Guid>& elements) {
+    const std::unordered_set<API_Guid> joining(elements.begin(), elements.end());
     std::vector<API_Guid> merged;
+    std::unordered_set<API_Guid> inMerged;
     std::vector<std::vector<API_Guid>> kept;
     for (auto& merge : merges) {
         bool joins =
-            std::any_of(merge.begin(), merge.end(), [&](const API_Guid& g) { return Holds(elements, g); });
+            std::any_of(merge.begin(), merge.end(), [&](const API_Guid& g) { return joining.count(g) > 0; });
         if (!joins) {
             kept.push_back(std::move(merge));
             continue;
         }
         merged.insert(merged.end(), merge.begin(), merge.end());
+        inMerged.insert(merge.begin(), merge.end());
     }
     for (const API_Guid& guid : elements)
-        if (!Holds(merged, guid))
+        if (inMerged.insert(guid).second)
             merged.push_back(guid);
     if (merged.size() >= 2)
         kept.push_back(std::move(merged));
     merges = std::move(kept);
 }
 
-bool ElementLinks::Linked(const API_Guid& target, const API_Guid& operatorElem) const {
-    return std::any_of(solidLinks.begin(), solidLinks.end(), [&](const SolidLink& link) {
-        return link.target == target && link.operatorElem == operatorElem;
-    });
+const SolidLink* ElementLinks::LinkOf(const API_Guid& target, const API_Guid& operatorElem) const {
+    auto byTarget = linkIndex.find(target);
+    if (byTarget == linkIndex.end())
+        return nullptr;
+    auto found = byTarget->second.find(operatorElem);
+    return found == byTarget->second.end() ? nullptr : &solidLinks[found->second];
+}
+
+void ElementLinks::AddSolidLink(const SolidLink& link) {
+    linkIndex[link.target][link.operatorElem] = solidLinks.size();
+    solidLinks.push_back(link);
 }
 
 void ElementLinks::Remove(const std::unordered_set<API_Guid>& guids) {
@@ -53,24 +59,33 @@ void ElementLinks::Remove(const std::unordered_set<API_Guid>& guids) {
         merge.erase(std::remove_if(merge.begin(), merge.end(), removed), merge.end());
     merges.erase(std::remove_if(merges.begin(), merges.end(), [](const auto& m) { return m.size() < 2; }),
                  merges.end());
-    solidLinks.erase(std::remove_if(solidLinks.begin(), solidLinks.end(),
-                                    [&](const SolidLink& link) {
-                                        return removed(link.target) || removed(link.operatorElem);
-                                    }),
-                     solidLinks.end());
+    std::vector<SolidLink> links = std::move(solidLinks);
+    solidLinks.clear();
+    linkIndex.clear();
+    for (const SolidLink& link : links)
+        if (!removed(link.target) && !removed(link.operatorElem))
+            AddSolidLink(link);
 }
 
 std::unordered_set<API_Guid> ElementsWithOtherLinks(const ElementLinks& before, const ElementLinks& after) {
     std::unordered_set<API_Guid> touched;
+    // Merges are disjoint: a merge's first member finds the only merge of the other that can equal it.
     auto mergesOnlyIn = [&touched](const ElementLinks& one, const ElementLinks& other) {
-        for (const auto& merge : one.merges)
-            if (std::find(other.merges.begin(), other.merges.end(), merge) == other.merges.end())
+        std::unordered_map<API_Guid, const std::vector<API_Guid>*> byFirst;
+        for (const auto& merge : other.Merges())
+            byFirst[merge.front()] = &merge;
+        for (const auto& merge : one.Merges()) {
+            auto same = byFirst.find(merge.front());
+            if (same == byFirst.end() || *same->second != merge)
                 touched.insert(merge.begin(), merge.end());
+        }
     };
     auto linksOnlyIn = [&touched](const ElementLinks& one, const ElementLinks& other) {
-        for (const SolidLink& link : one.solidLinks)
-            if (std::find(other.solidLinks.begin(), other.solidLinks.end(), link) == other.solidLinks.end())
+        for (const SolidLink& link : one.SolidLinks()) {
+            const SolidLink* same = other.LinkOf(link.target, link.operatorElem);
+            if (same == nullptr || !(*same == link))
                 touched.insert(link.target);
+        }
     };
     mergesOnlyIn(before, after);
     mergesOnlyIn(after, before);
@@ -107,7 +122,7 @@ GSErrCode CheckSolidLink(const ElementStore& elements, const ElementLinks& links
         *why = "an element cannot operate on itself";
         return APIERR_BADPARS;
     }
-    if (links.Linked(link.target, link.operatorElem)) {
+    if (links.LinkOf(link.target, link.operatorElem) != nullptr) {
         *why = "the target is linked to that operator already";
         return APIERR_LINKEXIST;
     }

@@ -4,6 +4,7 @@
 #include "ElementStore.hpp"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,20 +21,34 @@ struct SolidLink {
 };
 
 // How elements are joined: merges (disjoint sets of two elements at least, in the order they
-// were merged) and solid links (in creation order, one per target and operator).
-struct ElementLinks {
-    std::vector<std::vector<API_Guid>> merges;
-    std::vector<SolidLink> solidLinks;
-
-    bool operator==(const ElementLinks& other) const = default;
+// were merged) and solid links (in creation order, one per target and operator). Every step is
+// linear in the joins, so that large imports stay linear.
+class ElementLinks {
+public:
+    const std::vector<std::vector<API_Guid>>& Merges() const { return merges; }
+    const std::vector<SolidLink>& SolidLinks() const { return solidLinks; }
 
     // Merges the elements: with every merge that holds one of them, into one merge. A merge of
     // a single element changes nothing.
     void Merge(const std::vector<API_Guid>& elements);
-    // Whether the target is linked to the operator already (with any operation).
-    bool Linked(const API_Guid& target, const API_Guid& operatorElem) const;
+    // Adds a merge of elements in no merge yet (a project file's).
+    void AddMerge(const std::vector<API_Guid>& elements) { merges.push_back(elements); }
+    // The link of the target to the operator (with any operation), or null.
+    const SolidLink* LinkOf(const API_Guid& target, const API_Guid& operatorElem) const;
+    // Adds a link of a pair that is not linked yet (see CheckSolidLink).
+    void AddSolidLink(const SolidLink& link);
     // Removed elements leave their merges (a merge of one element left goes) and their links go.
     void Remove(const std::unordered_set<API_Guid>& guids);
+
+    bool operator==(const ElementLinks& other) const {
+        return merges == other.merges && solidLinks == other.solidLinks;
+    }
+
+private:
+    std::vector<std::vector<API_Guid>> merges;
+    std::vector<SolidLink> solidLinks;
+    // The place of each link in solidLinks, by target and operator.
+    std::unordered_map<API_Guid, std::unordered_map<API_Guid, std::size_t>> linkIndex;
 };
 
 // The elements whose joins differ between the two: the members of a merge only one of them has,

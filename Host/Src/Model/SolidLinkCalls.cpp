@@ -17,6 +17,6 @@ GSErrCode ACAPI_Element_SolidLink_Create(const API_Guid& targetGuid, const API_G
     std::string why;
     if (GSErrCode err = Model::CheckSolidLink(project.Elements(), project.undoable.links, link, &why))
         return Model::Journal::Refuse(kCall, err, why);
-    project.undoable.links.solidLinks.push_back(link);
+    project.undoable.links.AddSolidLink(link);
     return NoError;
 }

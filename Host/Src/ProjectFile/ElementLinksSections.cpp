@@ -7,13 +7,14 @@ namespace ProjectFile {
 namespace {
 
 void ReadMerges(const Node& value, ReadContext& context) {
-    context.project.undoable.links.merges = DisjointElementLists(
-        value, context.project, 2, "a merge has two elements at least", "is merged already");
+    for (const auto& merge : DisjointElementLists(value, context.project, 2,
+                                                  "a merge has two elements at least", "is merged already"))
+        context.project.undoable.links.AddMerge(merge);
 }
 
 void WriteMerges(Writer& writer, const Model::Project& project) {
-    if (!project.undoable.links.merges.empty())
-        WriteElementLists(writer, "merges", project.undoable.links.merges, project);
+    if (!project.undoable.links.Merges().empty())
+        WriteElementLists(writer, "merges", project.undoable.links.Merges(), project);
 }
 
 void ReadSolidLinks(const Node& value, ReadContext& context) {
@@ -36,16 +37,16 @@ void ReadSolidLinks(const Node& value, ReadContext& context) {
         std::string why;
         if (Model::CheckSolidLink(project.Elements(), project.undoable.links, link, &why) != NoError)
             item.Fail("the host refuses the link: " + why);
-        project.undoable.links.solidLinks.push_back(link);
+        project.undoable.links.AddSolidLink(link);
     }
 }
 
 void WriteSolidLinks(Writer& writer, const Model::Project& project) {
-    if (project.undoable.links.solidLinks.empty())
+    if (project.undoable.links.SolidLinks().empty())
         return;
     Key(writer, "solidLinks");
     writer.StartArray();
-    for (const Model::SolidLink& link : project.undoable.links.solidLinks) {
+    for (const Model::SolidLink& link : project.undoable.links.SolidLinks()) {
         writer.StartObject();
         Key(writer, "target");
         Text(writer, project.NameOf(link.target));

@@ -1,14 +1,20 @@
 #include "AddOnFolder.hpp"
 #include "BuilderTest.hpp"
+#include "BuildingTest.hpp"
 #include "FaultSweep.hpp"
 #include "FurnitureTest.hpp"
 #include "LibraryDriver.hpp"
+#include "ParsedJson.hpp"
+#include "ProjectDriver.hpp"
 #include "TempFolder.hpp"
 
+#include "Builders/BuildingOrchestrator.hpp"
 #include "Builders/DoorBuilder.hpp"
 #include "Builders/FurnitureBuilder.hpp"
 #include "Builders/SlabBuilder.hpp"
 #include "Builders/WallBuilder.hpp"
+
+#include <map>
 
 namespace {
 
@@ -176,6 +182,200 @@ TEST_F(FurnitureFaultSweep, EveryHostFaultOfPlacingFurnitureIsCleanlyRefused) {
             << flow.name;
         EXPECT_THAT(report.calls, Contains("ACAPI_Element_Create")) << flow.name;
     }
+}
+
+// The elements of each type the open project holds, from its dump (no host call).
+std::map<std::string, int> ModelElementCounts() {
+    rapidjson::Document dump;
+    std::string error;
+    EXPECT_TRUE(HostDriver::ParseJson(HostDriver::DumpProject(), dump, &error)) << error;
+    std::map<std::string, int> counts;
+    if (dump.HasMember("elements"))
+        for (const auto& element : dump["elements"].GetArray())
+            ++counts[element["type"].GetString()];
+    return counts;
+}
+
+// The number after "  - KIND: " in the summary's created list.
+int Created(const std::string& summary, const std::string& kind) {
+    const std::size_t list = summary.find("Created:\n");
+    const std::size_t at = summary.find("  - " + kind + ": ", list);
+    return list == std::string::npos || at == std::string::npos
+               ? 0
+               : std::stoi(summary.substr(at + kind.size() + 6));
+}
+
+// A small building: two stories with outlines, facade and story walls, two doors, furniture.
+TEST_F(FurnitureFaultSweep, EveryHostFaultOfABuildingImportKeepsItsSummaryTrue) {
+    TavroBuildingData building;
+    building.stories.Push(Story("S0", 0, 0.0));
+    building.stories.Push(Story("S1", 1, 3000.0));
+    building.stories[0].centerPolygon = kSquare;
+    AddStoryWall(building.stories[1], {0, 2000, 0}, {4000, 2000, 0}, 150.0);
+    building.transitions.Push(Door("D0", "S0", 1000, 0));
+    building.transitions.Push(Door("D1", "S1", 1000, 2000));
+    building.furnitureTemplates.Push(Template("t1", "Desk"));
+    FurnitureObject& desk = building.furnitureObjects.PushNew();
+    desk.id = "F1";
+    desk.planObjectTemplateId = "t1";
+    desk.storyId = "S1";
+    desk.location = TavroPoint3D{1000, 1000, 0};
+    const StoryPreparation prepared = Prepared({{"S0", 0.0, 0}, {"S1", 3000.0, 1}});
+    const std::string ownLocation = AddOnFile(addOnFolder.Path());
+    std::vector<std::string> mismatches;
+
+    TavroTest::Flow flow;
+    flow.name = "a building import";
+    flow.setup = [&] {
+        HostDriver::ResetModel();
+        OpenStories(1);
+        ResetCaches();
+        HostDriver::SetOwnLocation(ownLocation);
+    };
+    flow.action = [&] {
+        GS::UniString message;
+        const GSErrCode err = BuildingOrchestrator::CreateBuildingFromVariantData(
+            building, message, &prepared, nullptr, nullptr);
+        const std::string summary = message.ToCStr(0, MaxUSize, CC_UTF8).Get();
+        std::map<std::string, int> model = ModelElementCounts();
+        const int zones = model["zone"];
+        const std::pair<const char*, int> expected[] = {{"Slabs", model["slab"]},
+                                                        {"GFA Zones", zones},
+                                                        {"Walls", model["wall"]},
+                                                        {"Doors", model["door"]},
+                                                        {"Furniture", model["object"]}};
+        for (const auto& [kind, held] : expected)
+            if (Created(summary, kind) != held)
+                mismatches.push_back(std::string(kind) + ": summary " +
+                                     std::to_string(Created(summary, kind)) + ", model " +
+                                     std::to_string(held));
+        return TavroTest::FlowAnswer::Code(err);
+    };
+    flow.teardown = [] { ResetCaches(); };
+    const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_THAT(mismatches, IsEmpty());
+    for (const char* call : {"ACAPI_CallUndoableCommand", "ACAPI_Element_Merge_Elements",
+                             "ACAPI_Element_SolidLink_Create", "ACAPI_Element_Create"})
+        EXPECT_THAT(report.calls, Contains(call));
+}
+
+} // namespace
+
+namespace {
+
+// The project's story levels (m), from the dump, which makes no host call.
+std::vector<double> StoryLevels() {
+    const rapidjson::Document dump = TavroTest::ParsedJson(HostDriver::DumpProject());
+    std::vector<double> levels;
+    for (const auto& story : dump["stories"]["list"].GetArray())
+        levels.push_back(story["level"].GetDouble());
+    return levels;
+}
+
+void OpenTwoStories() {
+    std::string error;
+    ASSERT_TRUE(HostDriver::OpenProjectText(R"({"stories":{"list":[{"level":0},{"level":3}]}})", "", &error))
+        << error;
+}
+
+TEST_F(BuilderFaultSweep, EveryHostFaultOfPreparingStoriesLeavesTheStoriesAccountedFor) {
+    TavroBuildingData building;
+    for (const double elevation : {500.0, 3700.0, 7000.0, 10000.0}) {
+        TavroStory& story = building.stories.PushNew();
+        story.id = "S";
+        story.heightOffset = elevation;
+    }
+    BuildingOrchestrator::StoryPreparationResult result;
+    GSErrCode code = NoError;
+    std::vector<std::string> unaccounted;
+    TavroTest::Flow flow;
+    flow.name = "story preparation: two moves, two inserts";
+    flow.setup = [&] {
+        HostDriver::ResetModel();
+        OpenTwoStories();
+        result = {};
+    };
+    flow.action = [&] {
+        code = BuildingOrchestrator::PrepareBuildingStories(building, result);
+        return TavroTest::FlowAnswer::Code(code);
+    };
+    flow.teardown = [&] {
+        // Created stories are always counted; a success either placed every story or counted
+        // the moves that failed.
+        const std::vector<double> levels = StoryLevels();
+        const std::string run = "code " + std::to_string(code) + ": ";
+        if (levels.size() != 2u + static_cast<std::size_t>(result.storiesCreated))
+            unaccounted.push_back(run + std::to_string(levels.size()) + " stories, " +
+                                  std::to_string(result.storiesCreated) + " created");
+        if (code == NoError && result.storyMovesFailed == 0 &&
+            levels != std::vector<double>{0, 3.2, 6.5, 9.5})
+            unaccounted.push_back(run + "a story is off and no move failed");
+        if (code != NoError && !result.storyFloors.IsEmpty())
+            unaccounted.push_back(run + "stories mapped by a failed preparation");
+    };
+    const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_THAT(unaccounted, IsEmpty());
+    EXPECT_EQ(
+        std::count(report.calls.begin(), report.calls.end(), "ACAPI_ProjectSetting_ChangeStorySettings"), 5)
+        << "one move, two inserts, two moves";
+}
+
+TEST_F(BuilderFaultSweep, EveryHostFaultOfImportingZonesIsCleanlyRefused) {
+    TavroSpaceData spaces;
+    SpaceType& bed = spaces.spaceTypes.PushNew();
+    bed.id = "bed";
+    bed.className = "living room";
+    bed.displayName = "Bedroom";
+    for (const char* id : {"bed", "UNIT:U1:S2", "bed"}) {
+        TavroSpace& space = spaces.spaces.PushNew();
+        space.spaceTypeId = id;
+        space.labelPosition = TavroPoint3D{2000, 2000, 3000};
+        space.polygon = kSquare;
+    }
+    TavroBuildingData building;
+    building.stories.PushNew().id = "S1";
+    TavroStory& upper = building.stories.PushNew();
+    upper.id = "S2";
+    upper.heightOffset = 3000;
+    GS::UniString message;
+    GSErrCode code = NoError;
+    std::vector<std::string> unaccounted;
+    TavroTest::Flow flow;
+    flow.name = "zones of spaces and a unit";
+    flow.setup = [&] {
+        HostDriver::ResetModel();
+        OpenTwoStories();
+        ResetCaches();
+        message.Clear();
+    };
+    flow.action = [&] {
+        code = ACAPI_CallUndoableCommand("Import Tavro Zones", [&] {
+            return BuildingOrchestrator::CreateZonesFromSpaceData(spaces, message, &building, nullptr);
+        });
+        return TavroTest::FlowAnswer::Code(code);
+    };
+    flow.teardown = [&] {
+        // The summary counts the zones the model holds; a refused import leaves none and no summary.
+        GS::Array<API_Guid> zones;
+        ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
+        const UInt32 held = zones.GetSize();
+        const GS::UniString expected =
+            held == 3 ? GS::UniString("Successfully created all 3 zones")
+                      : GS::UniString::Printf("Created: %u zones | Skipped: 0 | Failed: %u (Total: 3 spaces)",
+                                              held, 3 - held);
+        if (code == NoError ? message != expected : (held != 0 || !message.IsEmpty()))
+            unaccounted.push_back("code " + std::to_string(code) + ": " + std::to_string(held) +
+                                  " zones, \"" + message.ToCStr(0, MaxUSize, CC_UTF8).Get() + "\"");
+        ResetCaches();
+    };
+    const TavroTest::SweepReport report = TavroTest::RunFaultSweep(flow);
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_THAT(unaccounted, IsEmpty());
+    EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings"));
+    EXPECT_EQ(std::count(report.calls.begin(), report.calls.end(), "ACAPI_Element_Create"), 5)
+        << "three zones, two labels";
 }
 
 } // namespace

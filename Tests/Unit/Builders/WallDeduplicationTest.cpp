@@ -145,6 +145,9 @@ TEST_F(WallDeduplicationTest, SegmentsThatCannotBeKeyedAreLeftOutAndCounted) {
     EXPECT_TRUE(
         Logged("[WARNING] BuildingOrchestrator: Wall segment 1 left out: its coordinates are not finite "
                "or out of range"));
+    EXPECT_THAT(LinesWith("[INFO] BuildingOrchestrator: Deduplication complete: 9 "),
+                ElementsAre(EndsWith(" 2 unique walls (11.1% reduction)")))
+        << "segments left out are no reduction";
 }
 
 TEST_F(WallDeduplicationTest, NothingCollectedIsNoReduction) {

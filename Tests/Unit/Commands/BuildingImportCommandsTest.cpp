@@ -321,17 +321,28 @@ const std::string kTwoStoryProject =
     R"({"stories":{"list":[{"level":0,"name":"Ground"},{"level":3,"name":"First","height":3}],"active":0,)"
     R"("skipNullFloor":false},"elements":[]})";
 
-// The floor of every zone, in creation order.
-std::vector<short> ZoneFloors() {
-    GS::Array<API_Guid> zones;
-    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
-    std::vector<short> floors;
-    for (const API_Guid& guid : zones) {
-        API_Element zone = {};
+// Every zone of the model, in creation order.
+std::vector<API_Element> Zones() {
+    GS::Array<API_Guid> guids;
+    ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &guids);
+    std::vector<API_Element> zones;
+    for (const API_Guid& guid : guids) {
+        API_Element& zone = zones.emplace_back();
         zone.header.guid = guid;
         ACAPI_Element_Get(&zone);
-        floors.push_back(zone.header.floorInd);
     }
+    return zones;
+}
+
+std::string ZoneName(const API_Element& zone) {
+    return Utf8(GS::UniString(zone.zone.roomName));
+}
+
+// The floor of every zone, in creation order.
+std::vector<short> ZoneFloors() {
+    std::vector<short> floors;
+    for (const API_Element& zone : Zones())
+        floors.push_back(zone.header.floorInd);
     return floors;
 }
 
@@ -396,6 +407,169 @@ TEST_F(BuildingImportCommandsTest, ZonesWithoutAKeptBuildingTakeTheirStoriesFrom
         ASSERT_FALSE(HostDriver::UndoSteps().empty());
         EXPECT_EQ(HostDriver::UndoSteps().back().name, "Import Tavro Zones") << c.name;
     }
+}
+
+// A building of two square stories at 0 and 3000 mm, and the zone files of one unit on the upper
+// story; a stories.json that puts that story at 0 mm instead.
+const std::string kTwoStories =
+    R"([{"id":"B1-0","buildingId":"B1","level":0,"height":3000,"heightOffset":0,"polygon":{"type":"polygon",)"
+    R"("polylines":[{"type":"polyline","points":[[0,0,0],[4000,0,0],[4000,4000,0],[0,4000,0]]}]}},)"
+    R"({"id":"B1-1","buildingId":"B1","level":1,"height":3000,"heightOffset":3000,"polygon":{"type":"polygon",)"
+    R"("polylines":[{"type":"polyline","points":[[0,0,0],[4000,0,0],[4000,4000,0],[0,4000,0]]}]}}])";
+const std::string kUpperUnit =
+    R"({"value":[{"id":"U1","storyId":"B1-1","polygon":{"type":"polygon","polylines":[{"type":"polyline",)"
+    R"("points":[[500,500,0],[3500,500,0],[3500,3500,0],[500,3500,0]]}]}}]})";
+const std::string kUpperStoryAtZero = R"([{"id":"B1-1","level":1,"heightOffset":0}])";
+const std::vector<std::string> kTwoStoryBuilding = {kTwoStories, kNoUnits, kNoTransitions};
+
+// The floors of the zones that are not a story's gross floor area, in creation order.
+std::vector<short> UnitZoneFloors() {
+    std::vector<short> floors;
+    for (const API_Element& zone : Zones())
+        if (ZoneName(zone).rfind("GFA", 0) != 0)
+            floors.push_back(zone.header.floorInd);
+    return floors;
+}
+
+// A new project, as the host opens one: its event empties the add-on's caches.
+void NewProject() {
+    HostDriver::NewProject();
+    HostDriver::FireProjectEvent(APINotify_New);
+}
+
+std::vector<std::string> UndoStepNames() {
+    std::vector<std::string> names;
+    for (const HostDriver::UndoStep& step : HostDriver::UndoSteps())
+        names.push_back(step.name);
+    return names;
+}
+
+// The message of a success reply; the whole reply otherwise.
+std::string SuccessMessage(const std::string& reply) {
+    rapidjson::Document doc;
+    doc.Parse(reply.c_str());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("success") || !doc["success"].GetBool())
+        return "(not a success) " + reply;
+    return doc["message"].GetString();
+}
+
+TEST_F(BuildingImportCommandsTest, TheKeptBuildingGivesTheZonesTheirStoriesAndLeadsTheMessage) {
+    EXPECT_EQ(SuccessMessage(RunCommand(PlanImportCommands::ImportBuildingFromVariantData,
+                                        PageStrings(kTwoStoryBuilding))),
+              "Building data prepared. Stories created. Elements will be created with zone import.");
+    const std::string reply = RunCommand(
+        PlanImportCommands::ImportZonesFromSpaces,
+        PageText(ZonesArgument({{"units.json", kUpperUnit}, {"stories.json", kUpperStoryAtZero}})));
+    const std::string message = SuccessMessage(reply);
+    EXPECT_EQ(message.rfind("Building Import Complete\n", 0), 0u) << message;
+    EXPECT_THAT(message, ::testing::EndsWith("\nSuccessfully created all 1 zones")) << message;
+    EXPECT_THAT(UnitZoneFloors(), ::testing::ElementsAre(1)); // the kept building's story, not stories.json's
+    EXPECT_THAT(UndoStepNames(),
+                ::testing::ElementsAre("Import Tavro Slabs", "Import Tavro Walls",
+                                       "Import Tavro Doors & Furniture", "Import Tavro Zones"));
+    EXPECT_EQ(TakeKeptStories(), "(none)");
+}
+
+TEST_F(BuildingImportCommandsTest, CompleteZonesTakeStoriesJsonElseTheBuildingsStories) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        short floor;
+    };
+    const Case cases[] = {
+        {"stories.json given", {{"units.json", kUpperUnit}, {"stories.json", kUpperStoryAtZero}}, 0},
+        {"no stories.json", {{"units.json", kUpperUnit}}, 1},
+    };
+    for (const Case& c : cases) {
+        NewProject();
+        KeepBuilding("KEPT");
+        const std::string message =
+            SuccessMessage(RunCommand(PlanImportCommands::ImportBuildingComplete,
+                                      PageText(CompleteArgument(kTwoStoryBuilding, &c.files))));
+        EXPECT_EQ(message.rfind("Building Import Complete\n", 0), 0u) << c.name << ": " << message;
+        EXPECT_THAT(message, ::testing::EndsWith("\nSuccessfully created all 1 zones")) << c.name;
+        EXPECT_THAT(UnitZoneFloors(), ::testing::ElementsAre(c.floor)) << c.name;
+        EXPECT_EQ(TakeKeptStories(), "KEPT") << c.name;
+    }
+    // Without zones the message is the building's alone, and no zone command runs.
+    NewProject();
+    const std::size_t steps = HostDriver::UndoSteps().size();
+    const std::string message = SuccessMessage(RunCommand(PlanImportCommands::ImportBuildingComplete,
+                                                          PageText(CompleteArgument(kTwoStoryBuilding))));
+    EXPECT_EQ(message.rfind("Building Import Complete\n", 0), 0u) << message;
+    EXPECT_THAT(message, ::testing::EndsWith("Doors: 0")) << message;
+    EXPECT_EQ(HostDriver::UndoSteps().size(), steps + 3);
+}
+
+TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
+    const std::string general = std::to_string(static_cast<int>(APIERR_GENERAL));
+    const std::vector<std::pair<std::string, std::string>> files = {{"units.json", kUpperUnit}};
+    struct Case {
+        const char* name;
+        std::vector<Fault> faults;
+        JSCommandHandler handler;
+        std::string argument;
+        std::string error;
+        std::vector<std::string> steps; // the undo steps that kept elements
+    };
+    // The building has slabs and floor-area zones only; the zones stay when no slab could be made.
+    const std::vector<std::string> building = {"Import Tavro Slabs"};
+    const Case cases[] = {
+        {"complete, zones refused",
+         {{"ACAPI_CallUndoableCommand", "Import Tavro Zones"}},
+         PlanImportCommands::ImportBuildingComplete,
+         CompleteArgument(kTwoStoryBuilding, &files),
+         "Building created successfully but zone import failed: " + general,
+         building},
+        {"complete, nothing built",
+         {{"ACAPI_Element_Create", nullptr, 1}, {"ACAPI_Element_Create", nullptr, 2}},
+         PlanImportCommands::ImportBuildingComplete,
+         CompleteArgument(kTwoStoryBuilding),
+         "Error creating building elements: " + kNothingCode,
+         building},
+        {"complete, stories refused",
+         {{"ACAPI_ProjectSetting_GetStorySettings", nullptr, 1}},
+         PlanImportCommands::ImportBuildingComplete,
+         CompleteArgument(kTwoStoryBuilding),
+         "Error preparing stories: " + general,
+         {}},
+        {"variant data, stories refused",
+         {{"ACAPI_ProjectSetting_GetStorySettings", nullptr, 1}},
+         PlanImportCommands::ImportBuildingFromVariantData,
+         "",
+         "Error preparing stories: " + general,
+         {}},
+    };
+    for (const Case& c : cases) {
+        NewProject();
+        const std::size_t stepsBefore = HostDriver::UndoSteps().size();
+        Inject(c.faults);
+        const GS::Ref<JS::Base> argument =
+            c.argument.empty() ? PageStrings(kTwoStoryBuilding) : PageText(c.argument);
+        EXPECT_EQ(RunCommand(c.handler, argument), ErrorReply(c.error)) << c.name;
+        EXPECT_TRUE(Logged(ErrorLine(c.error))) << c.name;
+        std::vector<std::string> kept;
+        const std::vector<HostDriver::UndoStep> steps = HostDriver::UndoSteps();
+        for (std::size_t i = stepsBefore; i < steps.size(); ++i)
+            if (!steps[i].rolledBack && !steps[i].created.empty())
+                kept.push_back(steps[i].name);
+        EXPECT_EQ(kept, c.steps) << c.name;
+    }
+}
+
+TEST_F(BuildingImportCommandsTest, PageTextsBeyondOneCodePageArriveWhole) {
+    // A unit id outside the host's 8-bit code page, with a ':' of its own.
+    const std::string id = "Küche:2 厨房 ✓";
+    const std::string units =
+        R"({"value":[{"id":)" + Quoted(id) +
+        R"(,"storyId":"S0","polygon":{"type":"polygon","polylines":[{"type":"polyline",)"
+        R"("points":[[0,0,0],[4000,0,0],[4000,4000,0],[0,4000,0]]}]}}]})";
+    EXPECT_EQ(SuccessMessage(RunCommand(PlanImportCommands::ImportZonesFromSpaces,
+                                        PageText(ZonesArgument({{"units.json", units}})))),
+              "Successfully created all 1 zones");
+    const std::vector<API_Element> zones = Zones();
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(ZoneName(zones[0]), id);
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+#include "BuildingSummary.hpp"
+#include "FileText.hpp"
+#include "Fixtures.hpp"
+#include "HostProgram.hpp"
+#include "ParsedJson.hpp"
+#include "TempFolder.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using TavroTest::CreatedCount;
+using TavroTest::ElementsByType;
+using TavroTest::FileText;
+using TavroTest::ParsedJson;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::filesystem::path kExamples = std::filesystem::path(TAVRO_FIXTURES_DIR) / ".." / ".." / "examples";
+
+// An example scenario as it runs from its folder, with its dumps and pictures written to `dumps`.
+std::string ExampleScenario(const std::string& name, const std::filesystem::path& dumps) {
+    rapidjson::Document doc = ParsedJson(FileText(kExamples / name));
+    auto& allocator = doc.GetAllocator();
+    auto inExamples = [&](rapidjson::Value& file) {
+        file.SetString((kExamples / file.GetString()).string().c_str(), allocator);
+    };
+    inExamples(doc["project"]);
+    for (auto& step : doc["steps"].GetArray()) {
+        if (step.HasMember("argFile"))
+            inExamples(step["argFile"]);
+        if (step.HasMember("argFiles"))
+            for (auto& file : step["argFiles"].GetArray())
+                inExamples(file);
+        const std::string kind = step["do"].GetString();
+        if (kind == "dump" || kind == "svg")
+            step["file"].SetString(
+                (dumps / std::filesystem::path(step["file"].GetString()).filename()).string().c_str(),
+                allocator);
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return buffer.GetString();
+}
+
+// The page's answer to a method, as the host program printed it: the reply envelope.
+std::vector<std::string> Replies(const std::string& output, const std::string& method) {
+    std::vector<std::string> replies;
+    std::istringstream lines(output);
+    const std::string head = "result " + method + ": ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0)
+            replies.push_back(ParsedJson(line.substr(head.size())).GetString());
+    return replies;
+}
+
+// The reply's message; empty for an error reply.
+std::string SuccessMessage(const std::string& reply) {
+    rapidjson::Document doc = ParsedJson(reply);
+    return doc.IsObject() && doc["success"].GetBool() ? doc["message"].GetString() : "";
+}
+
+std::vector<std::string> UndoStepNames(const rapidjson::Document& dump) {
+    std::vector<std::string> names;
+    for (const auto& step : dump["undoSteps"].GetArray())
+        names.push_back(step["name"].GetString());
+    return names;
+}
+
+// The summary's counts are what the model holds, and nothing failed.
+void ExpectSummaryMatchesModel(const std::string& message, const rapidjson::Document& dump) {
+    EXPECT_EQ(TavroTest::SummaryAgainstModel(message, dump), "") << message;
+    EXPECT_GT(TavroTest::CreatedZones(message), 0) << message;
+    EXPECT_THAT(message, HasSubstr("Failed:\n  - Slabs: 0\n  - GFA Zones: 0\n  - Walls: 0\n  - Doors: 0"));
+}
+
+const std::vector<std::string> kPhases = {"Import Tavro Slabs", "Import Tavro Walls",
+                                          "Import Tavro Doors & Furniture", "Import Tavro Zones"};
+
+// Both ways of importing the fixture building make the same building on two stories, and each
+// undo takes one phase away.
+TEST(BuildingExamples, TwoCallsThenUndoPhaseByPhase) {
+    TavroTest::TempFolder folder;
+    auto run = TavroTest::RunHostProgram(ExampleScenario("building-two-calls.json", folder.Path()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("violation")));
+    EXPECT_THAT(
+        Replies(run.output, "importBuildingFromVariantData"),
+        ElementsAre(
+            R"({"success":true,"message":"Building data prepared. Stories created. Elements will be created with zone import."})"));
+    const std::vector<std::string> zones = Replies(run.output, "importZonesFromSpaces");
+    ASSERT_EQ(zones.size(), 1u);
+    const std::string message = SuccessMessage(zones[0]);
+    EXPECT_EQ(message.rfind("Building Import Complete\n", 0), 0u) << zones[0];
+
+    const rapidjson::Document full = ParsedJson(FileText(folder.Path() / "building-two-calls.dump.json"));
+    EXPECT_EQ(UndoStepNames(full), kPhases);
+    EXPECT_EQ(full["stories"]["list"].Size(), 2u);
+    const std::string picture = FileText(folder.Path() / "building-two-calls.built.svg");
+    EXPECT_THAT(picture, HasSubstr(R"(<g id="story-0")"));
+    EXPECT_THAT(picture, HasSubstr(R"(<g id="story-1")"));
+    ExpectSummaryMatchesModel(message, full);
+
+    // What each undo leaves, by element type.
+    using Counts = std::map<std::string, int>;
+    Counts left = ElementsByType(full);
+    const int gfaZones = CreatedCount(message, "GFA Zones");
+    const std::pair<const char*, Counts> undone[] = {
+        {"building-two-calls.no-zones.dump.json",
+         {{"slab", left["slab"]},
+          {"zone", gfaZones},
+          {"wall", left["wall"]},
+          {"door", left["door"]},
+          {"object", left["object"]}}},
+        {"building-two-calls.no-doors.dump.json",
+         {{"slab", left["slab"]}, {"zone", gfaZones}, {"wall", left["wall"]}}},
+        {"building-two-calls.no-walls.dump.json", {{"slab", left["slab"]}, {"zone", gfaZones}}},
+        {"building-two-calls.no-slabs.dump.json", {}},
+    };
+    for (const auto& [file, counts] : undone) {
+        const rapidjson::Document dump = ParsedJson(FileText(folder.Path() / file));
+        EXPECT_EQ(ElementsByType(dump), counts) << file;
+        EXPECT_EQ(dump["stories"]["list"].Size(), 2u) << file; // stories are not undone
+    }
+}
+
+TEST(BuildingExamples, OneCallMakesTheSameBuilding) {
+    TavroTest::TempFolder folder;
+    auto run = TavroTest::RunHostProgram(ExampleScenario("building-one-call.json", folder.Path()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("violation")));
+    const std::vector<std::string> replies = Replies(run.output, "importBuildingComplete");
+    ASSERT_EQ(replies.size(), 1u);
+    const std::string message = SuccessMessage(replies[0]);
+    const rapidjson::Document dump = ParsedJson(FileText(folder.Path() / "building-one-call.dump.json"));
+    EXPECT_EQ(UndoStepNames(dump), kPhases);
+    ExpectSummaryMatchesModel(message, dump);
+
+    TavroTest::TempFolder twoCalls;
+    auto two = TavroTest::RunHostProgram(ExampleScenario("building-two-calls.json", twoCalls.Path()));
+    const std::vector<std::string> zones = Replies(two.output, "importZonesFromSpaces");
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(SuccessMessage(zones[0]), message);
+    EXPECT_EQ(ElementsByType(ParsedJson(FileText(twoCalls.Path() / "building-two-calls.dump.json"))),
+              ElementsByType(dump));
+}
+
+} // namespace
