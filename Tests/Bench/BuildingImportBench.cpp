@@ -1,11 +1,12 @@
 // The one-call building import of generated buildings through the page command, at 10, 100 and
-// 1,000 units in two shapes: a few stories of many units (walls, de-duplication and door search
-// per floor) and many stories of two units (story and floor lookups). Beside it, the add-on's
-// steps that make no host call (reading, wall segment collection, de-duplication, floor lookups,
-// the door candidates from the wall grid) are timed alone on the same buildings; the rest of the import is
-// the host's share (host calls, with the add-on's work between them that cannot be told apart from them). The
-// closing table gives both shares, the host calls per unit and the ratio of each size to the one ten times
-// smaller.
+// 1,000 units in two shapes: a few stories of many units (walls, de-duplication and the door
+// search per floor) and many stories of two units (story and floor lookups). Beside it, the
+// add-on's steps that make no host call (reading, wall segment collection, de-duplication, floor
+// lookups, door candidates from the wall grid) are timed alone on the same buildings; the rest
+// of the import is counted as the host's share (the host calls, and the add-on's work between
+// them that cannot be timed apart). The closing table gives both shares, the host calls per unit
+// and the ratio of each size to the one ten times smaller. perf_host_share.py splits the same
+// import by call stacks instead.
 
 #include "Builders/BuildingOrchestrator.hpp"
 #include "Builders/DoorWallGrid.hpp"
@@ -212,7 +213,8 @@ StepRun RunAddOnSteps(const LargeBuildingTexts& t) {
 // The last figures of each benchmark, for the closing table.
 struct Figures {
     int units = 0;
-    double total = 0.0;
+    double total = 0.0;   // mean of the runs
+    double fastest = 0.0; // the fastest run, less disturbed by other work on the machine
     double addOn = 0.0;
     double hostCallsPerUnit = 0.0;
     bool succeeded = false;
@@ -222,7 +224,7 @@ std::map<std::tuple<std::string, int>, Figures>& AllFigures() {
     return figures;
 }
 
-void Record(benchmark::State& state, const char* shape, int units, const ImportRun& import,
+void Record(benchmark::State& state, const char* shape, int units, const ImportRun& import, double fastest,
             const StepRun& steps) {
     const double addOn = steps.Total();
     state.counters["units"] = units;
@@ -240,8 +242,10 @@ void Record(benchmark::State& state, const char* shape, int units, const ImportR
     state.counters["succeeded"] = import.succeeded ? 1 : 0;
     if (!import.succeeded)
         state.SetLabel("import failed: " + import.reply.substr(0, 200));
-    AllFigures()[{shape, units}] = {units, import.seconds, addOn,
-                                    static_cast<double>(import.hostCalls) / units, import.succeeded};
+    state.counters["fastestMs"] = fastest * 1e3;
+    AllFigures()[{shape, units}] = {
+        units,           import.seconds, fastest, addOn, static_cast<double>(import.hostCalls) / units,
+        import.succeeded};
 }
 
 void Measure(benchmark::State& state, const char* shape) {
@@ -250,9 +254,12 @@ void Measure(benchmark::State& state, const char* shape) {
     const Building& building = BuildingOf(stories, unitsPerStory);
     ImportRun import;
     double importSeconds = 0.0;
+    double fastest = 0.0;
     for (auto _ : state) {
         import = RunImport(building.argument);
         importSeconds += import.seconds;
+        if (fastest == 0.0 || import.seconds < fastest)
+            fastest = import.seconds;
         state.SetIterationTime(import.seconds);
     }
     import.seconds = importSeconds / static_cast<double>(state.iterations());
@@ -275,7 +282,7 @@ void Measure(benchmark::State& state, const char* shape) {
     steps.deduplication /= n;
     steps.lookups /= n;
     steps.doorCandidates /= n;
-    Record(state, shape, stories * unitsPerStory, import, steps);
+    Record(state, shape, stories * unitsPerStory, import, fastest, steps);
 }
 
 // Five stories of 2, 20 and 200 units.
@@ -286,7 +293,7 @@ BENCHMARK(ImportWideBuilding)
     ->Args({5, 2})
     ->Args({5, 20})
     ->Args({5, 200})
-    ->Iterations(5)
+    ->MinTime(1.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -298,24 +305,27 @@ BENCHMARK(ImportTallBuilding)
     ->Args({5, 2})
     ->Args({50, 2})
     ->Args({500, 2})
-    ->Iterations(5)
+    ->MinTime(1.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void PrintTable() {
-    std::printf("\n%-6s %6s %11s %11s %11s %7s %12s %9s\n", "shape", "units", "total ms", "add-on ms",
-                "host ms", "add-on", "calls/unit", "x10 ratio");
+    std::printf("\n%-6s %6s %10s %10s %10s %10s %7s %11s %10s %10s\n", "shape", "units", "total ms",
+                "fastest ms", "add-on ms", "host ms", "add-on", "calls/unit", "x10 total", "x10 fastest");
     const Figures* previous = nullptr;
     std::string previousShape;
     for (const auto& [key, f] : AllFigures()) {
         const std::string& shape = std::get<0>(key);
         char ratio[32] = "";
+        char fastestRatio[32] = "";
         if (previous != nullptr && previousShape == shape && previous->units * 10 == f.units &&
-            previous->total > 0)
+            previous->total > 0 && previous->fastest > 0) {
             std::snprintf(ratio, sizeof ratio, "%.2f", f.total / previous->total);
-        std::printf("%-6s %6d %11.2f %11.2f %11.2f %6.1f%% %12.1f %9s%s\n", shape.c_str(), f.units,
-                    f.total * 1e3, f.addOn * 1e3, (f.total - f.addOn) * 1e3,
-                    f.total > 0 ? 100.0 * f.addOn / f.total : 0.0, f.hostCallsPerUnit, ratio,
+            std::snprintf(fastestRatio, sizeof fastestRatio, "%.2f", f.fastest / previous->fastest);
+        }
+        std::printf("%-6s %6d %10.2f %10.2f %10.2f %10.2f %6.1f%% %11.1f %10s %10s%s\n", shape.c_str(),
+                    f.units, f.total * 1e3, f.fastest * 1e3, f.addOn * 1e3, (f.total - f.addOn) * 1e3,
+                    f.total > 0 ? 100.0 * f.addOn / f.total : 0.0, f.hostCallsPerUnit, ratio, fastestRatio,
                     f.succeeded ? "" : "  (import failed)");
         previous = &f;
         previousShape = shape;
