@@ -81,14 +81,11 @@ struct PlanImport {
     GS::UniString message;
 };
 
-// Deletes the temporary zone, once more after a failure: a zone left behind would stay in the
-// user's model as part of the import. 0 when it is gone.
+// Deletes the temporary zone; 0 when it is gone.
 GSErrCode DeleteTemporaryZone(const API_Guid& zoneGuid) {
-    GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZone(zoneGuid);
-    if (err != NoError) {
-        Logger::Warning(kTag, GS::UniString::Printf("Failed to delete temporary zone (error: %d)", err));
-        err = TemporaryZoneCreator::DeleteTemporaryZone(zoneGuid);
-    }
+    const GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZoneRetrying(zoneGuid, [](GSErrCode first) {
+        Logger::Warning(kTag, GS::UniString::Printf("Failed to delete temporary zone (error: %d)", first));
+    });
     if (err != NoError) {
         Logger::Error(kTag,
                       GS::UniString::Printf(
