@@ -1,8 +1,8 @@
 #include "Commands/PlanImportCommands.hpp"
 
 #include "Bridge/JSCommandWrapper.hpp"
-#include "Builders/ActiveStory.hpp"
 #include "Builders/BuildingOrchestrator.hpp"
+#include "Builders/StorySettings.hpp"
 #include "Commands/PlanCoordinates.hpp"
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
@@ -112,9 +112,9 @@ GSErrCode ImportIntoRoom(PlanImport& import) {
         } else {
             import.zoneGuid = APINULLGuid;
             Logger::Info(kTag, "Zone creation failed, trying WallGraph fallback...");
-            short floor = 0;
-            Tavro::Builders::ReadActiveStory(floor);
-            if (!PlanImportCommands::TryWallGraphFallback(import.point, floor, walls)) {
+            Tavro::Builders::StorySettings stories;
+            stories.Read(); // floor 0 when the stories cannot be read
+            if (!PlanImportCommands::TryWallGraphFallback(import.point, stories.Active(), walls)) {
                 if (IsPolygonErrorCode(zoneErr)) {
                     Logger::Error(
                         kTag, "Cannot create zone at this location. The reference point must be inside a "
