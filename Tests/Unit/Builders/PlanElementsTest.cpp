@@ -1,4 +1,5 @@
 #include "BuilderTest.hpp"
+#include "FurnitureTest.hpp"
 #include "Utf8.hpp"
 #include "WallProjects.hpp"
 
@@ -15,6 +16,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 using PlanElementsTest = BuilderTest;
+using PlanFurnitureTest = BuilderTests::FurnitureTest;
 
 // Unit walls of 100 mm along the given edges (pairs of (x, y) points in mm).
 WallGuides Walls(const std::vector<std::array<double, 4>>& edges) {
@@ -217,6 +219,25 @@ TEST_F(PlanElementsTest, NothingCreatedIsAnErrorWithTheFullSummary) {
     EXPECT_EQ(Build(plan, {}, APINULLGuid, message), APIERR_NOTFOUND);
     EXPECT_EQ(TavroTest::Utf8(message), Summary(0, 0, 0, 0, 0, 0, 1, 0));
     EXPECT_THAT(LinesWith("furniture items"), IsEmpty());
+}
+
+// Each plan object counts on its own: one of an unknown template fails and the next is still made.
+TEST_F(PlanFurnitureTest, EachPlanObjectCounts) {
+    TavroTest::OpenWalls({});
+    PlanTemplate plan;
+    plan.planObjectTemplates.Push(BuilderTests::Template("t", "Table"));
+    for (const char* templateId : {"missing", "t"}) {
+        FurnitureObject& object = plan.planObjects.PushNew();
+        object.id = "F";
+        object.planObjectTemplateId = templateId;
+        object.location = TavroPoint3D{1000.0, 1000.0, 0.0};
+        object.direction = TavroPoint3D{1.0, 0.0, 0.0};
+    }
+    GS::UniString message;
+    EXPECT_EQ(Build(plan, {}, APINULLGuid, message), NoError);
+    EXPECT_EQ(TavroTest::Utf8(message), Summary(0, 0, 0, 1, 0, 0, 0, 1));
+    EXPECT_EQ(ElementsOf(API_ObjectID).size(), 1u);
+    EXPECT_TRUE(Logged("[INFO] BuildingOrchestrator: Creating 2 furniture items..."));
 }
 
 } // namespace
