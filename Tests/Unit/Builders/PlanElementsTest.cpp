@@ -114,6 +114,7 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         int created;
         int failed;
         int merges;
+        bool failMerge = false;
     };
     const std::vector<std::array<double, 4>> three = {
         {0, 0, 3000, 0}, {3000, 0, 3000, 3000}, {3000, 3000, 0, 3000}};
@@ -122,6 +123,7 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         {"three walls", three, 0, 3, 0, 1},
         {"one of three fails", three, 2, 2, 0, 1},
         {"every wall fails", three, -1, 0, 1, 0},
+        {"the merge fails: only logged", three, 0, 3, 0, 1, true},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
@@ -131,6 +133,8 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
             HostDriver::FailNthCall("ACAPI_Element_Create", c.failNthCreate, APIERR_GENERAL);
         if (c.failNthCreate < 0)
             HostDriver::FailCallsFor("ACAPI_Element_Create", "wall", APIERR_GENERAL);
+        if (c.failMerge)
+            HostDriver::FailNthCall("ACAPI_Element_Merge_Elements", 1, APIERR_GENERAL);
         PlanTemplate plan;
         plan.wallGuides = Walls(c.edges);
         GS::UniString message;
@@ -138,6 +142,9 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         EXPECT_EQ(err, c.created > 0 ? NoError : APIERR_NOTFOUND) << c.name;
         EXPECT_EQ(TavroTest::Utf8(message), Summary(c.created, 0, 0, 0, c.failed, 0, 0, 0)) << c.name;
         EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Merge_Elements"), c.merges) << c.name;
+        EXPECT_EQ(Logged("[WARNING] BuildingOrchestrator: Wall merge failed: error -2130313215"), c.failMerge)
+            << c.name;
+        EXPECT_EQ(ElementsOf(API_WallID).size(), static_cast<std::size_t>(c.created)) << c.name;
         ExpectCleanCase();
     }
 }
