@@ -1,8 +1,8 @@
 #include "Builders/BuildingOrchestrator.hpp"
 
-#include "Builders/ActiveStory.hpp"
 #include "Builders/DoorBuilder.hpp"
 #include "Builders/FurnitureBuilder.hpp"
+#include "Builders/StorySettings.hpp"
 #include "Builders/WallBuilder.hpp"
 #include "Builders/ZoneBuilder.hpp"
 #include "Core/ErrorAggregation.hpp"
@@ -17,8 +17,9 @@ const GS::UniString kTag("BuildingOrchestrator");
 // The floor of the clicked room: its zone's, or the active story's when there is no zone.
 short PlanFloor(const API_Guid& zoneGuid) {
     if (zoneGuid == APINULLGuid) {
-        short floor = 0;
-        ReadActiveStory(floor);
+        StorySettings stories;
+        stories.Read(); // floor 0 when the stories cannot be read
+        const short floor = stories.Active();
         Logger::Debug(kTag, GS::UniString::Printf("No zone provided, using active story: %d", floor));
         return floor;
     }

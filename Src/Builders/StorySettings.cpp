@@ -26,6 +26,7 @@ GSErrCode StorySettings::Read() {
         return err;
     first = info.firstStory;
     last = info.lastStory;
+    active = info.actStory;
     skipNullFloor = info.skipNullFloor;
     return NoError;
 }

@@ -12,6 +12,8 @@ public:
 
     short First() const { return first; }
     short Last() const { return last; }
+    // The index of the active story; 0 when the settings could not be read.
+    short Active() const { return active; }
     bool SkipNullFloor() const { return skipNullFloor; }
     // The level (m) of the story with that index; false when the list has no such story.
     bool Level(short index, double& levelM) const;
@@ -19,6 +21,7 @@ public:
 private:
     short first = 0;
     short last = -1;
+    short active = 0;
     bool skipNullFloor = false;
     GS::Array<double> levels; // from the first story up, as listed
 };

@@ -1,8 +1,8 @@
 #include "Commands/PlanImportCommands.hpp"
 
 #include "Bridge/JSCommandWrapper.hpp"
-#include "Builders/ActiveStory.hpp"
 #include "Builders/BuildingOrchestrator.hpp"
+#include "Builders/StorySettings.hpp"
 #include "Commands/PlanCoordinates.hpp"
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
@@ -81,14 +81,11 @@ struct PlanImport {
     GS::UniString message;
 };
 
-// Deletes the temporary zone, once more after a failure: a zone left behind would stay in the
-// user's model as part of the import. 0 when it is gone.
+// Deletes the temporary zone; 0 when it is gone.
 GSErrCode DeleteTemporaryZone(const API_Guid& zoneGuid) {
-    GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZone(zoneGuid);
-    if (err != NoError) {
-        Logger::Warning(kTag, GS::UniString::Printf("Failed to delete temporary zone (error: %d)", err));
-        err = TemporaryZoneCreator::DeleteTemporaryZone(zoneGuid);
-    }
+    const GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZoneRetrying(zoneGuid, [](GSErrCode first) {
+        Logger::Warning(kTag, GS::UniString::Printf("Failed to delete temporary zone (error: %d)", first));
+    });
     if (err != NoError) {
         Logger::Error(kTag,
                       GS::UniString::Printf(
@@ -115,9 +112,9 @@ GSErrCode ImportIntoRoom(PlanImport& import) {
         } else {
             import.zoneGuid = APINULLGuid;
             Logger::Info(kTag, "Zone creation failed, trying WallGraph fallback...");
-            short floor = 0;
-            Tavro::Builders::ReadActiveStory(floor);
-            if (!PlanImportCommands::TryWallGraphFallback(import.point, floor, walls)) {
+            Tavro::Builders::StorySettings stories;
+            stories.Read(); // floor 0 when the stories cannot be read
+            if (!PlanImportCommands::TryWallGraphFallback(import.point, stories.Active(), walls)) {
                 if (IsPolygonErrorCode(zoneErr)) {
                     Logger::Error(
                         kTag, "Cannot create zone at this location. The reference point must be inside a "

@@ -101,3 +101,13 @@ GSErrCode TemporaryZoneCreator::DeleteTemporaryZone(const API_Guid& zoneGuid) {
         Logger::Info(kTag, "Successfully deleted temporary zone");
     return err;
 }
+
+GSErrCode
+TemporaryZoneCreator::DeleteTemporaryZoneRetrying(const API_Guid& zoneGuid,
+                                                  const std::function<void(GSErrCode)>& onFirstFailure) {
+    const GSErrCode err = DeleteTemporaryZone(zoneGuid);
+    if (err == NoError)
+        return NoError;
+    onFirstFailure(err);
+    return DeleteTemporaryZone(zoneGuid);
+}

@@ -1,5 +1,6 @@
 #include "ZoneBoundary/WallBasedBoundaryDetector.hpp"
 
+#include "Builders/StorySettings.hpp"
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
 #include "ZoneBoundary/WallGraphBuilder.hpp"
@@ -16,17 +17,14 @@ namespace {
 const char* const kTag = "WallBasedBoundaryDetector";
 
 short CurrentStory() {
-    API_StoryInfo stories = {};
-    const GSErrCode err = ACAPI_ProjectSetting_GetStorySettings(&stories);
-    if (stories.data != nullptr)
-        BMKillHandle(reinterpret_cast<GSHandle*>(&stories.data));
-    if (err != NoError) {
+    Tavro::Builders::StorySettings stories;
+    if (const GSErrCode err = stories.Read(); err != NoError) {
         Logger::Warning(kTag,
                         GS::UniString::Printf(
                             GS::UniString("Failed to get story settings, using floor 0 (code: %d)"), err));
         return 0;
     }
-    return stories.actStory;
+    return stories.Active();
 }
 
 } // namespace

@@ -24,15 +24,10 @@ ZoneBoundaryUtils::ZoneExtractionResult Failure(const GS::UniString& error) {
 }
 
 void DeleteOrReport(const API_Guid& zone) {
-    GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZone(zone);
-    if (err == NoError) {
-        Logger::Info(kTag, "Successfully deleted temporary zone");
-        return;
-    }
-    Logger::Warning(kTag,
-                    GS::UniString::Printf(GS::UniString("Failed to delete temporary zone (error: %d)"), err));
-    // Once more: a zone left here would stay in the user's model with the undo step.
-    err = TemporaryZoneCreator::DeleteTemporaryZone(zone);
+    const GSErrCode err = TemporaryZoneCreator::DeleteTemporaryZoneRetrying(zone, [](GSErrCode first) {
+        Logger::Warning(
+            kTag, GS::UniString::Printf(GS::UniString("Failed to delete temporary zone (error: %d)"), first));
+    });
     if (err == NoError) {
         Logger::Info(kTag, "Successfully deleted temporary zone");
         return;

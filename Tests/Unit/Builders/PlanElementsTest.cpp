@@ -1,4 +1,5 @@
 #include "BuilderTest.hpp"
+#include "FurnitureTest.hpp"
 #include "Utf8.hpp"
 #include "WallProjects.hpp"
 
@@ -15,6 +16,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 using PlanElementsTest = BuilderTest;
+using PlanFurnitureTest = BuilderTests::FurnitureTest;
 
 // Unit walls of 100 mm along the given edges (pairs of (x, y) points in mm).
 WallGuides Walls(const std::vector<std::array<double, 4>>& edges) {
@@ -112,6 +114,7 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         int created;
         int failed;
         int merges;
+        bool failMerge = false;
     };
     const std::vector<std::array<double, 4>> three = {
         {0, 0, 3000, 0}, {3000, 0, 3000, 3000}, {3000, 3000, 0, 3000}};
@@ -120,6 +123,7 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         {"three walls", three, 0, 3, 0, 1},
         {"one of three fails", three, 2, 2, 0, 1},
         {"every wall fails", three, -1, 0, 1, 0},
+        {"the merge fails: only logged", three, 0, 3, 0, 1, true},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
@@ -129,6 +133,8 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
             HostDriver::FailNthCall("ACAPI_Element_Create", c.failNthCreate, APIERR_GENERAL);
         if (c.failNthCreate < 0)
             HostDriver::FailCallsFor("ACAPI_Element_Create", "wall", APIERR_GENERAL);
+        if (c.failMerge)
+            HostDriver::FailNthCall("ACAPI_Element_Merge_Elements", 1, APIERR_GENERAL);
         PlanTemplate plan;
         plan.wallGuides = Walls(c.edges);
         GS::UniString message;
@@ -136,6 +142,9 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         EXPECT_EQ(err, c.created > 0 ? NoError : APIERR_NOTFOUND) << c.name;
         EXPECT_EQ(TavroTest::Utf8(message), Summary(c.created, 0, 0, 0, c.failed, 0, 0, 0)) << c.name;
         EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Merge_Elements"), c.merges) << c.name;
+        EXPECT_EQ(Logged("[WARNING] BuildingOrchestrator: Wall merge failed: error -2130313215"), c.failMerge)
+            << c.name;
+        EXPECT_EQ(ElementsOf(API_WallID).size(), static_cast<std::size_t>(c.created)) << c.name;
         ExpectCleanCase();
     }
 }
@@ -217,6 +226,25 @@ TEST_F(PlanElementsTest, NothingCreatedIsAnErrorWithTheFullSummary) {
     EXPECT_EQ(Build(plan, {}, APINULLGuid, message), APIERR_NOTFOUND);
     EXPECT_EQ(TavroTest::Utf8(message), Summary(0, 0, 0, 0, 0, 0, 1, 0));
     EXPECT_THAT(LinesWith("furniture items"), IsEmpty());
+}
+
+// Each plan object counts on its own: one of an unknown template fails and the next is still made.
+TEST_F(PlanFurnitureTest, EachPlanObjectCounts) {
+    TavroTest::OpenWalls({});
+    PlanTemplate plan;
+    plan.planObjectTemplates.Push(BuilderTests::Template("t", "Table"));
+    for (const char* templateId : {"missing", "t"}) {
+        FurnitureObject& object = plan.planObjects.PushNew();
+        object.id = "F";
+        object.planObjectTemplateId = templateId;
+        object.location = TavroPoint3D{1000.0, 1000.0, 0.0};
+        object.direction = TavroPoint3D{1.0, 0.0, 0.0};
+    }
+    GS::UniString message;
+    EXPECT_EQ(Build(plan, {}, APINULLGuid, message), NoError);
+    EXPECT_EQ(TavroTest::Utf8(message), Summary(0, 0, 0, 1, 0, 0, 0, 1));
+    EXPECT_EQ(ElementsOf(API_ObjectID).size(), 1u);
+    EXPECT_TRUE(Logged("[INFO] BuildingOrchestrator: Creating 2 furniture items..."));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string Envelope(const std::string& error) {
     return R"({"success":false,"error":")" + error + "\"}";
@@ -231,22 +232,41 @@ TEST_F(PlanImportTest, TheWallGraphFallsBackToTheGroundFloor) {
     EXPECT_THAT(Import(Text(Argument(Plan(kOneWall + "," + kNorthDoor)))), HasSubstr("Doors: 1"));
 }
 
-// A temporary zone left in the model would be undone with the plan: it is deleted on a second
-// try, and when that fails too the whole import is undone.
-TEST_F(PlanImportTest, ATemporaryZoneThatCannotBeDeletedUndoesTheImport) {
-    TavroTest::OpenWalls(TavroTest::RectangleRoom());
-    HostDriver::FailNthCall("ACAPI_Element_Delete", 1, APIERR_GENERAL);
-    EXPECT_THAT(Import(Text(Argument(Plan(kOneWall)))), HasSubstr(R"({"success":true)"));
-    EXPECT_THAT(ZoneNames(), IsEmpty());
-    EXPECT_EQ(HostDriver::ElementCount(), 5u);
-
-    HostDriver::ResetHost();
-    ResetProjectCaches();
-    TavroTest::OpenWalls(TavroTest::RectangleRoom());
-    HostDriver::FailNthCall("ACAPI_Element_Delete", 1, APIERR_GENERAL);
-    HostDriver::FailNthCall("ACAPI_Element_Delete", 2, APIERR_GENERAL);
-    EXPECT_EQ(Import(Text(Argument(Plan(kOneWall)))), Envelope("Error importing plan: -2130313215"));
-    EXPECT_EQ(HostDriver::ElementCount(), 4u);
+// A temporary zone is deleted on a second try; when that fails too the import answers an error,
+// so the host undoes the step, and a host that keeps the step still tells the page of the failure.
+TEST_F(PlanImportTest, ATemporaryZoneThatCannotBeDeletedFailsTheImport) {
+    struct Case {
+        const char* name;
+        int failedDeletes;
+        bool rollback;
+        std::string reply;
+        std::size_t elements;
+    };
+    const Case cases[] = {
+        {"second try deletes it", 1, true, R"({"success":true)", 5},
+        {"both tries fail: undone", 2, true, Envelope("Error importing plan: -2130313215"), 4},
+        {"both tries fail, the host keeps the step", 2, false, Envelope("Error importing plan: -2130313215"),
+         6},
+    };
+    for (const Case& c : cases) {
+        HostDriver::ResetHost();
+        ResetProjectCaches();
+        HostDriver::SetRollbackOnFailure(c.rollback);
+        TavroTest::OpenWalls(TavroTest::RectangleRoom());
+        for (int n = 1; n <= c.failedDeletes; ++n)
+            HostDriver::FailNthCall("ACAPI_Element_Delete", n, APIERR_GENERAL);
+        EXPECT_THAT(Import(Text(Argument(Plan(kOneWall)))), HasSubstr(c.reply)) << c.name;
+        EXPECT_EQ(HostDriver::ElementCount(), c.elements) << c.name;
+        EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Delete"), 2) << c.name;
+        EXPECT_TRUE(
+            Logged("[WARNING] PlanImportCommands: Failed to delete temporary zone (error: -2130313215)"))
+            << c.name;
+        EXPECT_EQ(Logged("[ERROR] PlanImportCommands: The temporary zone could not be deleted (error: "
+                         "-2130313215); the import is undone"),
+                  c.failedDeletes == 2)
+            << c.name;
+    }
+    HostDriver::SetRollbackOnFailure(true);
 }
 
 TEST_F(PlanImportTest, ASearchOrRoomThatFailsBuildsNothing) {
@@ -256,9 +276,23 @@ TEST_F(PlanImportTest, ASearchOrRoomThatFailsBuildsNothing) {
               Envelope("Failed to search for zone (error: -2130313215)"));
     EXPECT_THAT(HostDriver::UndoSteps(), IsEmpty());
 
-    // Outside every room the temporary zone's own code reaches the page.
+    // Outside every room the temporary zone's own code reaches the page, with the line that explains it.
     EXPECT_EQ(Import(Text(Argument(Plan(kOneWall), R"({"x":10000,"y":2000})"))),
               Envelope("Error importing plan: -2130313111"));
+    EXPECT_EQ(HostDriver::ElementCount(), 4u);
+    EXPECT_THAT(LinesWith("[ERROR] PlanImportCommands: Cannot create zone at this location."),
+                Not(IsEmpty()));
+
+    // A code outside the host's polygon range is named as it is.
+    HostDriver::ResetHost();
+    ResetProjectCaches();
+    TavroTest::ProjectExtras extras;
+    extras.rooms = R"([{"at":[10,2],"method":"both","fail":"0x80000001"}])";
+    TavroTest::OpenWalls(TavroTest::RectangleRoom(), extras);
+    EXPECT_EQ(Import(Text(Argument(Plan(kOneWall), R"({"x":10000,"y":2000})"))),
+              Envelope("Error importing plan: -2147483647"));
+    EXPECT_TRUE(Logged("[ERROR] PlanImportCommands: Failed to create temporary zone (error: -2147483647)"));
+    EXPECT_THAT(LinesWith("Cannot create zone at this location"), IsEmpty());
     EXPECT_EQ(HostDriver::ElementCount(), 4u);
 }
 
