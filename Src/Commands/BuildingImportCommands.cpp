@@ -5,6 +5,9 @@
 #include "Commands/DeferredBuildingCache.hpp"
 #include "Core/Logger.hpp"
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
 namespace JSCommands {
 
 namespace {
@@ -40,20 +43,50 @@ GS::UniString JoinMessages(const GS::UniString& first, const GS::UniString& seco
     return first + "\n" + second;
 }
 
-// The argument text parsed into document; empty when it was read, else the error reply.
-GS::Ref<JS::Base> ParseArgument(const GS::UniString& text, JsonTextDocument& document) {
+// RapidJSON reads any value at the root, JsonText only an object or an array: true when the text
+// is one value of another kind; else false, with RapidJSON's message in error when it has one.
+bool IsOtherRootValue(const GS::UniString& text, JsonParseError& error) {
+    const Utf8Text utf8(text);
+    const char* bytes = utf8.Bytes();
+    std::size_t first = 0;
+    while (first < utf8.Length() &&
+           (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\n' || bytes[first] == '\r'))
+        ++first;
+    // Only a root that cannot nest is read here, so the reader never recurses.
+    if (first == utf8.Length() || bytes[first] == '{' || bytes[first] == '[')
+        return false;
+    rapidjson::StringStream stream(bytes);
+    rapidjson::Reader reader;
+    rapidjson::BaseReaderHandler<> ignored;
+    const rapidjson::ParseResult result = reader.Parse(stream, ignored);
+    if (result.IsError()) {
+        error.message = GS::UniString(rapidjson::GetParseError_En(result.Code()));
+        return false;
+    }
+    return stream.Tell() == utf8.Length();
+}
+
+// The argument text parsed into document, root set to its root, or to null when the root is a
+// value of another kind than an object or an array. Empty when read, else the error reply.
+GS::Ref<JS::Base> ParseArgument(const GS::UniString& text, JsonTextDocument& document,
+                                const rapidjson::Value*& root) {
+    root = nullptr;
     JsonParseError error;
-    if (document.Parse(text, error))
+    if (document.Parse(text, error)) {
+        root = &document.Root();
+        return {};
+    }
+    if (IsOtherRootValue(text, error))
         return {};
     return Fail(GS::UniString::Printf("JSON parse error: %T", error.message.ToPrintf()));
 }
 
 // The array member of the object, or null.
-const rapidjson::Value* ArrayMember(const rapidjson::Value& object, const char* name) {
-    if (!object.IsObject())
+const rapidjson::Value* ArrayMember(const rapidjson::Value* object, const char* name) {
+    if (object == nullptr || !object->IsObject())
         return nullptr;
-    const auto member = object.FindMember(name);
-    return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
+    const auto member = object->FindMember(name);
+    return member != object->MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
 }
 
 // What the zone files give: the zone input and the stories text.
@@ -138,9 +171,10 @@ GS::Ref<JS::Base> PlanImportCommands::ImportZonesFromSpaces(GS::Ref<JS::Base> ar
     if (text.IsEmpty())
         return Fail("Expected non-empty JSON parameter", "Invalid parameters: Expected JSON string");
     JsonTextDocument document;
-    if (GS::Ref<JS::Base> reply = ParseArgument(text, document))
+    const rapidjson::Value* root = nullptr;
+    if (GS::Ref<JS::Base> reply = ParseArgument(text, document, root))
         return reply;
-    const rapidjson::Value* files = ArrayMember(document.Root(), "files");
+    const rapidjson::Value* files = ArrayMember(root, "files");
     if (files == nullptr)
         return Fail("Expected format: {files: [{name, content}, ...]}",
                     "Invalid format: Expected {files: [{name, content}, ...]}");
@@ -178,9 +212,9 @@ GS::Ref<JS::Base> PlanImportCommands::ImportBuildingComplete(GS::Ref<JS::Base> a
         return Fail("ImportBuildingComplete: Expected non-empty JSON parameter",
                     "Invalid parameters: Expected JSON string");
     JsonTextDocument document;
-    if (GS::Ref<JS::Base> reply = ParseArgument(text, document))
+    const rapidjson::Value* root = nullptr;
+    if (GS::Ref<JS::Base> reply = ParseArgument(text, document, root))
         return reply;
-    const rapidjson::Value& root = document.Root();
     const rapidjson::Value* buildingArray = ArrayMember(root, "building");
     if (buildingArray == nullptr)
         return JSCommandWrapper::CreateErrorResponse(
@@ -192,9 +226,9 @@ GS::Ref<JS::Base> PlanImportCommands::ImportBuildingComplete(GS::Ref<JS::Base> a
         return Fail("Error parsing building data: " + error, "Parse error: " + error);
 
     // Zones of any other shape than {files: [...]} are left out without a word.
-    const auto zonesMember = root.FindMember("zones");
+    const auto zonesMember = root->FindMember("zones");
     const rapidjson::Value* files =
-        zonesMember != root.MemberEnd() ? ArrayMember(zonesMember->value, "files") : nullptr;
+        zonesMember != root->MemberEnd() ? ArrayMember(&zonesMember->value, "files") : nullptr;
     ZoneInput zones;
     TavroBuildingData storiesOnly;
     const TavroBuildingData* storiesRecord = nullptr;

@@ -155,4 +155,32 @@ TEST(BuildingExamples, OneCallMakesTheSameBuilding) {
               ElementsByType(dump));
 }
 
+// The example arguments carry the fixture texts as escaped copies: they must hold the same data.
+TEST(BuildingExamples, ArgumentsHoldTheFixtureTexts) {
+    const std::filesystem::path fixtures(TAVRO_FIXTURES_DIR);
+    const rapidjson::Document complete = ParsedJson(FileText(kExamples / "building/complete-argument.json"));
+    const rapidjson::Document zones = ParsedJson(FileText(kExamples / "building/zones-argument.json"));
+    const char* buildingFiles[] = {"stories.json", "units.json", "transitions.json", "furniture.json",
+                                   "furniture_templates.json"};
+    const char* zoneFiles[] = {"spaces.json", "project.json", "stories.json", "units.json"};
+
+    auto expectFixture = [&](const rapidjson::Value& copy, const std::filesystem::path& fixture) {
+        ASSERT_TRUE(copy.IsString()) << fixture;
+        const rapidjson::Document copied = ParsedJson(copy.GetString());
+        const rapidjson::Document original = ParsedJson(FileText(fixture));
+        EXPECT_TRUE(static_cast<const rapidjson::Value&>(copied) == original) << fixture << " drifted";
+    };
+    const rapidjson::Value& building = complete["building"];
+    ASSERT_EQ(building.Size(), std::size(buildingFiles));
+    for (rapidjson::SizeType i = 0; i < building.Size(); ++i)
+        expectFixture(building[i], fixtures / "building" / buildingFiles[i]);
+    for (const rapidjson::Value* files : {&zones["files"], &complete["zones"]["files"]}) {
+        ASSERT_EQ(files->Size(), std::size(zoneFiles));
+        for (rapidjson::SizeType i = 0; i < files->Size(); ++i) {
+            EXPECT_STREQ((*files)[i]["name"].GetString(), zoneFiles[i]);
+            expectFixture((*files)[i]["content"], fixtures / "zones" / zoneFiles[i]);
+        }
+    }
+}
+
 } // namespace

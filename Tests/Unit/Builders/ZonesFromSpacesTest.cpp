@@ -35,10 +35,7 @@ class ZonesFromSpacesTest : public BuilderTest {
 protected:
     void SetUp() override {
         BuilderTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(
-            HostDriver::OpenProjectText(R"({"stories":{"list":[{"level":0},{"level":3}]}})", "", &error))
-            << error;
+        OpenStories();
         building.stories.Push(BuildingStory("S1", 1000));
         building.stories.Push(BuildingStory("S2", 4000));
         SpaceType& bed = data.spaceTypes.PushNew();
@@ -190,6 +187,28 @@ TEST_F(ZonesFromSpacesTest, SpacesWithoutAFiniteHeightAreRefusedWithoutAMessage)
     EXPECT_THAT(LinesWith("[ERROR]"),
                 ElementsAre("[ERROR] BuildingOrchestrator: No valid elevations found in "
                             "spaces.json - all z-values are NaN or infinite"));
+}
+
+TEST_F(ZonesFromSpacesTest, AFailedSetupStepEndsTheCallWithItsCodeBeforeAnyZone) {
+    struct Case {
+        const char* call;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"ACAPI_Element_GetDefaults",
+         "[ERROR] BuildingOrchestrator: Failed to get label defaults (code: -2130313215)"},
+        {"ACAPI_ProjectSetting_GetStorySettings",
+         "[ERROR] BuildingOrchestrator: Failed to query story mapping (code: -2130313215)"},
+    };
+    data.spaces.Push(Space("bed", 0));
+    for (const Case& c : cases) {
+        message = "before";
+        HostDriver::FailNthCall(c.call, 1, APIERR_GENERAL);
+        EXPECT_EQ(Import(nullptr, nullptr), APIERR_GENERAL) << c.call;
+        EXPECT_EQ(Text(message), "before") << c.call;
+        EXPECT_THAT(Zones(), IsEmpty()) << c.call;
+        EXPECT_THAT(LinesWith(c.line), ::testing::SizeIs(1)) << c.call;
+    }
 }
 
 } // namespace

@@ -183,6 +183,14 @@ TEST_F(BuildingImportCommandsTest, ZonesRefuseBadArgumentsAndKeepTheKeptBuilding
         {"not JSON", PageText("{files"), "JSON parse error: Missing a name for object member.",
          ErrorLine("JSON parse error: Missing a name for object member.")},
         {"array root", PageText(R"([{"files":[]}])"), badFormat, badFormatLine},
+        {"number root", PageText(" 42 "), badFormat, badFormatLine},
+        {"string root", PageText(R"("files")"), badFormat, badFormatLine},
+        {"null root", PageText("null"), badFormat, badFormatLine},
+        {"no value", PageText("files"), "JSON parse error: Invalid value.",
+         ErrorLine("JSON parse error: Invalid value.")},
+        {"two values", PageText("42 {}"),
+         "JSON parse error: The document root must not be followed by other values.",
+         ErrorLine("JSON parse error: The document root must not be followed by other values.")},
         {"no files", PageText(R"({"file":[]})"), badFormat, badFormatLine},
         {"files not an array", PageText(R"({"files":{}})"), badFormat, badFormatLine},
         {"an array argument", PageStrings({ZonesArgument({{"units.json", kUnitsFile}})}), kBadCast,
@@ -213,6 +221,7 @@ TEST_F(BuildingImportCommandsTest, CompleteRefusesBadArgumentsAndNeverTouchesThe
     const std::vector<std::pair<std::string, std::string>> badSpaces = {{"spaces.json", "{nope"},
                                                                         {"project.json", kProjectFile}};
     const std::vector<std::pair<std::string, std::string>> unitsOnly = {{"units.json", kUnitsFile}};
+    const std::vector<std::pair<std::string, std::string>> projectOnly = {{"project.json", kProjectFile}};
     const std::string noStories = "Error preparing stories: " + kNothingCode;
     const std::vector<ArgumentCase> cases = {
         {"empty", PageText(""), "Invalid parameters: Expected JSON string",
@@ -220,6 +229,10 @@ TEST_F(BuildingImportCommandsTest, CompleteRefusesBadArgumentsAndNeverTouchesThe
         {"not JSON", PageText(R"({"building":[})"), "JSON parse error: Invalid value.",
          ErrorLine("JSON parse error: Invalid value.")},
         {"no building", PageText(R"({"zones":{"files":[]}})"), badFormat, badFormatLine},
+        {"number root", PageText("42"), badFormat, badFormatLine},
+        {"boolean root", PageText("true"), badFormat, badFormatLine},
+        {"no value", PageText("building"), "JSON parse error: Invalid value.",
+         ErrorLine("JSON parse error: Invalid value.")},
         {"building not an array", PageText(R"({"building":"[]"})"), badFormat, badFormatLine},
         {"an array argument", PageStrings({kSquareStory}), kBadCast, kBadCastLine},
         {"four building items", PageText(CompleteArgument({kSquareStory, kNoUnits, kNoTransitions, "[]"})),
@@ -231,6 +244,10 @@ TEST_F(BuildingImportCommandsTest, CompleteRefusesBadArgumentsAndNeverTouchesThe
          "Zone parse error: Failed to parse spaces.json: Missing a name for object member.",
          ErrorLine(
              "Error parsing space data: Failed to parse spaces.json: Missing a name for object member.")},
+        {"no usable zone file",
+         PageText(CompleteArgument({kSquareStory, kNoUnits, kNoTransitions}, &projectOnly)),
+         "At least one of spaces.json or units.json must be provided",
+         ErrorLine("Neither spaces.json nor units.json found in files array")},
         {"no stories to prepare",
          PageText(CompleteArgument({kNoStories, kNoUnits, kNoTransitions}, &unitsOnly)), noStories,
          ErrorLine(noStories)},
