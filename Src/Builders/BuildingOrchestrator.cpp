@@ -211,11 +211,11 @@ GS::UniString BuildingOrchestrator::BuildImportSummary(const TavroBuildingData& 
                                                        const StoryPreparationResult& preparation,
                                                        const GS::Array<double>& sortedElevations,
                                                        const ImportCounts& counts) {
-    const StoryFloorIndex stories(building, preparation.elevationToFloor);
     GS::UniString floorLines;
     for (UIndex i = 0; i < sortedElevations.GetSize() && i < kListedFloors; ++i)
         floorLines += GS::UniString::Printf("  - Floor %d: elevation %.2f m\n",
-                                            static_cast<int>(stories.FloorOf(sortedElevations[i])),
+                                            static_cast<int>(StoryMappingUtils::GetFloorIndexForElevation(
+                                                sortedElevations[i], preparation.elevationToFloor)),
                                             sortedElevations[i] / 1000.0);
     if (sortedElevations.GetSize() > kListedFloors)
         floorLines += GS::UniString::Printf("  - ... (%d more floors)\n",

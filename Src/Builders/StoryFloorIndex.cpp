@@ -1,5 +1,7 @@
 #include "Builders/StoryFloorIndex.hpp"
 
+#include "Builders/NearestElevation.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,31 +25,20 @@ const TavroStory* StoryFloorIndex::FindStory(const GS::UniString& id) const {
 }
 
 short StoryFloorIndex::FloorOf(double elevationMm) const {
-    if (const short* floor = elevationToFloor.GetPtr(elevationMm))
-        return *floor;
     return StoryMappingUtils::GetFloorIndexForElevation(elevationMm, elevationToFloor);
 }
 
 bool StoryFloorIndex::NearestElevation(double z, double tolerance, double& key) const {
-    if (std::isnan(z) || sorted.IsEmpty())
-        return false;
-    // The nearest key is the first key at or above z or the one before it; the lower wins a tie.
+    // The nearest key is the first key at or above z or the one before it.
     const auto above = std::lower_bound(sorted.begin(), sorted.end(), z);
-    bool found = false;
-    double best = tolerance;
-    auto consider = [&](double candidate) {
-        const double distance = std::fabs(candidate - z);
-        if (distance < best) {
-            found = true;
-            best = distance;
-            key = candidate;
-        }
-    };
+    Builders::NearestElevation nearest(z, tolerance);
     if (above != sorted.begin())
-        consider(*(above - 1));
+        nearest.Offer(*(above - 1));
     if (above != sorted.end())
-        consider(*above);
-    return found;
+        nearest.Offer(*above);
+    if (nearest.Found())
+        key = nearest.Key();
+    return nearest.Found();
 }
 
 } // namespace Tavro::Builders

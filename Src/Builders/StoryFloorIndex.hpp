@@ -17,7 +17,7 @@ public:
     const TavroBuildingData& Building() const { return building; }
     // The first story with this id, or null.
     const TavroStory* FindStory(const GS::UniString& id) const;
-    // The floor of an elevation (mm): the map's own entry for a key, else the nearest-key lookup.
+    // The floor of an elevation (mm), as StoryMappingUtils::GetFloorIndexForElevation gives it.
     short FloorOf(double elevationMm) const;
     // The key of the map nearest to z and closer than tolerance (the lower of two as near);
     // false when there is none.

@@ -1,10 +1,12 @@
 #include "Builders/StoryMappingUtils.hpp"
 
 #include "Builders/DistinctElevations.hpp"
+#include "Builders/NearestElevation.hpp"
 #include "Builders/StorySettings.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace Tavro::Builders {
 
@@ -25,26 +27,19 @@ short StoryMappingUtils::GetFloorIndexForElevation(double elevationMm, const Ele
         if (const short* exact = map.GetPtr(elevationMm))
             return *exact;
     }
-    // The result of a scan of the keys in ascending order from the first, where only a strictly
-    // nearer key replaces the best: the lower key wins a tie, and an elevation without a distance
-    // (NaN) takes the lowest key.
-    bool found = false;
-    double bestKey = 0.0;
-    double bestDistance = 0.0;
-    short bestFloor = 0;
-    for (const auto& entry : map) {
-        const double distance = std::fabs(entry.key - elevationMm);
-        const bool lowerKey = entry.key < bestKey;
-        const bool better = std::isnan(elevationMm)
-                                ? lowerKey
-                                : distance < bestDistance || (distance == bestDistance && lowerKey);
-        if (!found || better) {
-            found = true;
-            bestKey = entry.key;
-            bestDistance = distance;
-            bestFloor = entry.value;
-        }
+    NearestElevation nearest(elevationMm, std::numeric_limits<double>::infinity());
+    for (const auto& entry : map)
+        nearest.Offer(entry.key);
+    double bestKey = nearest.Key();
+    if (!nearest.Found()) {
+        // An elevation without a finite distance to any key takes the lowest key.
+        bestKey = std::numeric_limits<double>::infinity();
+        for (const auto& entry : map)
+            bestKey = std::fmin(bestKey, entry.key);
     }
+    const double bestDistance = std::fabs(bestKey - elevationMm);
+    const short* floor = map.GetPtr(bestKey);
+    const short bestFloor = floor != nullptr ? *floor : 0;
     if (!(bestDistance <= 1.0))
         Logger::Warning(kTag,
                         GS::UniString::Printf("No exact floor mapping found for elevation %.0f mm (closest "
@@ -73,8 +68,9 @@ GSErrCode StoryMappingUtils::BuildElevationToFloorMap(ElevationToFloorMap& map, 
         if (!distinct.Take(elevationMm))
             continue;
         map.Put(elevationMm, story);
-        Logger::Debug(kTag, GS::UniString::Printf("Story %d: elevation %.3f m (%.0f mm) -> floor index %d",
-                                                  index, levelM, elevationMm, index));
+        Logger::Debug(kTag,
+                      GS::UniString::Printf(u"Story %d: elevation %.3f m (%.0f mm) \u2192 floor index %d",
+                                            index, levelM, elevationMm, index));
     }
     Logger::Info(kTag, GS::UniString::Printf(
                            "Built elevation-to-floor mapping with %d unique elevations (floorOffset=%d)",

@@ -184,8 +184,8 @@ ElevationToFloorMap BuildingOrchestrator::BuildElevationToFloorMap(const TavroBu
     ElevationToFloorMap map;
     for (std::size_t rank = 0; rank < elevations.size(); ++rank) {
         map.Put(elevations[rank], static_cast<short>(rank));
-        Logger::Debug(kTag, GS::UniString::Printf("Elevation %.0f mm -> Archicad floor %d", elevations[rank],
-                                                  static_cast<int>(rank)));
+        Logger::Debug(kTag, GS::UniString::Printf(u"Elevation %.0f mm \u2192 Archicad floor %d",
+                                                  elevations[rank], static_cast<int>(rank)));
     }
     return map;
 }

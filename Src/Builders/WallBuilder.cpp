@@ -4,6 +4,7 @@
 #include "Builders/LayerManager.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
+#include "Builders/WallGuideEdge.hpp"
 #include "Core/ErrorAggregation.hpp"
 #include "Core/Logger.hpp"
 #include "Data/BIMImportSettings.hpp"
@@ -112,7 +113,6 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
 GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor,
                                            GS::Array<API_Guid>& createdWalls, bool skipStoryPlanWalls) {
     const USize edgeCount = guides.edges.GetSize();
-    const USize vertexCount = guides.vertices.GetSize();
     ErrorAggregation::AggregationScope scope("Wall Creation", edgeCount);
     bool created = false;
     GSErrCode lastFailure = NoError;
@@ -120,8 +120,7 @@ GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor
     for (USize i = 0; i < edgeCount; ++i) {
         const GS::UniString context = GS::UniString::Printf("edge %u", static_cast<unsigned>(i));
         const GS::Array<int>& edge = guides.edges[i];
-        if (edge.GetSize() != 2 || edge[0] < 0 || edge[1] < 0 || static_cast<USize>(edge[0]) >= vertexCount ||
-            static_cast<USize>(edge[1]) >= vertexCount) {
+        if (!IsWallGuideEdge(guides, edge)) {
             scope.RecordSkipped();
             continue;
         }

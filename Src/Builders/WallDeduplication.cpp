@@ -100,10 +100,9 @@ BuildingOrchestrator::DeduplicateWallSegments(const GS::Array<WallSegment>& segm
     const Int32 uniqueCount = static_cast<Int32>(unique.GetSize());
     const double reduction =
         collected > 0 ? static_cast<double>(collected - invalid - uniqueCount) / collected * 100.0 : 0.0;
-    Logger::Info(kTag,
-                 GS::UniString::Printf(GS::UniString(u"Deduplication complete: %d \u2192 %d unique walls "
-                                                     u"(%.1f%% reduction)"),
-                                       collected, uniqueCount, reduction));
+    Logger::Info(
+        kTag, GS::UniString::Printf(u"Deduplication complete: %d \u2192 %d unique walls (%.1f%% reduction)",
+                                    collected, uniqueCount, reduction));
     return unique;
 }
 

@@ -1,5 +1,6 @@
 #include "Builders/BuildingOrchestrator.hpp"
 
+#include "Builders/WallGuideEdge.hpp"
 #include "Core/Logger.hpp"
 
 namespace Tavro::Builders {
@@ -42,11 +43,9 @@ WallSegment Segment(const TavroPoint3D& start, const TavroPoint3D& end, double t
 // Calls visit(guide, start, end) for every edge of exactly two in-range vertex indices that has a
 // guide under the decimal text of its position.
 template <typename Visit> void ForEachGuidedEdge(const WallGuides& guides, Visit&& visit) {
-    const USize vertexCount = guides.vertices.GetSize();
     for (USize i = 0; i < guides.edges.GetSize(); ++i) {
         const GS::Array<int>& edge = guides.edges[i];
-        if (edge.GetSize() != 2 || edge[0] < 0 || edge[1] < 0 || static_cast<USize>(edge[0]) >= vertexCount ||
-            static_cast<USize>(edge[1]) >= vertexCount)
+        if (!IsWallGuideEdge(guides, edge))
             continue;
         const WallGuide* guide = guides.guides.GetPtr(GS::UniString::Printf("%u", static_cast<unsigned>(i)));
         if (guide == nullptr)

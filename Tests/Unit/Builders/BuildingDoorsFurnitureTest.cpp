@@ -159,9 +159,10 @@ TEST_F(BuildingDoorsTest, NearWallsGiveTheSameDoorsAsAllWallsOfTheFloor) {
         const Counts counts = phase.Place({door}, {}, &owner);
         EXPECT_EQ(counts.succeeded, directErr == NoError ? 1 : 0);
         EXPECT_EQ(owner, directOwner);
-        if (directErr == NoError)
+        if (directErr == NoError) {
             EXPECT_LE(HostDriver::CallCount("ACAPI_Element_Get") - readsBefore, 8)
                 << "reads only the walls near it";
+        }
     }
 }
 
@@ -205,11 +206,14 @@ TEST_F(BuildingDoorsTest, HotlinkedUnitDoorsAreEntranceDoorsOrInteriorDoorsSkipp
             return Contains(line, "[INFO] BuildingOrchestrator: Hotlinked unit doors: ");
         });
         EXPECT_EQ(hotlinkedLines, c.infoLine != nullptr ? 1 : 0);
-        if (c.infoLine != nullptr && c.counts.succeeded == 0)
+        if (c.infoLine != nullptr && c.counts.succeeded == 0) {
             EXPECT_EQ(lines.size(), 1u) << "a skipped interior door logs nothing of its own";
-        for (const std::string& line : lines)
-            if (c.infoLine != nullptr && Contains(line, "Hotlinked unit doors"))
+        }
+        for (const std::string& line : lines) {
+            if (c.infoLine != nullptr && Contains(line, "Hotlinked unit doors")) {
                 EXPECT_THAT(line, HasSubstr(c.infoLine));
+            }
+        }
     }
 }
 

@@ -312,4 +312,38 @@ TEST_F(BuildingFurnitureImportTest, OnlyGFAZonesAndFurnitureMadeIsNotFound) {
     EXPECT_THAT(Text(message), HasSubstr("  - Doors: 0\n  - Furniture: 1\n\nFailed:\n  - Slabs: 1\n"));
 }
 
+// A refused last command counts the furniture it would have tried as failed: none without
+// templates, as the phase would have tried none.
+TEST_F(BuildingFurnitureImportTest, RefusedDoorAndFurnitureCommandCountsTheFurnitureAsFailed) {
+    struct Case {
+        bool templates;
+        const char* furnitureText;
+    };
+    const Case cases[] = {
+        {true, "  - Doors: 0\n  - Furniture: 0\n  (Failed: 1)\n\nFailed:\n"},
+        {false, "  - Doors: 0\n\nFailed:\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templates);
+        ExpectCleanCase();
+        HostDriver::ResetHost();
+        ResetCaches();
+        TavroBuildingData building;
+        building.stories.Push(Story("S0", 0, 0.0));
+        if (c.templates)
+            building.furnitureTemplates.Push(Template("t1", "Desk"));
+        FurnitureObject desk;
+        desk.id = "F1";
+        desk.planObjectTemplateId = "t1";
+        desk.storyId = "S0";
+        building.furnitureObjects.Push(desk);
+        const StoryPreparation prepared = Prepared({{"S0", 0.0, 0}});
+        HostDriver::FailNthCall("ACAPI_CallUndoableCommand", 3, APIERR_REFUSEDCMD);
+        GS::UniString message;
+        BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr);
+        EXPECT_THAT(Text(message), HasSubstr(c.furnitureText));
+        EXPECT_EQ(ElementsOf(API_ObjectID).GetSize(), 0u);
+    }
+}
+
 } // namespace

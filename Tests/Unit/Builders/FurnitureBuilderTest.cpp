@@ -225,8 +225,9 @@ TEST_F(FurnitureBuilderTest, ElementIdTextOfTheDefaultsIsReplacedAndEachTextFree
         EXPECT_EQ(Create(Object("t1"), templates, guid), refused ? APIERR_BADPARS : NoError) << refused;
         EXPECT_EQ(HostDriver::HeldHostObjects(), 0u) << refused;
         EXPECT_EQ(HostDriver::BadFrees(), 0u) << refused;
-        if (!refused)
+        if (!refused) {
             EXPECT_EQ(Read(guid).elementId, "Desk");
+        }
     }
 }
 
