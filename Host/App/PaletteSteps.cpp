@@ -92,9 +92,14 @@ void Select(const rapidjson::Value& step) {
 
 // A file's text (its name relative to the scenario) as a page string.
 GS::Ref<JS::Base> FileTextValue(const std::string& scenarioFolder, const std::string& name) {
-    std::filesystem::path path(name);
-    if (path.is_relative())
-        path = std::filesystem::path(scenarioFolder) / path;
+    const std::filesystem::path path(Scenario::InFolder(scenarioFolder, name));
+    // A folder opens as a file and reads as no text: only a regular file is read.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        throw Scenario::StepError("cannot read " + path.string() + ": no such file");
+    if (!std::filesystem::is_regular_file(status))
+        throw Scenario::StepError("cannot read " + path.string() + ": not a file");
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -111,6 +116,11 @@ GS::Ref<JS::Base> FileTextValue(const std::string& scenarioFolder, const std::st
 void Page(const std::string& scenarioFolder, const rapidjson::Value& step) {
     std::string method = Scenario::StringField(step, "method");
     GS::Ref<JS::Base> argument;
+    const int argumentForms = static_cast<int>(step.HasMember("arg")) +
+                              static_cast<int>(step.HasMember("argFile")) +
+                              static_cast<int>(step.HasMember("argFiles"));
+    if (argumentForms > 1)
+        throw Scenario::StepError("give one of \"arg\", \"argFile\" and \"argFiles\"");
     if (step.HasMember("argFile")) {
         argument = FileTextValue(scenarioFolder, Scenario::StringField(step, "argFile"));
     } else if (step.HasMember("argFiles")) {

@@ -8,14 +8,12 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
 std::string InScenarioFolder(const ProjectOptions& options, const std::string& name) {
-    std::filesystem::path path(name);
-    return path.is_relative() ? (std::filesystem::path(options.scenarioFolder) / path).string() : name;
+    return Scenario::InFolder(options.scenarioFolder, name);
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {

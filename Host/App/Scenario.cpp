@@ -2,6 +2,8 @@
 
 #include "ProjectDriver.hpp"
 
+#include <filesystem>
+
 namespace Scenario {
 
 namespace {
@@ -63,6 +65,11 @@ std::string StringField(const rapidjson::Value& step, const char* name) {
     if (!step.HasMember(name) || !step[name].IsString())
         throw StepError(std::string("\"") + name + "\" must be a text");
     return Whole(step[name]);
+}
+
+std::string InFolder(const std::string& scenarioFolder, const std::string& name) {
+    std::filesystem::path path(name);
+    return path.is_relative() ? (std::filesystem::path(scenarioFolder) / path).string() : name;
 }
 
 } // namespace Scenario

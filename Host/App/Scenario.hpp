@@ -37,4 +37,7 @@ int IntField(const rapidjson::Value& step, const char* name);
 double NumberField(const rapidjson::Value& step, const char* name);
 std::string StringField(const rapidjson::Value& step, const char* name);
 
+// A file name of the scenario: relative to the scenario's folder unless it is absolute.
+std::string InFolder(const std::string& scenarioFolder, const std::string& name);
+
 } // namespace Scenario

@@ -83,8 +83,19 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
         {R"({"steps":[{"do":"menu","menu":32505,"item":1},{"do":"click","window":"native","item":2},
                       {"do":"page","method":"getPluginVersion\u0000x"}]})",
          "step 3 (page): ACAPI has no function getPluginVersion\\u0000x"},
+        // Argument files: missing, a folder, of the wrong kind, or beside another argument.
         {R"({"steps":[{"do":"page","method":"importPlan","argFile":"no-such-plan.json"}]})",
          "step 1 (page): cannot read "},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFile":"."}]})", ": not a file"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFiles":["."]}]})", ": not a file"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFile":5}]})",
+         "step 1 (page): \"argFile\" must be a text"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFiles":"plan.json"}]})",
+         "step 1 (page): \"argFiles\" must be an array of file names"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFiles":[1]}]})",
+         "step 1 (page): \"argFiles\" must be an array of file names"},
+        {R"({"steps":[{"do":"page","method":"importPlan","arg":"{}","argFile":"plan.json"}]})",
+         "step 1 (page): give one of \"arg\", \"argFile\" and \"argFiles\""},
         {R"({"steps":[{"do":"svg"}]})", "step 1 (svg): \"file\" must be a text"},
     };
     for (const auto& [scenario, message] : cases) {
@@ -172,8 +183,6 @@ TEST(HostProgram, ProjectErrorsNameTheFileAndTheValueAtFault) {
     EXPECT_THAT(run.output, HasSubstr("tavro-host: " + bad + ": elements[0]: unknown type \"stair\"\n"));
 }
 
-} // namespace
-
 TEST(HostProgram, PageStepsReadTheirArgumentTextsFromFiles) {
     TavroTest::TempFolder folder;
     Write(folder.Path() / "settings.json", R"({"walls":{"thickness":250}})");
@@ -197,3 +206,5 @@ TEST(HostProgram, PageStepsReadTheirArgumentTextsFromFiles) {
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_THAT(missing.output, HasSubstr("step 3 (page): cannot read "));
 }
+
+} // namespace
