@@ -49,6 +49,45 @@ GSErrCode InsertStoryAbove(short below, double heightMm, const GS::UniString& na
     return ACAPI_ProjectSetting_ChangeStorySettings(&command);
 }
 
+// Moves the story (index above 0) to the elevation (m) by setting the height of the story below
+// it; levelOf gives the current level of a story of the settings.
+template <typename LevelOf>
+GSErrCode MoveStory(short storyIndex, double elevationM, const StorySettings& settings,
+                    const LevelOf& levelOf) {
+    const short below = static_cast<short>(storyIndex - 1);
+    double belowLevel = 0.0;
+    if (storyIndex < settings.First() + 1 || storyIndex > settings.Last() || !levelOf(below, belowLevel)) {
+        Logger::Error(kTag, GS::UniString::Printf(
+                                "Story index %d out of range [%d, %d]", static_cast<int>(storyIndex),
+                                static_cast<int>(settings.First()), static_cast<int>(settings.Last())));
+        return APIERR_BADINDEX;
+    }
+    const double height = elevationM - belowLevel;
+    if (!(height > kMinStoryHeightM)) {
+        Logger::Warning(
+            kTag, GS::UniString::Printf("Cannot set story %d to %.3f m - would result in invalid height "
+                                        "%.3f m (story below is at %.3f m)",
+                                        static_cast<int>(storyIndex), elevationM, height, belowLevel));
+        return APIERR_NOTFOUND;
+    }
+    API_StoryCmdType command = {};
+    command.action = APIStory_SetHeight;
+    command.index = below;
+    command.height = height;
+    const GSErrCode err = ACAPI_ProjectSetting_ChangeStorySettings(&command);
+    if (err != NoError)
+        Logger::Warning(
+            kTag, GS::UniString::Printf(
+                      "Failed to set height %.3f m on story %d (to adjust story %d to %.3f m): error %d",
+                      height, static_cast<int>(below), static_cast<int>(storyIndex), elevationM, err));
+    else
+        Logger::Debug(kTag, GS::UniString::Printf(
+                                "Set height of story %d to %.3f m (adjusts story %d to elevation "
+                                "%.3f m)",
+                                static_cast<int>(below), height, static_cast<int>(storyIndex), elevationM));
+    return err;
+}
+
 } // namespace
 
 GSErrCode BuildingOrchestrator::PrepareBuildingStories(const TavroBuildingData& building,
@@ -204,6 +243,19 @@ Int32 BuildingOrchestrator::AdjustStoryElevations(const GS::HashTable<short, dou
     Logger::Info(kTag,
                  GS::UniString::Printf("%T: Adjusting elevations for stories %d to %d", label.ToPrintf(),
                                        static_cast<int>(first), static_cast<int>(last)));
+    // The settings are read once: the stories are moved upward and each move shifts every story
+    // from the moved one up, so a level read is right once the shift of the last move is added.
+    StorySettings settings;
+    const GSErrCode readErr = settings.Read();
+    if (readErr != NoError)
+        Logger::Error(kTag, GS::UniString::Printf("Failed to get story settings: error %d", readErr));
+    double shift = 0.0;
+    const auto levelNow = [&](short index, double& levelM) {
+        if (readErr != NoError || !settings.Level(index, levelM))
+            return false;
+        levelM += shift;
+        return true;
+    };
     Int32 failed = 0;
     for (Int32 s = first; s <= last; ++s) {
         const short story = static_cast<short>(s);
@@ -217,22 +269,26 @@ Int32 BuildingOrchestrator::AdjustStoryElevations(const GS::HashTable<short, dou
         if (story == 0) {
             // The ground story is never moved.
             double current = 0.0;
-            if (GetStoryElevation(0, current) == NoError && std::fabs(current - target) > 0.001)
+            if (levelNow(0, current) && std::fabs(current - target) > 0.001)
                 Logger::Warning(
                     kTag, GS::UniString::Printf(
                               "Ground floor elevation %.3f m doesn't match required %.3f m (cannot adjust)",
                               current, target));
             continue;
         }
-        const GSErrCode err = SetStoryElevation(story, target);
+        GSErrCode err = readErr;
+        if (err == NoError)
+            err = MoveStory(story, target, settings, levelNow);
+        double current = 0.0;
         if (err == NoError) {
+            if (settings.Level(story, current))
+                shift = target - current;
             Logger::Info(kTag, GS::UniString::Printf("Adjusted story %d to elevation %.3f m",
                                                      static_cast<int>(s), target));
             continue;
         }
         ++failed;
-        double current = 0.0;
-        GetStoryElevation(story, current);
+        levelNow(story, current);
         Logger::Error(kTag, GS::UniString::Printf(
                                 "Failed to adjust story %d elevation (error %d, 0x%08X) - story "
                                 "remains at %.3f m instead of required %.3f m",
@@ -253,39 +309,8 @@ GSErrCode BuildingOrchestrator::SetStoryElevation(short storyIndex, double eleva
         Logger::Error(kTag, GS::UniString::Printf("Failed to get story settings: error %d", err));
         return err;
     }
-    const short below = static_cast<short>(storyIndex - 1);
-    double belowLevel = 0.0;
-    if (storyIndex < settings.First() + 1 || storyIndex > settings.Last() ||
-        !settings.Level(below, belowLevel)) {
-        Logger::Error(kTag, GS::UniString::Printf(
-                                "Story index %d out of range [%d, %d]", static_cast<int>(storyIndex),
-                                static_cast<int>(settings.First()), static_cast<int>(settings.Last())));
-        return APIERR_BADINDEX;
-    }
-    const double height = elevationM - belowLevel;
-    if (!(height > kMinStoryHeightM)) {
-        Logger::Warning(
-            kTag, GS::UniString::Printf("Cannot set story %d to %.3f m - would result in invalid height "
-                                        "%.3f m (story below is at %.3f m)",
-                                        static_cast<int>(storyIndex), elevationM, height, belowLevel));
-        return APIERR_NOTFOUND;
-    }
-    API_StoryCmdType command = {};
-    command.action = APIStory_SetHeight;
-    command.index = below;
-    command.height = height;
-    const GSErrCode err = ACAPI_ProjectSetting_ChangeStorySettings(&command);
-    if (err != NoError)
-        Logger::Warning(
-            kTag, GS::UniString::Printf(
-                      "Failed to set height %.3f m on story %d (to adjust story %d to %.3f m): error %d",
-                      height, static_cast<int>(below), static_cast<int>(storyIndex), elevationM, err));
-    else
-        Logger::Debug(kTag, GS::UniString::Printf(
-                                "Set height of story %d to %.3f m (adjusts story %d to elevation "
-                                "%.3f m)",
-                                static_cast<int>(below), height, static_cast<int>(storyIndex), elevationM));
-    return err;
+    return MoveStory(storyIndex, elevationM, settings,
+                     [&](short index, double& levelM) { return settings.Level(index, levelM); });
 }
 
 GSErrCode BuildingOrchestrator::GetStoryElevation(short storyIndex, double& elevationM) {

@@ -266,3 +266,22 @@ TEST_F(StoryPreparationTest, StoryReadsAndMovesAreRefusedOutsideTheStoryList) {
 }
 
 } // namespace
+
+// Moving the stories reads the story settings a fixed number of times, however many there are:
+// each read lists every story, so one read per move would grow with the square of the stories.
+TEST_F(StoryPreparationTest, StorySettingsAreReadAFixedNumberOfTimes) {
+    const auto readsFor = [](int elevations) {
+        OpenStories(R"({"level":0})");
+        TavroBuildingData building;
+        for (int i = 0; i < elevations; ++i)
+            building.stories.Push(BuildingStory(("S" + std::to_string(i)).c_str(), 3000.0 * i));
+        const int before = HostDriver::CallCount("ACAPI_ProjectSetting_GetStorySettings");
+        Preparation result;
+        EXPECT_EQ(BuildingOrchestrator::PrepareBuildingStories(building, result), NoError);
+        EXPECT_EQ(result.storyMovesFailed, 0);
+        EXPECT_EQ(static_cast<int>(Stories().size()), elevations);
+        EXPECT_DOUBLE_EQ(Stories().back().level, 3.0 * (elevations - 1));
+        return HostDriver::CallCount("ACAPI_ProjectSetting_GetStorySettings") - before;
+    };
+    EXPECT_EQ(readsFor(5), readsFor(40));
+}
