@@ -21,13 +21,6 @@ bool InSet(const HotlinkedUnitSet& set, const GS::UniString& unitId) {
     return !unitId.IsEmpty() && set.ContainsKey(unitId);
 }
 
-// The door's point in metres, as the door builder takes it.
-API_Coord DoorPoint(const Transition& door) {
-    if (door.hasCenter)
-        return API_Coord{door.center.m[3] / 1000.0, door.center.m[7] / 1000.0};
-    return API_Coord{door.location.x / 1000.0, door.location.y / 1000.0};
-}
-
 // The walls the door builder may choose from: those of the list within its reach. An ordinary
 // door with none near gets the whole list, so that the builder reports the nearest distance.
 GS::Array<API_Guid> DoorCandidates(GS::Array<API_Guid> near, const GS::Array<API_Guid>& all, bool hotlinked) {
@@ -80,7 +73,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingDoors(
         if (door.type != "door")
             continue;
         const bool hotlinked = InSet(hotlinkedUnits, door.unitId);
-        const API_Coord point = DoorPoint(door);
+        const API_Coord point = DoorBuilder::DoorPoint(door);
         GS::Array<API_Guid> candidates;
         short floor = 0;
         if (!storyFloors.Get(door.storyId, &floor)) {

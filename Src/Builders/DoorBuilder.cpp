@@ -15,7 +15,6 @@ namespace {
 
 const GS::UniString kTag("DoorBuilder");
 
-constexpr double kMaxWallDistance = 0.5; // metres
 constexpr double kMinWallLength = 0.001; // metres
 constexpr double kMaxScale = 10.0;
 constexpr double kFallbackHeight = 2.1; // metres
@@ -102,13 +101,13 @@ Int32 DoorLibraryIndexFor(const GS::UniString& definitionId) {
     return DoorBuilder::ResolveDoorLibraryIndex();
 }
 
-API_Coord DoorPoint(const Transition& door) {
+} // namespace
+
+API_Coord DoorBuilder::DoorPoint(const Transition& door) {
     if (door.hasCenter)
         return API_Coord{door.center.m[3] / 1000.0, door.center.m[7] / 1000.0};
     return API_Coord{door.location.x / 1000.0, door.location.y / 1000.0};
 }
-
-} // namespace
 
 GSErrCode DoorBuilder::CreateDoor(const Transition& door, const GS::Array<API_Guid>& walls,
                                   API_Guid& doorGuid, bool silent) {

@@ -17,7 +17,12 @@ public:
         API_Coord end;
     };
 
-    // The door goes into the nearest readable wall of the list, at most 0.5 m away; otherwise
+    // The largest distance (metres) from a door's point to the wall it goes into.
+    static constexpr double kMaxWallDistance = 0.5;
+    // The door's point in metres: its centre when it has one, else its location.
+    static API_Coord DoorPoint(const Transition& door);
+
+    // The door goes into the nearest readable wall of the list, at most kMaxWallDistance away; otherwise
     // APIERR_NOTFOUND. The silent flag keeps the placement messages out of the log. The GUID is
     // written only on success.
     static GSErrCode CreateDoor(const Transition& door, const GS::Array<API_Guid>& walls, API_Guid& doorGuid,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Builders/DoorBuilder.hpp"
+
 #include "ACAPinc.h"
 #include "Array.hpp"
 #include "HashTable.hpp"
@@ -14,7 +16,7 @@ namespace Tavro::Builders {
 // door builder resolves ties as it would over the whole list.
 class DoorWallGrid {
 public:
-    static constexpr double kReach = 0.5; // metres: the door builder's largest distance to a wall
+    static constexpr double kReach = DoorBuilder::kMaxWallDistance; // metres
 
     void Add(short floor, const API_Guid& wall, const API_Coord& begin, const API_Coord& end);
     // The walls of the floor within reach of the point (all of the floor's walls for a point
