@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -56,11 +55,8 @@ std::string ExampleScenario(const std::string& name, const std::filesystem::path
 // The page's answer to a method, as the host program printed it: the reply envelope.
 std::vector<std::string> Replies(const std::string& output, const std::string& method) {
     std::vector<std::string> replies;
-    std::istringstream lines(output);
-    const std::string head = "result " + method + ": ";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(head, 0) == 0)
-            replies.push_back(ParsedJson(line.substr(head.size())).GetString());
+    for (const std::string& result : TavroTest::PrintedResults(output, method))
+        replies.push_back(ParsedJson(result).GetString());
     return replies;
 }
 

@@ -11,24 +11,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 using TavroTest::FileText;
-
-// The answers the host program printed for a page method, each as JSON.
-std::vector<std::string> Results(const std::string& output, const std::string& method) {
-    std::vector<std::string> results;
-    std::istringstream lines(output);
-    const std::string head = "result " + method + ": ";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(head, 0) == 0)
-            results.push_back(line.substr(head.size()));
-    return results;
-}
-
 using TavroTest::ParsedJson;
+using TavroTest::PrintedResults;
 
 // Every mesh of a context group, depth first.
 void CollectMeshes(const rapidjson::Value& item, std::vector<MeshProperties::Mesh>& meshes) {
@@ -53,7 +41,7 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("violation")));
 
-    std::vector<std::string> contexts = Results(run.output, "getContext");
+    std::vector<std::string> contexts = PrintedResults(run.output, "getContext");
     ASSERT_EQ(contexts.size(), 2u);
     rapidjson::Document text = ParsedJson(contexts[0]);
     ASSERT_TRUE(text.IsString());
@@ -65,7 +53,7 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
         MeshProperties::ExpectClosedOutward(meshes[i], "context mesh " + std::to_string(i));
     EXPECT_FALSE(ParsedJson(ParsedJson(contexts[1]).GetString())["success"].GetBool());
 
-    std::vector<std::string> masses = Results(run.output, "getBuildingMassAsJson");
+    std::vector<std::string> masses = PrintedResults(run.output, "getBuildingMassAsJson");
     ASSERT_EQ(masses.size(), 2u);
     rapidjson::Document value = ParsedJson(masses[0]);
     ASSERT_EQ(value["value"].Size(), 2u);
@@ -75,11 +63,11 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
 
     // The grid lines, centerlines and story walls of the second selection.
     for (const char* method : {"getGridlines", "getCenterlines"}) {
-        std::vector<std::string> answers = Results(run.output, method);
+        std::vector<std::string> answers = PrintedResults(run.output, method);
         ASSERT_EQ(answers.size(), 1u) << method;
         EXPECT_STREQ(ParsedJson(answers[0])["type"].GetString(), "group") << method;
     }
-    std::vector<std::string> storyWalls = Results(run.output, "getStoryWalls");
+    std::vector<std::string> storyWalls = PrintedResults(run.output, "getStoryWalls");
     ASSERT_EQ(storyWalls.size(), 1u);
     rapidjson::Document storyText = ParsedJson(storyWalls[0]);
     ASSERT_TRUE(storyText.IsString());

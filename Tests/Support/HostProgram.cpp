@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,16 @@ HostProgramRun RunHostProgram(const std::string& scenarioText, const std::vector
     }
     std::remove(path.c_str());
     return run;
+}
+
+std::vector<std::string> PrintedResults(const std::string& output, const std::string& method) {
+    std::vector<std::string> results;
+    std::istringstream lines(output);
+    const std::string head = "result " + method + ": ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0)
+            results.push_back(line.substr(head.size()));
+    return results;
 }
 
 } // namespace TavroTest
