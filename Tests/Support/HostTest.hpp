@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostDriver.hpp"
+#include "ModelDriver.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,6 +37,13 @@ protected:
             if (line.find(text) != std::string::npos)
                 lines.push_back(std::move(line));
         return lines;
+    }
+    // The names of the undo steps recorded, oldest first.
+    static std::vector<std::string> UndoStepNames() {
+        std::vector<std::string> names;
+        for (const HostDriver::UndoStep& step : HostDriver::UndoSteps())
+            names.push_back(step.name);
+        return names;
     }
 };
 

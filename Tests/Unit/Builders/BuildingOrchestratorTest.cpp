@@ -15,13 +15,6 @@ using BuildingOrchestratorTest = BuilderTest;
 using Counts = BuildingOrchestrator::ImportCounts;
 using Tavro::Builders::HotlinkedUnitSet;
 
-std::vector<std::string> StepNames() {
-    std::vector<std::string> names;
-    for (const HostDriver::UndoStep& step : HostDriver::UndoSteps())
-        names.push_back(step.name);
-    return names;
-}
-
 std::string Text(const GS::UniString& text) {
     return text.ToCStr(0, MaxUSize, CC_UTF8).Get();
 }
@@ -71,7 +64,7 @@ TEST_F(BuildingOrchestratorTest, PhasesRunInOrderAndEachIsOneUndoStep) {
                                                                   &callerSet),
               NoError);
 
-    EXPECT_THAT(StepNames(),
+    EXPECT_THAT(UndoStepNames(),
                 ElementsAre("Import Tavro Slabs", "Import Tavro Walls", "Import Tavro Doors & Furniture"));
     EXPECT_THAT(HostDriver::UndoSteps()[0].created, SizeIs(4)) << "two slabs, then two GFA zones";
     const GS::Array<API_Guid> slabs = ElementsOf(API_SlabID);
@@ -177,7 +170,7 @@ TEST_F(BuildingOrchestratorTest, RefusedPhaseCountsItsPlannedElementsAsFailed) {
                                                             nullptr);
         EXPECT_EQ(ListedCounts(Text(message), "Failed"), c.failed);
         EXPECT_THAT(LinesWith(c.line + std::to_string(APIERR_REFUSEDCMD)), ElementsAre(HasSubstr("ERROR")));
-        EXPECT_EQ(StepNames(), c.steps);
+        EXPECT_EQ(UndoStepNames(), c.steps);
     }
 }
 

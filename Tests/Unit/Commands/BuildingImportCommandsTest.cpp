@@ -454,13 +454,6 @@ void NewProject() {
     HostDriver::FireProjectEvent(APINotify_New);
 }
 
-std::vector<std::string> UndoStepNames() {
-    std::vector<std::string> names;
-    for (const HostDriver::UndoStep& step : HostDriver::UndoSteps())
-        names.push_back(step.name);
-    return names;
-}
-
 // The message of a success reply; the whole reply otherwise.
 std::string SuccessMessage(const std::string& reply) {
     rapidjson::Document doc;
