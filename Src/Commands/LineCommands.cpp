@@ -1,11 +1,10 @@
 #include "Commands/LineCommands.hpp"
 
 #include "Bridge/JSCommandWrapper.hpp"
+#include "Builders/StorySettings.hpp"
 #include "Commands/ElementMemoGuard.hpp"
 #include "Commands/SelectedElements.hpp"
 #include "Core/Logger.hpp"
-
-#include <algorithm>
 
 namespace JSCommands {
 
@@ -15,25 +14,10 @@ const GS::UniString kTag("LineCommands");
 
 // The level of the story with that index (metres); 0 when the stories cannot be read or none has it.
 double StoryLevel(short storyIndex) {
-    API_StoryInfo storyInfo = {};
-    if (ACAPI_ProjectSetting_GetStorySettings(&storyInfo, 0) != NoError)
-        return 0.0;
+    Tavro::Builders::StorySettings settings;
     double level = 0.0;
-    if (storyInfo.data != nullptr) {
-        // One entry per story from first to last, never more than the handle holds.
-        const USize listed = storyInfo.lastStory >= storyInfo.firstStory
-                                 ? static_cast<USize>(storyInfo.lastStory - storyInfo.firstStory + 1)
-                                 : 0;
-        const USize count = std::min(listed, HandleItemCount(storyInfo.data));
-        for (USize i = 0; i < count; ++i) {
-            const API_StoryType& story = (*storyInfo.data)[i];
-            if (story.index == storyIndex) {
-                level = story.level;
-                break;
-            }
-        }
-        BMKillHandle(reinterpret_cast<GSHandle*>(&storyInfo.data));
-    }
+    if (settings.Read() != NoError || !settings.Level(storyIndex, level))
+        return 0.0;
     return level;
 }
 
