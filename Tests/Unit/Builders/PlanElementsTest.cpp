@@ -179,17 +179,22 @@ TEST_F(PlanElementsTest, ZonesForKnownSpaceTypesAndOneUnitZone) {
         const char* name;
         const char* planType;
         bool bounds;
+        bool unitZoneRefused; // the third create, after the kitchen zone and its label, is refused
         int zones;
+        int failed;
     };
     const Case cases[] = {
-        {"unit plan", "unit", true, 2},
-        {"not a unit", "floor", true, 1},
-        {"unit without bounds", "unit", false, 1},
+        {"unit plan", "unit", true, false, 2, 2},
+        {"not a unit", "floor", true, false, 1, 2},
+        {"unit without bounds", "unit", false, false, 1, 2},
+        {"unit zone refused", "unit", true, true, 1, 3},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
         ResetCaches();
         TavroTest::OpenWalls({});
+        if (c.unitZoneRefused)
+            HostDriver::FailNthCall("ACAPI_Element_Create", 3, APIERR_GENERAL);
         PlanTemplate plan;
         plan.planType = c.planType;
         if (c.bounds)
@@ -206,12 +211,16 @@ TEST_F(PlanElementsTest, ZonesForKnownSpaceTypesAndOneUnitZone) {
         }
         GS::UniString message;
         EXPECT_EQ(Build(plan, {}, APINULLGuid, message), NoError) << c.name;
-        EXPECT_EQ(TavroTest::Utf8(message), Summary(0, c.zones, 0, 0, 0, 2, 0, 0)) << c.name;
+        EXPECT_EQ(TavroTest::Utf8(message), Summary(0, c.zones, 0, 0, 0, c.failed, 0, 0)) << c.name;
         std::vector<std::string> names;
         for (const API_Guid& zone : ElementsOf(API_ZoneID))
             names.push_back(TavroTest::Utf8(GS::UniString(Element(zone).zone.roomName)));
         EXPECT_EQ(std::count(names.begin(), names.end(), "Unit"), c.zones - 1) << c.name;
         EXPECT_EQ(Logged("[INFO] BuildingOrchestrator: Created unit zone 'Unit'"), c.zones == 2) << c.name;
+        EXPECT_EQ(Logged("[WARNING] BuildingOrchestrator: Failed to create unit zone: error " +
+                         std::to_string(APIERR_GENERAL)),
+                  c.unitZoneRefused)
+            << c.name;
         EXPECT_TRUE(
             Logged("[WARNING] BuildingOrchestrator: SpaceType not found for container C (spaceTypeId: )"));
         ExpectCleanCase();
