@@ -15,7 +15,6 @@ namespace {
 
 const GS::UniString kTag("DoorBuilder");
 
-constexpr double kMinWallLength = 0.001; // metres
 constexpr double kMaxScale = 10.0;
 constexpr double kFallbackHeight = 2.1; // metres
 
@@ -37,7 +36,7 @@ void ConsiderWall(NearestWall& best, UIndex index, const API_Coord& begin, const
     const double dx = end.x - begin.x;
     const double dy = end.y - begin.y;
     const double length = std::hypot(dx, dy);
-    if (length < kMinWallLength)
+    if (length < DoorBuilder::kMinWallLength)
         return;
     const double t =
         std::clamp(((point.x - begin.x) * dx + (point.y - begin.y) * dy) / (length * length), 0.0, 1.0);

@@ -19,12 +19,14 @@ public:
 
     // The largest distance (metres) from a door's point to the wall it goes into.
     static constexpr double kMaxWallDistance = 0.5;
+    // Walls shorter than this (metres) never take a door.
+    static constexpr double kMinWallLength = 0.001;
     // The door's point in metres: its centre when it has one, else its location.
     static API_Coord DoorPoint(const Transition& door);
 
-    // The door goes into the nearest readable wall of the list, at most kMaxWallDistance away; otherwise
-    // APIERR_NOTFOUND. The silent flag keeps the placement messages out of the log. The GUID is
-    // written only on success.
+    // The door goes into the nearest readable wall of the list, at most kMaxWallDistance away;
+    // otherwise APIERR_NOTFOUND. The silent flag keeps the placement messages out of the log. The
+    // GUID is written only on success.
     static GSErrCode CreateDoor(const Transition& door, const GS::Array<API_Guid>& walls, API_Guid& doorGuid,
                                 bool silent);
     // The same against wall lines in memory: no wall is read from the host, the floor is 0, and

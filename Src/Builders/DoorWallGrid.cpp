@@ -16,8 +16,6 @@ constexpr double kMaxCoordinate = 1.0e6;
 constexpr double kMaxCellsPerLine = 1.0e5;
 // Lines whose distance exceeds the reach by less than this still count as within it.
 constexpr double kDistanceMargin = 1.0e-9;
-// The door builder never takes a wall shorter than this (metres).
-constexpr double kMinWallLength = 0.001;
 
 double DistanceToLine(const API_Coord& point, const API_Coord& begin, const API_Coord& end) {
     const double dx = end.x - begin.x;
@@ -45,7 +43,7 @@ std::size_t DoorWallGrid::CellHash::operator()(const Cell& cell) const {
 }
 
 void DoorWallGrid::Layer::Add(const API_Guid& wall, const API_Coord& begin, const API_Coord& end) {
-    if (std::hypot(end.x - begin.x, end.y - begin.y) < kMinWallLength)
+    if (std::hypot(end.x - begin.x, end.y - begin.y) < DoorBuilder::kMinWallLength)
         return;
     const UIndex position = lines.GetSize();
     lines.Push(Line{wall, begin, end});
@@ -95,7 +93,7 @@ GS::Array<API_Guid> DoorWallGrid::Layer::Near(const API_Coord& point) const {
     while (i < placed.GetSize() || j < unplaced.GetSize()) {
         const bool takePlaced = j >= unplaced.GetSize() || (i < placed.GetSize() && placed[i] < unplaced[j]);
         const Line& line = lines[takePlaced ? placed[i++] : unplaced[j++]];
-        // Not a number stays in: the door builder decides about such a line as before.
+        // Not a number stays in: the door builder decides about such a line.
         if (!(DistanceToLine(point, line.begin, line.end) > kReach + kDistanceMargin))
             walls.Push(line.wall);
     }
