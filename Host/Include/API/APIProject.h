@@ -1,8 +1,27 @@
 #pragma once
 
+#include "API/APIElementHeader.h"
 #include "API/APITypes.h"
+#include "Array.hpp"
+#include "Location.hpp"
 
-// The project's own information is added with the area that reads it.
+// Where the open project is stored. The caller owns `location` (allocated by the host when the
+// project has a file; the caller deletes it).
+struct API_ProjectInfo {
+    bool untitled;
+    bool teamwork;
+    short reserved1;
+    Int32 reserved2;
+    IO::Location* location;
+    Int32 reserved3[8];
+};
+
+// Fills the record with the open project's information.
+GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* projectInfo);
+// Writes the listed elements and the project's stories into a module file at `file`. Refused inside
+// an undoable command.
+GSErrCode ACAPI_ProjectOperation_SaveAsModuleFile(const IO::Location* file,
+                                                  const GS::Array<API_Elem_Head>& elements);
 
 // Where the project lies on the earth and how its plan relates to the survey's map. Lengths in
 // metres, angles in radians.
