@@ -110,25 +110,6 @@ void WriteProperties(Writer& writer, const Model::Project& project, const Model:
     writer.EndObject();
 }
 
-// The identifier of the element: an identifier text is taken as it is, a short id gets the
-// project's next identifier.
-API_Guid Identify(const Node& id, Model::Project& project, std::string* shortName) {
-    std::string name = id.Text();
-    GS::Guid parsed;
-    bool isGuid = parsed.FromUniString(GS::UniString(name.c_str(), static_cast<USize>(name.size()), CC_UTF8));
-    API_Guid guid = isGuid ? GSGuid2APIGuid(parsed) : APINULLGuid;
-    if (isGuid && guid == APINULLGuid)
-        id.Fail("the null identifier names no element");
-    if (project.shortIds.count(name) != 0 || project.Elements().Contains(guid))
-        id.Fail("\"" + name + "\" is used twice");
-    if (isGuid)
-        return guid;
-    if (name.empty())
-        id.Fail("an id cannot be empty");
-    *shortName = name;
-    return project.NewElementGuid();
-}
-
 void ReadElement(const Node& node, ReadContext& context) {
     Model::Project& project = context.project;
     ObjectReader members(node);
@@ -210,5 +191,22 @@ void WriteElements(Writer& writer, const Model::Project& project) {
 const bool registered = RegisterSection({"elements", Rank::Elements, ReadElements, WriteElements});
 
 } // namespace
+
+API_Guid Identify(const Node& id, Model::Project& project, std::string* shortName) {
+    std::string name = id.Text();
+    GS::Guid parsed;
+    bool isGuid = parsed.FromUniString(GS::UniString(name.c_str(), static_cast<USize>(name.size()), CC_UTF8));
+    API_Guid guid = isGuid ? GSGuid2APIGuid(parsed) : APINULLGuid;
+    if (isGuid && guid == APINULLGuid)
+        id.Fail("the null identifier names no element");
+    if (project.shortIds.count(name) != 0 || project.Elements().Contains(guid))
+        id.Fail("\"" + name + "\" is used twice");
+    if (isGuid)
+        return guid;
+    if (name.empty())
+        id.Fail("an id cannot be empty");
+    *shortName = name;
+    return project.NewElementGuid();
+}
 
 } // namespace ProjectFile

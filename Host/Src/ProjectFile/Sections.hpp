@@ -38,6 +38,9 @@ bool RegisterSection(Section section);
 const std::vector<Section>& Sections();
 const Section* FindSection(const std::string& name);
 
+// The identifier a file's "id" gives: an identifier text is taken as it is, a short id gets the
+// project's next identifier (and is put into `shortName`). Either used before is an error.
+API_Guid Identify(const Node& id, Model::Project& project, std::string* shortName);
 // An element the file names (short id or identifier text) among those read before it.
 API_Guid ElementNamed(const Node& node, const Model::Project& project);
 std::vector<std::string> ElementNames(const std::vector<API_Guid>& guids, const Model::Project& project);

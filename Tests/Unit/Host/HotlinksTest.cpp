@@ -240,6 +240,41 @@ TEST_F(HotlinksTest, InstancesNeedAnUndoableCommandAndTheirNodeAndGoWithTheNode)
     EXPECT_EQ(HostDriver::Violations().size(), 1u) << "only the create outside a command";
 }
 
+TEST_F(HotlinksTest, NodesAndInstancesSurviveTheDumpAndSavedModuleFilesAreListed) {
+    TavroTest::TempFolder folder;
+    OpenTextOrFail(R"({
+      "stories": {"list": [{"level": 0}, {"level": 3}]},
+      "hotlinkNodes": [{"id": "N1", "name": "Tavro Unit A", "file": "a.mod"}],
+      "elements": [
+        {"type": "hotlink", "id": "H1", "story": 1, "node": "N1", "matrix": [0, -1, 0, 5, 1, 0, 0, 2, 0, 0, 1, 0],
+         "floorDifference": 1, "ignoreTopFloorLinks": true}
+      ]})",
+                   folder.Path().string());
+    API_Element read;
+    read.header.guid = HostDriver::ElementId("H1");
+    ASSERT_EQ(ACAPI_Element_Get(&read), NoError);
+    EXPECT_EQ(read.hotlink.hotlinkNodeGuid, HostDriver::ElementId("N1"));
+    EXPECT_EQ(read.hotlink.transformation.tmx[7], 2.0);
+    EXPECT_TRUE(read.hotlink.ignoreTopFloorLinks);
+    NodeRecord node;
+    node.node.guid = HostDriver::ElementId("N1");
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNode(&node.node), NoError);
+    EXPECT_EQ(node.node.sourceLocation->ToDisplayText(), LocationOf(folder.Path() / "a.mod").ToDisplayText());
+
+    std::string dump = HostDriver::DumpProject();
+    OpenTextOrFail(dump);
+    EXPECT_EQ(HostDriver::DumpProject(), dump);
+
+    std::string error;
+    EXPECT_FALSE(
+        TavroTest::OpenText(R"({"elements": [{"type": "hotlink", "node": "N9", "matrix": []}]})", &error));
+    EXPECT_THAT(error, HasSubstr("no hotlink node \"N9\""));
+
+    IO::Location location = LocationOf(folder.Path() / "a.mod");
+    ASSERT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, {}), NoError);
+    EXPECT_THAT(HostDriver::DumpProject(), HasSubstr("\"moduleFiles\""));
+}
+
 TEST_F(HotlinksTest, AnUnwritableFolderRefusesTheModuleFileAndItsFolders) {
     OpenTextOrFail(kProject);
     TavroTest::TempFolder folder;
