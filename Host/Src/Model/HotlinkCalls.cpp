@@ -4,9 +4,6 @@
 #include "Project.hpp"
 #include "ProjectFile/ProjectFile.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 namespace {
@@ -27,22 +24,6 @@ void SetNodeName(const GS::UniString& name, GS::UniChar* field) {
 std::string SourcePath(const API_HotlinkNode& node) {
     return node.sourceLocation == nullptr ? std::string()
                                           : Model::Utf8Text(node.sourceLocation->ToDisplayText());
-}
-
-// Reads the module file as a project file.
-bool ReadModuleFile(const std::string& path, Model::Project* module, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the module file " + path;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ProjectFile::Read(text.str(), std::filesystem::path(path).parent_path().string(), module, error)) {
-        *error = path + ": " + *error;
-        return false;
-    }
-    return true;
 }
 
 // Removes the node's instances from the project and from every undo step, as they cannot come back.
@@ -102,7 +83,7 @@ GSErrCode ACAPI_Hotlink_GetHotlinkStoryInfo(API_HotlinkNode* node) {
         return Model::Journal::Refuse(kCall, APIERR_BADPARS, "the node names no module file");
     Model::Project module;
     std::string error;
-    if (!ReadModuleFile(path, &module, &error))
+    if (!ProjectFile::ReadFile(path, &module, &error))
         return Model::Journal::Refuse(kCall, APIERR_NOTFOUND, error);
     API_StoryType** entries = Model::NewStoryEntries(module.stories);
     if (entries == nullptr)
@@ -128,7 +109,7 @@ GSErrCode ACAPI_Hotlink_CreateHotlinkNode(API_HotlinkNode* node) {
         return Model::Journal::Refuse(kCall, APIERR_BADPARS, "the node names no module file");
     Model::Project module;
     std::string error;
-    if (!ReadModuleFile(path, &module, &error))
+    if (!ProjectFile::ReadFile(path, &module, &error))
         return Model::Journal::Refuse(kCall, APIERR_NOTFOUND, error);
     Model::Project& project = Model::TheProject();
     Model::HotlinkNode made;

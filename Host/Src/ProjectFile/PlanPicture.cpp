@@ -2,6 +2,7 @@
 
 #include "JsonOutput.hpp"
 #include "Model/ElementRules.hpp"
+#include "ProjectFile.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -103,9 +104,29 @@ struct Shape {
     bool closed = true;
 };
 
-std::vector<Shape> ShapesOf(const Model::Project& project, const Model::StoredElement& element) {
+// What each hotlink node's module file draws, in the module's own coordinates.
+using ModuleShapes = std::map<API_Guid, std::vector<Shape>>;
+
+// The module's shapes moved by the instance's transformation.
+std::vector<Shape> Placed(const std::vector<Shape>& module, const API_Tranmat& tranmat) {
+    const double* t = tranmat.tmx;
+    std::vector<Shape> shapes = module;
+    for (Shape& shape : shapes)
+        for (auto& contour : shape.contours)
+            for (API_Coord& c : contour)
+                c = {t[0] * c.x + t[1] * c.y + t[3], t[4] * c.x + t[5] * c.y + t[7]};
+    return shapes;
+}
+
+std::vector<Shape> ShapesOf(const Model::Project& project, const Model::StoredElement& element,
+                            const ModuleShapes& modules) {
     const API_Element& r = element.record;
     switch (element.Type()) {
+    case API_HotlinkID: {
+        auto module = modules.find(r.hotlink.hotlinkNodeGuid);
+        return module == modules.end() ? std::vector<Shape>()
+                                       : Placed(module->second, r.hotlink.transformation);
+    }
     case API_WallID:
         return {{"wall", {Band(r.wall.begC, r.wall.endC, r.wall.thickness)}}};
     case API_ZoneID:
@@ -135,6 +156,22 @@ std::vector<Shape> ShapesOf(const Model::Project& project, const Model::StoredEl
     default:
         return {};
     }
+}
+
+// A module file that cannot be read draws nothing.
+ModuleShapes ModulesOf(const Model::Project& project) {
+    ModuleShapes modules;
+    for (const Model::HotlinkNode& node : project.hotlinks.nodes) {
+        std::vector<Shape>& shapes = modules[node.guid];
+        Model::Project module;
+        std::string error;
+        if (!ReadFile(node.file, &module, &error))
+            continue;
+        for (const API_Guid& guid : module.Elements().Ids())
+            for (Shape& shape : ShapesOf(module, *module.Elements().Find(guid), {}))
+                shapes.push_back(std::move(shape));
+    }
+    return modules;
 }
 
 struct Bounds {
@@ -220,9 +257,10 @@ std::string LayerName(const Model::Project& project, API_AttributeIndex layer) {
 } // namespace
 
 std::string PlanPicture(const Model::Project& project) {
+    const ModuleShapes modules = ModulesOf(project);
     Bounds bounds;
     for (const API_Guid& guid : project.Elements().Ids())
-        for (const Shape& shape : ShapesOf(project, *project.Elements().Find(guid)))
+        for (const Shape& shape : ShapesOf(project, *project.Elements().Find(guid), modules))
             for (const auto& contour : shape.contours)
                 for (const API_Coord& c : contour)
                     bounds.Add(c);
@@ -259,7 +297,7 @@ std::string PlanPicture(const Model::Project& project) {
             svg += "<g class=\"layer\" data-layer=\"" + Escaped(LayerName(project, layer)) + "\">\n";
             for (const char* kind : {"slab", "zone", "wall", "door", "object", "line"})
                 for (const Model::StoredElement* element : elements)
-                    for (const Shape& shape : ShapesOf(project, *element)) {
+                    for (const Shape& shape : ShapesOf(project, *element, modules)) {
                         std::string d = frame.Path(shape.contours, shape.closed);
                         if (std::string(shape.kind) == kind && !d.empty())
                             svg += std::string("<path class=\"") + kind + "\"" + StyleOf(project, *element) +

@@ -3,6 +3,9 @@
 #include "Sections.hpp"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace ProjectFile {
 
@@ -33,6 +36,21 @@ bool Read(const std::string& text, const std::string& baseFolder, Model::Project
         *error = e.what();
         return false;
     }
+}
+
+bool ReadFile(const std::string& path, Model::Project* project, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!Read(text.str(), std::filesystem::path(path).parent_path().string(), project, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
 }
 
 namespace {

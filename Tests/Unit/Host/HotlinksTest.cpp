@@ -275,6 +275,18 @@ TEST_F(HotlinksTest, NodesAndInstancesSurviveTheDumpAndSavedModuleFilesAreListed
     EXPECT_THAT(HostDriver::DumpProject(), HasSubstr("\"moduleFiles\""));
 }
 
+TEST_F(HotlinksTest, ThePlanPictureDrawsAnInstanceWithItsModuleContentTransformed) {
+    TavroTest::TempFolder folder;
+    std::ofstream(folder.Path() / "a.mod") << R"({"elements": [
+        {"type": "wall", "begin": [0, 0], "end": [4, 0], "thickness": 0.2, "height": 3}]})";
+    // Turned by 90 degrees and moved by 10 m along x: the wall runs from (10, 0) to (10, 4).
+    OpenTextOrFail(R"({
+      "hotlinkNodes": [{"id": "N1", "name": "Tavro Unit A", "file": "a.mod"}],
+      "elements": [{"type": "hotlink", "node": "N1", "matrix": [0, -1, 0, 10, 1, 0, 0, 0, 0, 0, 1, 0]}]})",
+                   folder.Path().string());
+    EXPECT_THAT(HostDriver::PlanPicture(), HasSubstr(R"(<path class="wall" d="M1 6L1 2L1.2 2L1.2 6Z"/>)"));
+}
+
 TEST_F(HotlinksTest, AnUnwritableFolderRefusesTheModuleFileAndItsFolders) {
     OpenTextOrFail(kProject);
     TavroTest::TempFolder folder;
