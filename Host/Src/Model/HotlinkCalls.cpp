@@ -3,27 +3,23 @@
 #include "Journal.hpp"
 #include "Project.hpp"
 #include "ProjectFile/ProjectFile.hpp"
+#include "RecordText.hpp"
 
 #include <unordered_set>
 
 namespace {
 
-GS::UniString NodeName(const GS::UniChar* field) {
-    USize length = 0;
-    while (length < API_UniLongNameLen && field[length] != 0)
-        ++length;
-    return GS::UniString(field, length);
-}
-
-void SetNodeName(const GS::UniString& name, GS::UniChar* field) {
-    std::fill(field, field + API_UniLongNameLen, GS::UniChar(0));
-    for (UIndex c = 0; c < name.GetLength() && c + 1 < API_UniLongNameLen; ++c)
-        field[c] = name[c];
-}
-
-std::string SourcePath(const API_HotlinkNode& node) {
-    return node.sourceLocation == nullptr ? std::string()
-                                          : Model::Utf8Text(node.sourceLocation->ToDisplayText());
+// Reads the node record's source module file as a project file.
+GSErrCode ReadSource(const char* call, const API_HotlinkNode& node, Model::Project* module,
+                     std::string* path) {
+    *path = node.sourceLocation == nullptr ? std::string()
+                                           : Model::Utf8Text(node.sourceLocation->ToDisplayText());
+    if (path->empty())
+        return Model::Journal::Refuse(call, APIERR_BADPARS, "the node names no module file");
+    std::string error;
+    if (!ProjectFile::ReadFile(*path, module, &error))
+        return Model::Journal::Refuse(call, APIERR_NOTFOUND, error);
+    return NoError;
 }
 
 // Removes the node's instances from the project and from every undo step, as they cannot come back.
@@ -68,7 +64,7 @@ GSErrCode ACAPI_Hotlink_GetHotlinkNode(API_HotlinkNode* node) {
     node->type = found->type;
     node->sourceType = found->sourceType;
     node->sourceLocation = new IO::Location(GS::UniString(found->file.c_str(), CC_UTF8));
-    SetNodeName(found->name, node->name);
+    Model::SetRecordText(node->name, API_UniLongNameLen, found->name);
     return NoError;
 }
 
@@ -78,13 +74,10 @@ GSErrCode ACAPI_Hotlink_GetHotlinkStoryInfo(API_HotlinkNode* node) {
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter(kCall))
         return err;
-    std::string path = SourcePath(*node);
-    if (path.empty())
-        return Model::Journal::Refuse(kCall, APIERR_BADPARS, "the node names no module file");
     Model::Project module;
-    std::string error;
-    if (!ProjectFile::ReadFile(path, &module, &error))
-        return Model::Journal::Refuse(kCall, APIERR_NOTFOUND, error);
+    std::string path;
+    if (GSErrCode err = ReadSource(kCall, *node, &module, &path))
+        return err;
     API_StoryType** entries = Model::NewStoryEntries(module.stories);
     if (entries == nullptr)
         return APIERR_MEMFULL;
@@ -104,20 +97,17 @@ GSErrCode ACAPI_Hotlink_CreateHotlinkNode(API_HotlinkNode* node) {
         return err;
     if (node->type != APIHotlink_Module || node->sourceType != APIHotlinkSource_File)
         return Model::Journal::Refuse(kCall, APIERR_NOTSUPPORTED, "only module file nodes are kept");
-    std::string path = SourcePath(*node);
-    if (path.empty())
-        return Model::Journal::Refuse(kCall, APIERR_BADPARS, "the node names no module file");
     Model::Project module;
-    std::string error;
-    if (!ProjectFile::ReadFile(path, &module, &error))
-        return Model::Journal::Refuse(kCall, APIERR_NOTFOUND, error);
+    std::string path;
+    if (GSErrCode err = ReadSource(kCall, *node, &module, &path))
+        return err;
     Model::Project& project = Model::TheProject();
     Model::HotlinkNode made;
     made.guid = project.NewElementGuid();
     made.type = node->type;
     made.sourceType = node->sourceType;
     made.file = path;
-    made.name = NodeName(node->name);
+    made.name = Model::RecordText(node->name, API_UniLongNameLen);
     project.hotlinks.nodes.push_back(made);
     node->guid = made.guid;
     return NoError;

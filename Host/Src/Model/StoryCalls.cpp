@@ -2,18 +2,12 @@
 #include "Core/HostCalls.hpp"
 #include "Journal.hpp"
 #include "Project.hpp"
+#include "RecordText.hpp"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-GS::UniString NameOf(const GS::UniChar* field) {
-    USize length = 0;
-    while (length < API_UniLongNameLen && field[length] != 0)
-        ++length;
-    return GS::UniString(field, length);
-}
 
 // Moves the elements above a story up one index, as the new story takes its place.
 void RenumberAbove(Model::Project& project, short index) {
@@ -86,7 +80,8 @@ GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* storyCmd) {
     case APIStory_InsAbove:
         if (!(storyCmd->height > 0.0) || !std::isfinite(storyCmd->height))
             return Refuse(APIERR_BADPARS, "a new story needs a positive height");
-        stories.InsertAbove(storyCmd->index, storyCmd->height, NameOf(storyCmd->uName));
+        stories.InsertAbove(storyCmd->index, storyCmd->height,
+                            Model::RecordText(storyCmd->uName, API_UniLongNameLen));
         RenumberAbove(project, storyCmd->index);
         return NoError;
     case APIStory_SetHeight:
@@ -95,7 +90,7 @@ GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* storyCmd) {
         stories.SetHeight(storyCmd->index, storyCmd->height);
         return NoError;
     case APIStory_Rename:
-        stories.At(storyCmd->index).name = NameOf(storyCmd->uName);
+        stories.At(storyCmd->index).name = Model::RecordText(storyCmd->uName, API_UniLongNameLen);
         return NoError;
     default:
         return Refuse(APIERR_NOTSUPPORTED,
