@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <unordered_set>
 
 namespace {
 
@@ -17,16 +16,22 @@ GSErrCode RefuseSave(GSErrCode code, const std::string& why) {
     return Model::Journal::Refuse(kSaveCall, code, why);
 }
 
+// Why the element cannot go into a module after the elements already in it: a door before its
+// wall, a label before its parent, an instance of a node; empty when it can.
+std::string NotModular(const Model::StoredElement& element, const Model::ElementStore& before) {
+    const API_Element& r = element.record;
+    if (element.Type() == API_DoorID && !before.Contains(r.door.owner))
+        return "the wall of a door is not listed before it";
+    if (element.Type() == API_LabelID && r.label.parent != APINULLGuid && !before.Contains(r.label.parent))
+        return "the parent of a label is not listed before it";
+    if (element.Type() == API_HotlinkID)
+        return "a hotlink instance cannot go into a module";
+    return std::string();
+}
+
 // The open project with only the listed elements, its stories, attributes and library kept.
 GSErrCode ModuleProject(const Model::Project& project, const GS::Array<API_Elem_Head>& heads,
                         Model::Project* module) {
-    std::unordered_set<API_Guid> listed;
-    for (const API_Elem_Head& head : heads) {
-        const Model::StoredElement* element = project.Elements().Find(head.guid);
-        if (element == nullptr)
-            return RefuseSave(APIERR_BADID, "element " + project.NameOf(head.guid) + " does not exist");
-        listed.insert(head.guid);
-    }
     *module = project;
     module->undoable.elements.Clear();
     module->undoable.selection = Model::Selection();
@@ -38,9 +43,13 @@ GSErrCode ModuleProject(const Model::Project& project, const GS::Array<API_Elem_
     module->info = Model::ProjectInfo();
     for (const API_Elem_Head& head : heads) {
         const Model::StoredElement* element = project.Elements().Find(head.guid);
-        if (element->Type() == API_DoorID && listed.count(element->record.door.owner) == 0)
-            return RefuseSave(APIERR_BADPARS,
-                              "the wall of door " + project.NameOf(head.guid) + " is not in the module");
+        if (element == nullptr)
+            return RefuseSave(APIERR_BADID, "element " + project.NameOf(head.guid) + " does not exist");
+        if (module->Elements().Contains(head.guid))
+            continue;
+        std::string why = NotModular(*element, module->Elements());
+        if (!why.empty())
+            return RefuseSave(APIERR_BADPARS, project.NameOf(head.guid) + ": " + why);
         module->Elements().Add(*element);
     }
     return NoError;

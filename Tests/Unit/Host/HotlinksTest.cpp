@@ -135,13 +135,14 @@ TEST_F(HotlinksTest, AModuleFileHoldsTheListedElementsAndTheStories) {
     IO::Location location = LocationOf(file);
 
     // Saving is refused inside an undoable command, and for an element that does not exist or a
-    // door without its wall.
+    // door without its wall before it (the file could not be read back).
     EXPECT_EQ(InCommand([&] { return ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W1"})); }),
               APIERR_REFUSEDCMD);
     GS::Array<API_Elem_Head> unknown = Heads({"W1"});
     unknown[0].guid.data1 = 0xDEAD;
     EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, unknown), APIERR_BADID);
     EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W2", "D1"})), APIERR_BADPARS);
+    EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"D1", "W1"})), APIERR_BADPARS);
     EXPECT_FALSE(fs::exists(file));
 
     ASSERT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W1", "W2", "D1"})), NoError);
