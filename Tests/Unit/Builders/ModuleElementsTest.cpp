@@ -413,6 +413,43 @@ TEST_F(ModuleElementsTest, AZoneWhoseLabelFailsRecordsNoEarlierLabel) {
     ExpectRecordMatchesModel(fixture.record);
 }
 
+TEST_F(ModuleElementsTest, AFailedElementIsLoggedAndCountedAndTheNextOneMade) {
+    struct Case {
+        const char* name;
+        int failedCreation;
+        std::vector<API_ElemTypeID> types;
+        const char* warning;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"the door's wall",
+         1,
+         {API_WallID, API_WallID, API_WallID, API_ZoneID, API_LabelID, API_ZoneID},
+         "[WARNING] HotlinkModuleManager: Failed to create temp wall 0 for template 'T1': error -2130313214",
+         "3 walls, 0 doors (1 skipped), 2 zones (0 skipped)"},
+        {"the typed room",
+         6,
+         {API_WallID, API_WallID, API_WallID, API_WallID, API_DoorID, API_ZoneID},
+         "[WARNING] HotlinkModuleManager: Failed to create temp zone 'Living' for template 'T1': error "
+         "-2130313214",
+         "4 walls, 1 doors (0 skipped), 1 zones (1 skipped)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostDriver::ResetModel();
+        ResetCaches();
+        Fixture fixture(QuarterTurnAt10m());
+        fixture.furniture.Clear();
+        HostDriver::FailNthCall("ACAPI_Element_Create", c.failedCreation, APIERR_MEMFULL);
+        ASSERT_EQ(fixture.Create(), NoError);
+        EXPECT_THAT(Types(fixture.record), ::testing::ElementsAreArray(c.types));
+        ExpectRecordMatchesModel(fixture.record);
+        EXPECT_TRUE(Logged(c.warning));
+        EXPECT_THAT(LinesWith(c.summary), ::testing::SizeIs(1));
+        ExpectCleanCase();
+    }
+}
+
 TEST_F(ModuleElementsTest, ATemplateWithoutUnitWallsMakesNothing) {
     Fixture fixture(QuarterTurnAt10m());
     for (const char* key : {"0", "1", "2", "3"})
