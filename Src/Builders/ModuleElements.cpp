@@ -319,10 +319,14 @@ ModuleElements::CreateTempElementsForTemplate(const TavroUnit& unit, const Tavro
     int furnitureMade = 0;
     int furnitureSkipped = 0;
     if (furnitureObjects != nullptr && furnitureTemplates != nullptr && !furnitureTemplates->IsEmpty()) {
-        GS::Array<const TavroUnit*> firstUnit;
-        firstUnit.Push(&unit);
+        // The group's units when the record holds them with this unit first, for the count.
+        GS::Array<const TavroUnit*> units = record.units;
+        if (units.IsEmpty() || units[0] != &unit) {
+            units.Clear();
+            units.Push(&unit);
+        }
         GS::Array<LocalFurnitureData> furniture;
-        CollectLocalFurniture(firstUnit, *furnitureObjects, furniture);
+        CollectLocalFurniture(units, *furnitureObjects, furniture);
         for (const LocalFurnitureData& object : furniture) {
             API_Guid guid = APINULLGuid;
             if (FurnitureBuilder::CreateFurniture(object, *furnitureTemplates, 0, guid) != NoError) {

@@ -341,6 +341,7 @@ struct Fixture {
         furniture.Push(Furniture("u1", ToBuilding(transform, 1000, 1000), {1, 0, 0}, false));
         templates.Push(Template("t1", "Chair"));
         record.templateName = "T1";
+        record.units = {&unit, &sibling};
     }
     GSErrCode Create(bool everything = true) {
         return BuilderTest::InCommand([&] {
@@ -351,6 +352,7 @@ struct Fixture {
         });
     }
     TavroUnit unit;
+    TavroUnit sibling = RectangleUnit("u2", TavroTransform{});
     GS::Array<Transition> transitions;
     TavroSpaceData spaceData;
     GS::Array<FurnitureObject> furniture;
@@ -386,6 +388,8 @@ TEST_F(ModuleElementsTest, TemplateElementsAreMadeLocallyOnFloorZeroAndRecordedI
     EXPECT_TRUE(
         Logged("[INFO] HotlinkModuleManager: Temp elements for template 'T1': 4 walls, 1 doors (0 skipped), "
                "2 zones (0 skipped), 1 furniture (0 skipped)"));
+    EXPECT_THAT(LinesWith("Collected 1 furniture items across 2 units in template group"),
+                ::testing::SizeIs(2));
 }
 
 TEST_F(ModuleElementsTest, WithoutOptionalDataOnlyWallsAndDoorsAreMade) {
