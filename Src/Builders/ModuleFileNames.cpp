@@ -64,7 +64,7 @@ GS::HashTable<GS::UniString, GS::UniString> FileNames(const GS::Array<GS::UniStr
         if (fileNames.ContainsKey(id))
             continue;
         GS::UniString name = safeNames.Get(id);
-        if (idsPerName.Get(name.ToLowerCase()) > 1)
+        if (name != id || idsPerName.Get(name.ToLowerCase()) > 1)
             name += IdSuffix(id);
         fileNames.Add(id, kFilePrefix + name + kFileExtension);
     }

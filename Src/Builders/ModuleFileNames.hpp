@@ -15,9 +15,9 @@ inline const GS::UniString kFolderSuffix("_TavroModules");
 // trailing dots and blanks go, and the result is cut to a bounded length.
 GS::UniString SafeName(const GS::UniString& templateId);
 
-// The module file name of each template id: "tavro_module_<safe name>.mod". Ids whose safe
-// names collide (ignoring case) get a short suffix derived from the id, so that no two ids of
-// one import share a file.
+// The module file name of each template id: "tavro_module_<safe name>.mod". An id that had to be
+// made safe, or whose safe name collides with another's (ignoring case), gets a short suffix
+// derived from the id, so that no two ids share a file.
 GS::HashTable<GS::UniString, GS::UniString> FileNames(const GS::Array<GS::UniString>& templateIds);
 
 // True when the file lies directly in a module folder of this add-on and is named like its

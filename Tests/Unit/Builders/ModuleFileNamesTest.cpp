@@ -35,10 +35,9 @@ TEST(ModuleFileNames, CollidingSafeNamesGetDistinctStableSuffixes) {
         distinct.Add(name.ToLowerCase(), true);
     }
     EXPECT_EQ(distinct.GetSize(), 4u);
-    // The suffix depends on the id alone, not on the order of the import.
-    const auto again = ModuleFileNames::FileNames({"a_b", "a/b"});
-    EXPECT_EQ(again.Get("a/b"), names.Get("a/b"));
-    EXPECT_EQ(again.Get("a_b"), names.Get("a_b"));
+    // A made-safe id keeps its suffix alone too, so separate imports never share its file.
+    EXPECT_EQ(ModuleFileNames::FileNames({"a/b"}).Get("a/b"), names.Get("a/b"));
+    EXPECT_EQ(ModuleFileNames::FileNames({"a_b"}).Get("a_b"), "tavro_module_a_b.mod");
 }
 
 TEST(ModuleFileNames, OnlyModuleNamedFilesInAModuleFolderAreOurs) {
