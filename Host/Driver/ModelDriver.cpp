@@ -2,6 +2,7 @@
 
 #include "Application/ReleaseInfo.hpp"
 #include "Core/HostCalls.hpp"
+#include "IO/WriteFaults.hpp"
 #include "Memory/MemoryLedger.hpp"
 #include "Model/ElementDefaults.hpp"
 #include "Model/ElementTypeNames.hpp"
@@ -30,6 +31,11 @@ void ResetModel() {
     PointInput::Reset();
     ReleaseInfo::Reset();
     Model3D::ResetAlterations();
+    WriteFaults::Reset();
+}
+
+void MakeFolderUnwritable(const std::string& folder) {
+    WriteFaults::MakeUnwritable(folder);
 }
 
 API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid, short floorInd) {

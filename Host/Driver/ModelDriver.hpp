@@ -56,6 +56,9 @@ bool Undo();
 // Every later call of `call` about the element (short name or identifier text) or named thing
 // fails with `code`.
 void FailCallsFor(const std::string& call, const std::string& key, GSErrCode code);
+// Nothing can be made or written in the folder or below it (a module folder that cannot be
+// written), until ResetModel.
+void MakeFolderUnwritable(const std::string& folder);
 // The k-th next handle or pointer allocation (1 = the next one) fails as out of memory; 0 or
 // less cancels a pending one.
 void FailNthAllocation(int nth);

@@ -3,6 +3,7 @@
 #include "API/APIErrorCodes.h"
 #include "Core/HostCalls.hpp"
 #include "IO/TemporaryPlaces.hpp"
+#include "IO/WriteFaults.hpp"
 #include "Model/Journal.hpp"
 
 #include <cerrno>
@@ -17,6 +18,8 @@ GSErrCode FileSystem::CreateFolder(const Location& folder, AccessDeniedTreatment
     std::string path = folder.ToDisplayText().ToCStr(0, MaxUSize, CC_UTF8).Get();
     if (path.empty())
         return APIERR_BADPARS;
+    if (WriteFaults::Blocked(path))
+        return Model::Journal::Refuse(kCall, APIERR_REFUSEDCMD, "access denied: " + path);
     if (mkdir(path.c_str(), 0777) == 0)
         return NoError;
     switch (errno) {

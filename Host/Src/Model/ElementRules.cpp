@@ -1,6 +1,8 @@
 #include "ElementRules.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Model {
 
@@ -8,6 +10,11 @@ namespace {
 
 bool Finite(const API_Coord& c) {
     return std::isfinite(c.x) && std::isfinite(c.y);
+}
+
+bool Finite(const API_Tranmat& matrix) {
+    return std::all_of(std::begin(matrix.tmx), std::end(matrix.tmx),
+                       [](double v) { return std::isfinite(v); });
 }
 
 GSErrCode Refused(std::string* why, GSErrCode code, const std::string& reason) {
@@ -222,7 +229,11 @@ GSErrCode CheckElement(const Project& project, const API_Element& element, const
             return Refused(why, APIERR_BADPARS, "the line's points are not finite");
         return NoError;
     case API_HotlinkID:
-        return Refused(why, APIERR_BADID, "the hotlink instance's node does not exist");
+        if (project.hotlinks.Find(element.hotlink.hotlinkNodeGuid) == nullptr)
+            return Refused(why, APIERR_BADID, "the hotlink instance's node does not exist");
+        return Finite(element.hotlink.transformation)
+                   ? NoError
+                   : Refused(why, APIERR_BADPARS, "the hotlink instance's transformation is not finite");
     default:
         break;
     }

@@ -4,6 +4,7 @@
 #include "ElementLinks.hpp"
 #include "ElementStore.hpp"
 #include "EmbeddedLibrary.hpp"
+#include "Hotlinks.hpp"
 #include "Library.hpp"
 #include "Properties.hpp"
 #include "RoomOverrides.hpp"
@@ -61,6 +62,8 @@ struct Project {
     // Whether creating a part of a known name replaces that part (ACAPI_LibraryManagement_OverwriteLibPart).
     bool overwriteLibParts = false;
     ProjectInfo info;
+    // Hotlink nodes are not part of an undoable step: they change outside one only.
+    Hotlinks hotlinks;
     API_GeoLocation geoLocation;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;

@@ -33,4 +33,8 @@ struct Stories {
                               double topHeight);
 };
 
+// A new handle of an entry per story (index, level, name), as the story calls answer; null when
+// it cannot be allocated. The caller releases it with BMKillHandle.
+API_StoryType** NewStoryEntries(const Stories& stories);
+
 } // namespace Model

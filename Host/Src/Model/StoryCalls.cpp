@@ -35,29 +35,36 @@ GSErrCode Refuse(GSErrCode code, const std::string& why) {
 
 } // namespace
 
+API_StoryType** Model::NewStoryEntries(const Stories& stories) {
+    auto size = static_cast<Int32>(stories.list.size() * sizeof(API_StoryType));
+    GSHandle handle = BMAllocateHandle(size, ALLOCATE_CLEAR, 0);
+    if (handle == nullptr)
+        return nullptr;
+    auto* entries = reinterpret_cast<API_StoryType*>(*handle);
+    for (std::size_t i = 0; i < stories.list.size(); ++i) {
+        const Story& story = stories.list[i];
+        entries[i].index = static_cast<short>(stories.firstIndex + static_cast<short>(i));
+        entries[i].level = story.level;
+        for (UIndex c = 0; c < story.name.GetLength() && c + 1 < API_UniLongNameLen; ++c)
+            entries[i].uName[c] = story.name[c];
+    }
+    return reinterpret_cast<API_StoryType**>(handle);
+}
+
 GSErrCode ACAPI_ProjectSetting_GetStorySettings(API_StoryInfo* storyInfo, UInt32) {
     if (storyInfo == nullptr)
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter("ACAPI_ProjectSetting_GetStorySettings"))
         return err;
     const Model::Stories& stories = Model::TheProject().stories;
-    auto size = static_cast<Int32>(stories.list.size() * sizeof(API_StoryType));
-    GSHandle handle = BMAllocateHandle(size, ALLOCATE_CLEAR, 0);
+    API_StoryType** handle = Model::NewStoryEntries(stories);
     if (handle == nullptr)
         return APIERR_MEMFULL;
-    auto* entries = reinterpret_cast<API_StoryType*>(*handle);
-    for (std::size_t i = 0; i < stories.list.size(); ++i) {
-        const Model::Story& story = stories.list[i];
-        entries[i].index = static_cast<short>(stories.firstIndex + static_cast<short>(i));
-        entries[i].level = story.level;
-        for (UIndex c = 0; c < story.name.GetLength() && c + 1 < API_UniLongNameLen; ++c)
-            entries[i].uName[c] = story.name[c];
-    }
     storyInfo->firstStory = stories.firstIndex;
     storyInfo->lastStory = stories.LastIndex();
     storyInfo->actStory = stories.active;
     storyInfo->skipNullFloor = stories.skipNullFloor;
-    storyInfo->data = reinterpret_cast<API_StoryType**>(handle);
+    storyInfo->data = handle;
     return NoError;
 }
 

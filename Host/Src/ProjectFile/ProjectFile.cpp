@@ -2,6 +2,8 @@
 
 #include "Sections.hpp"
 
+#include <climits>
+
 namespace ProjectFile {
 
 bool Read(const std::string& text, const std::string& baseFolder, Model::Project* project,
@@ -33,15 +35,27 @@ bool Read(const std::string& text, const std::string& baseFolder, Model::Project
     }
 }
 
-std::string Dump(const Model::Project& project) {
+namespace {
+
+std::string WriteSections(const Model::Project& project, int belowRank) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartObject();
     for (const Section& section : Sections())
-        if (section.write)
+        if (section.write && section.rank < belowRank)
             section.write(writer, project);
     writer.EndObject();
     return Layout(std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+} // namespace
+
+std::string Dump(const Model::Project& project) {
+    return WriteSections(project, INT_MAX);
+}
+
+std::string Write(const Model::Project& project) {
+    return WriteSections(project, Rank::DumpOnly);
 }
 
 } // namespace ProjectFile

@@ -13,5 +13,7 @@ bool Read(const std::string& text, const std::string& baseFolder, Model::Project
           std::string* error);
 // The project in the file's schema, with the dump-only sections after it.
 std::string Dump(const Model::Project& project);
+// The project in the file's schema alone, as a project file.
+std::string Write(const Model::Project& project);
 
 } // namespace ProjectFile

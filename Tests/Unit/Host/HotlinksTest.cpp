@@ -1,0 +1,259 @@
+#include "HostTest.hpp"
+#include "ModelDriver.hpp"
+#include "ProjectDriver.hpp"
+#include "ProjectText.hpp"
+#include "TempFolder.hpp"
+
+#include "ACAPinc.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using HotlinksTest = TavroTest::HostTest;
+using TavroTest::OpenTextOrFail;
+
+// Two stories, two walls and a door on the first one, and a wall above.
+const char* const kProject = R"({
+  "stories": {"list": [{"level": 0, "name": "Ground"}, {"level": 3, "name": "Upper"}]},
+  "elements": [
+    {"type": "wall", "id": "W1", "begin": [0, 0], "end": [4, 0], "thickness": 0.2, "height": 3},
+    {"type": "wall", "id": "W2", "begin": [4, 0], "end": [4, 3], "thickness": 0.2, "height": 3},
+    {"type": "door", "id": "D1", "owner": "W1", "position": 1.5, "part": "Door"},
+    {"type": "wall", "id": "W3", "story": 1, "begin": [0, 0], "end": [1, 0], "thickness": 0.2, "height": 3}
+  ]
+})";
+
+GSErrCode InCommand(const std::function<GSErrCode()>& body) {
+    return ACAPI_CallUndoableCommand(GS::UniString("Test Step"), body);
+}
+
+GS::Array<API_Elem_Head> Heads(std::initializer_list<const char*> names) {
+    GS::Array<API_Elem_Head> heads;
+    for (const char* name : names) {
+        API_Elem_Head head = {};
+        head.guid = HostDriver::ElementId(name);
+        heads.Push(head);
+    }
+    return heads;
+}
+
+IO::Location LocationOf(const fs::path& path) {
+    return IO::Location(GS::UniString(path.string().c_str(), CC_UTF8));
+}
+
+// A module node record the caller fills; its owned parts are released at the end.
+struct NodeRecord {
+    API_HotlinkNode node = {};
+
+    NodeRecord() = default;
+    NodeRecord(const fs::path& file, const char* name) {
+        node.type = APIHotlink_Module;
+        node.sourceType = APIHotlinkSource_File;
+        node.sourceLocation = new IO::Location(LocationOf(file));
+        GS::UniString text(name);
+        for (UIndex i = 0; i < text.GetLength(); ++i)
+            node.name[i] = text[i];
+    }
+    NodeRecord(const NodeRecord&) = delete;
+    NodeRecord& operator=(const NodeRecord&) = delete;
+    ~NodeRecord() {
+        delete node.sourceLocation;
+        GSHandle stories = reinterpret_cast<GSHandle>(node.storyInfo.data);
+        if (stories != nullptr)
+            BMKillHandle(&stories);
+    }
+};
+
+GS::UniString NameOf(const API_HotlinkNode& node) {
+    USize length = 0;
+    while (length < API_UniLongNameLen && node.name[length] != 0)
+        ++length;
+    return GS::UniString(node.name, length);
+}
+
+API_Guid SaveModule(const fs::path& file, const char* name) {
+    IO::Location location = LocationOf(file);
+    EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W1", "W2", "D1"})), NoError);
+    NodeRecord record(file, name);
+    EXPECT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&record.node), NoError);
+    return record.node.guid;
+}
+
+API_Element Instance(const API_Guid& node, short floor) {
+    API_Element element;
+    element.header.type.typeID = API_HotlinkID;
+    element.header.floorInd = floor;
+    element.header.layer = 1;
+    element.hotlink.type = APIHotlink_Module;
+    element.hotlink.hotlinkNodeGuid = node;
+    const double tmx[12] = {0, -1, 0, 5, 1, 0, 0, 2, 0, 0, 1, 0};
+    std::copy(std::begin(tmx), std::end(tmx), element.hotlink.transformation.tmx);
+    element.hotlink.floorDifference = floor;
+    element.hotlink.ignoreTopFloorLinks = true;
+    return element;
+}
+
+TEST_F(HotlinksTest, ProjectInfoComesFromTheProjectSection) {
+    struct Case {
+        const char* section;
+        bool untitled;
+        bool teamwork;
+        const char* file;
+    };
+    const Case cases[] = {
+        {R"({"file": null})", true, false, nullptr},
+        {R"({"file": "/p/Tower.pln"})", false, false, "/p/Tower.pln"},
+        {R"({"file": "/p/Shared.pln", "teamwork": true})", false, true, "/p/Shared.pln"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        OpenTextOrFail(std::string(R"({"project": )") + c.section + "}");
+        API_ProjectInfo info;
+        ASSERT_EQ(ACAPI_ProjectOperation_Project(&info), NoError);
+        std::unique_ptr<IO::Location> location(info.location);
+        EXPECT_EQ(info.untitled, c.untitled);
+        EXPECT_EQ(info.teamwork, c.teamwork);
+        if (c.file == nullptr) {
+            EXPECT_EQ(location, nullptr);
+        } else {
+            ASSERT_NE(location, nullptr);
+            EXPECT_EQ(location->ToDisplayText(), GS::UniString(c.file));
+        }
+    }
+}
+
+TEST_F(HotlinksTest, AModuleFileHoldsTheListedElementsAndTheStories) {
+    OpenTextOrFail(kProject);
+    TavroTest::TempFolder folder;
+    fs::path file = folder.Path() / "unit.mod";
+    IO::Location location = LocationOf(file);
+
+    // Saving is refused inside an undoable command, and for an element that does not exist or a
+    // door without its wall.
+    EXPECT_EQ(InCommand([&] { return ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W1"})); }),
+              APIERR_REFUSEDCMD);
+    GS::Array<API_Elem_Head> unknown = Heads({"W1"});
+    unknown[0].guid.data1 = 0xDEAD;
+    EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, unknown), APIERR_BADID);
+    EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W2", "D1"})), APIERR_BADPARS);
+    EXPECT_FALSE(fs::exists(file));
+
+    ASSERT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W1", "W2", "D1"})), NoError);
+    std::string error;
+    ASSERT_TRUE(HostDriver::OpenProjectFile(file.string(), &error)) << error;
+    std::string module = HostDriver::DumpProject();
+    EXPECT_THAT(module, HasSubstr("\"W1\""));
+    EXPECT_THAT(module, HasSubstr("\"D1\""));
+    EXPECT_THAT(module, Not(HasSubstr("\"W3\"")));
+    EXPECT_THAT(module, HasSubstr("\"Upper\""));
+}
+
+TEST_F(HotlinksTest, NodesAreMadeReadListedAndDeletedOutsideUndoableCommands) {
+    OpenTextOrFail(kProject);
+    TavroTest::TempFolder folder;
+    fs::path file = folder.Path() / "unit.mod";
+    // A module file of three stories, not the open project's two: the story info is the file's.
+    std::ofstream(file)
+        << R"({"stories": {"first": -1, "list": [{"level": -3}, {"level": 0}, {"level": 3}]}})";
+
+    NodeRecord missing(folder.Path() / "none.mod", "Tavro Unit X");
+    EXPECT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&missing.node), APIERR_NOTFOUND);
+    NodeRecord record(file, "Tavro Unit A");
+    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_CreateHotlinkNode(&record.node); }), APIERR_REFUSEDCMD);
+    ASSERT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&record.node), NoError);
+    const API_Guid guid = record.node.guid;
+
+    GS::Array<API_Guid> nodes;
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_Module, &nodes), NoError);
+    ASSERT_EQ(nodes.GetSize(), 1u);
+    EXPECT_EQ(nodes[0], guid);
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_XRef, &nodes), NoError);
+    EXPECT_EQ(nodes.GetSize(), 0u);
+
+    NodeRecord read;
+    read.node.guid = guid;
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNode(&read.node), NoError);
+    EXPECT_EQ(NameOf(read.node), GS::UniString("Tavro Unit A"));
+    EXPECT_EQ(read.node.type, APIHotlink_Module);
+    ASSERT_NE(read.node.sourceLocation, nullptr);
+    EXPECT_EQ(read.node.sourceLocation->ToDisplayText(), LocationOf(file).ToDisplayText());
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkStoryInfo(&read.node), NoError);
+    EXPECT_EQ(read.node.storyInfo.firstStory, -1);
+    EXPECT_EQ(read.node.storyInfo.lastStory, 1);
+    ASSERT_NE(read.node.storyInfo.data, nullptr);
+    EXPECT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(read.node.storyInfo.data)),
+              3 * sizeof(API_StoryType));
+    EXPECT_EQ((*read.node.storyInfo.data)[2].level, 3.0);
+
+    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_DeleteHotlinkNode(&guid); }), APIERR_REFUSEDCMD);
+    EXPECT_EQ(ACAPI_Hotlink_DeleteHotlinkNode(&guid), NoError);
+    EXPECT_EQ(ACAPI_Hotlink_DeleteHotlinkNode(&guid), APIERR_DELETED);
+    NodeRecord gone;
+    gone.node.guid = guid;
+    EXPECT_EQ(ACAPI_Hotlink_GetHotlinkNode(&gone.node), APIERR_BADID);
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_Module, &nodes), NoError);
+    EXPECT_EQ(nodes.GetSize(), 0u);
+}
+
+TEST_F(HotlinksTest, InstancesNeedAnUndoableCommandAndTheirNodeAndGoWithTheNode) {
+    OpenTextOrFail(kProject);
+    TavroTest::TempFolder folder;
+    const API_Guid node = SaveModule(folder.Path() / "unit.mod", "Tavro Unit A");
+
+    API_Element outside = Instance(node, 1);
+    EXPECT_EQ(ACAPI_Element_Create(&outside), APIERR_NEEDSUNDOSCOPE);
+    API_Element orphan = Instance(API_Guid{}, 1);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&orphan); }), APIERR_BADID);
+
+    API_Element placed = Instance(node, 1);
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&placed); }), NoError);
+    API_Element read;
+    read.header.guid = placed.header.guid;
+    ASSERT_EQ(ACAPI_Element_Get(&read), NoError);
+    EXPECT_EQ(read.header.floorInd, 1);
+    EXPECT_EQ(read.header.layer, 1);
+    EXPECT_EQ(read.hotlink.hotlinkNodeGuid, node);
+    EXPECT_EQ(read.hotlink.floorDifference, 1);
+    EXPECT_TRUE(read.hotlink.ignoreTopFloorLinks);
+    EXPECT_FALSE(read.hotlink.relinkWallOpenings);
+    EXPECT_FALSE(read.hotlink.adjustLevelDiffs);
+    EXPECT_EQ(read.hotlink.transformation.tmx[3], 5.0);
+    EXPECT_EQ(read.hotlink.transformation.tmx[1], -1.0);
+
+    // Deleting the node takes its instances along, also out of the undo steps before it: undoing
+    // a later step does not bring an instance of a node that is gone back.
+    API_Element wall;
+    wall.header.type.typeID = API_WallID;
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&wall, nullptr), NoError);
+    wall.wall.endC = {1, 1};
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall); }), NoError);
+    ASSERT_EQ(ACAPI_Hotlink_DeleteHotlinkNode(&node), NoError);
+    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_BADID);
+    ASSERT_TRUE(HostDriver::Undo());
+    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_BADID);
+    EXPECT_EQ(HostDriver::Violations().size(), 1u) << "only the create outside a command";
+}
+
+TEST_F(HotlinksTest, AnUnwritableFolderRefusesTheModuleFileAndItsFolders) {
+    OpenTextOrFail(kProject);
+    TavroTest::TempFolder folder;
+    fs::path modules = folder.Path() / "modules";
+    HostDriver::MakeFolderUnwritable(folder.Path().string());
+
+    IO::Location location = LocationOf(folder.Path() / "unit.mod");
+    EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W1"})), APIERR_GENERAL);
+    EXPECT_EQ(IO::fileSystem.CreateFolder(LocationOf(modules)), APIERR_REFUSEDCMD);
+    EXPECT_FALSE(fs::exists(folder.Path() / "unit.mod"));
+    EXPECT_FALSE(fs::exists(modules));
+
+    HostDriver::ResetModel();
+    EXPECT_EQ(IO::fileSystem.CreateFolder(LocationOf(modules)), NoError);
+}
+
+} // namespace
