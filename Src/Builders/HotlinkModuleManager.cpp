@@ -120,12 +120,15 @@ GSErrCode HotlinkModuleManager::GetModuleDirectory(GS::UniString& directory) {
         Logger::Error(kTag, "Failed to get module directory: no folder");
         return APIERR_GENERAL;
     }
+    // The folder's parent (the project's folder or the temporary one) exists already.
     std::error_code error;
-    std::filesystem::create_directories(FsPath(path), error);
-    if (error) {
-        Logger::Error(kTag,
-                      GS::UniString::Printf("Failed to get module directory: %s", error.message().c_str()));
-        return APIERR_GENERAL;
+    if (!std::filesystem::is_directory(FsPath(path), error)) {
+        const GSErrCode err = IO::fileSystem.CreateFolder(IO::Location(path));
+        if (err != NoError) {
+            Logger::Error(kTag, GS::UniString::Printf("Failed to get module directory: error %d (path: %T)",
+                                                      static_cast<int>(err), path.ToPrintf()));
+            return APIERR_GENERAL;
+        }
     }
     directory = path;
     return NoError;
@@ -278,9 +281,18 @@ bool CreateNode(const TemplateElements& record, API_Guid& nodeGuid) {
 
 } // namespace
 
-GSErrCode HotlinkModuleManager::CreateTemplateElements(const TavroBuildingData&, const TavroUnit&, double,
-                                                       TemplateElements&, const TavroSpaceData*) {
-    return APIERR_NOTFOUND; // no module elements can be made yet
+GSErrCode HotlinkModuleManager::CreateTemplateElements(const TavroBuildingData& building,
+                                                       const TavroUnit& unit, double storyHeight,
+                                                       TemplateElements& record,
+                                                       const TavroSpaceData* spaces) {
+    TavroTransform inverse;
+    const GSErrCode err = ModuleElements::InvertTransform(unit.globalTransform, inverse);
+    if (err != NoError)
+        return err; // a unit that cannot be brought into its own frame makes no module
+    return ModuleElements::CreateTempElementsForTemplate(
+        unit, inverse, storyHeight, building.transitions, record, spaces,
+        building.furnitureObjects.IsEmpty() ? nullptr : &building.furnitureObjects,
+        building.furnitureTemplates.IsEmpty() ? nullptr : &building.furnitureTemplates);
 }
 
 GSErrCode HotlinkModuleManager::PrepareHotlinkModules(

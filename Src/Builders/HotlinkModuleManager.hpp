@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Builders/BuildingOrchestrator.hpp"
+#include "Builders/ModuleElements.hpp"
 #include "Data/BuildingRecords.hpp"
 #include "Data/SpaceRecords.hpp"
 
@@ -16,17 +17,6 @@ struct PreparedModule {
     GS::UniString templateName;
     API_Guid hotlinkNodeGuid = APINULLGuid;
     GS::Array<const TavroUnit*> units;
-};
-
-// One template group while its module is made: the temporary elements (heads with type and GUID
-// only, and their GUIDs, in creation order) and the module file they are saved to.
-struct TemplateElements {
-    GS::UniString templateName;
-    GS::Array<API_Elem_Head> elementHeads;
-    GS::Array<API_Guid> elementGuids;
-    IO::Location moduleFile;
-    GS::Array<const TavroUnit*> units;
-    bool saved = false;
 };
 
 // Builds each repeated unit plan once as a module file, links it as a hotlink node and places one
