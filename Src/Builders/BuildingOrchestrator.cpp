@@ -80,13 +80,7 @@ bool PlaceUnitModules(const TavroBuildingData& building,
         return true;
     Logger::Warning(kTag, "Hotlink instance placement failed - falling back to direct wall creation");
     // The host may keep the instances of a failed step: those units must not get walls as well.
-    placed.Clear();
-    instances.Enumerate([&placed](const GS::UniString& unitId, const API_Guid& guid) {
-        API_Elem_Head head = {};
-        head.guid = guid;
-        if (ACAPI_Element_GetHeader(&head) == NoError)
-            placed.Add(unitId, true);
-    });
+    HotlinkModuleManager::KeepUnitsStillPlaced(instances, placed);
     return !placed.IsEmpty();
 }
 

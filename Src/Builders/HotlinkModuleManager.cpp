@@ -418,6 +418,17 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
     return NoError;
 }
 
+void HotlinkModuleManager::KeepUnitsStillPlaced(const GS::HashTable<GS::UniString, API_Guid>& instances,
+                                                HotlinkedUnitSet& hotlinkedUnits) {
+    hotlinkedUnits.Clear();
+    instances.Enumerate([&hotlinkedUnits](const GS::UniString& unitId, const API_Guid& guid) {
+        API_Elem_Head head = {};
+        head.guid = guid;
+        if (ACAPI_Element_GetHeader(&head) == NoError)
+            hotlinkedUnits.Add(unitId, true);
+    });
+}
+
 API_Tranmat HotlinkModuleManager::InstanceTransformation(const TavroTransform& transform) {
     API_Tranmat tranmat = {};
     for (UIndex i = 0; i < 12; ++i)

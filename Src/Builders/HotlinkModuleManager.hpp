@@ -41,6 +41,11 @@ public:
                                            HotlinkedUnitSet& hotlinkedUnits, Int32& placedCount,
                                            GS::HashTable<GS::UniString, API_Guid>* instances = nullptr);
 
+    // After a failed placement step: `hotlinkedUnits` becomes the units whose instance the model
+    // still holds (the host may have kept the step or rolled it back).
+    static void KeepUnitsStillPlaced(const GS::HashTable<GS::UniString, API_Guid>& instances,
+                                     HotlinkedUnitSet& hotlinkedUnits);
+
     // The instance matrix of a unit: its transform's first three rows, x and y translations in
     // metres, no z translation (the floor places it).
     static API_Tranmat InstanceTransformation(const TavroTransform& transform);

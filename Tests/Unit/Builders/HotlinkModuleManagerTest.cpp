@@ -248,4 +248,40 @@ TEST_F(HotlinkModules, InstancesTakeTheUnitsFloorAndMatrixAndOnlyPlacedUnitsAreL
     }
 }
 
+// A failed placement step leaves the units whose instances the model still holds: none when the
+// host rolls the step back, the placed ones when it keeps them.
+TEST_F(HotlinkModules, AfterAFailedPlacementStepOnlyUnitsWithSurvivingInstancesStayPlaced) {
+    for (const bool rollback : {true, false}) {
+        SCOPED_TRACE(rollback ? "rolled back" : "kept");
+        TavroTest::TempFolder folder;
+        OpenProject(SavedAt(folder.Path() / "Tower.pln"));
+        HostDriver::SetRollbackOnFailure(rollback);
+        TavroBuildingData building;
+        for (const char* id : {"u1", "u2"}) {
+            TavroUnit& unit = building.units.PushNew();
+            unit.id = id;
+        }
+        Tavro::Builders::PreparedModule module;
+        module.hotlinkNodeGuid =
+            LinkModule(folder.Path() / "Tower_TavroModules" / "tavro_module_T.mod", "Tavro Unit T");
+        for (const TavroUnit& unit : building.units)
+            module.units.Push(&unit);
+        Tavro::Builders::HotlinkedUnitSet placed;
+        GS::HashTable<GS::UniString, API_Guid> instances;
+        EXPECT_EQ(ACAPI_CallUndoableCommand("Place",
+                                            [&]() -> GSErrCode {
+                                                Int32 count = 0;
+                                                HotlinkModuleManager::PlaceHotlinkInstances(
+                                                    {module}, {}, placed, count, &instances);
+                                                return APIERR_GENERAL;
+                                            }),
+                  APIERR_GENERAL);
+        ASSERT_EQ(placed.GetSize(), 2u);
+        HotlinkModuleManager::KeepUnitsStillPlaced(instances, placed);
+        EXPECT_EQ(placed.GetSize(), rollback ? 0u : 2u);
+        HostDriver::SetRollbackOnFailure(true);
+        HostDriver::ResetModel();
+    }
+}
+
 } // namespace
