@@ -1,6 +1,7 @@
 #include "Builders/BuildingOrchestrator.hpp"
 
 #include "Builders/DoorWallGrid.hpp"
+#include "Builders/HotlinkModuleManager.hpp"
 #include "Builders/SlabBuilder.hpp"
 #include "Builders/StoryFloorIndex.hpp"
 #include "Builders/ZoneBuilder.hpp"
@@ -50,12 +51,45 @@ Int32 CountBuildingIds(const TavroBuildingData& building) {
     return static_cast<Int32>(ids.GetSize());
 }
 
+// Places the units that share plan templates as module instances; `placed` gets the units whose
+// instances the model holds. False when every unit is to get its walls directly.
+bool PlaceUnitModules(const TavroBuildingData& building,
+                      const BuildingOrchestrator::StoryPreparationResult& preparation,
+                      const TavroSpaceData* spaces, HotlinkedUnitSet& placed) {
+    if (!HotlinkModuleManager::HasPlanTemplates(building))
+        return false;
+    GS::Array<PreparedModule> modules;
+    const GSErrCode prepared =
+        HotlinkModuleManager::PrepareHotlinkModules(building, preparation.storyHeights, modules, spaces);
+    if (prepared != NoError || modules.IsEmpty()) {
+        Logger::Warning(kTag,
+                        "Hotlink preparation failed - falling back to direct wall creation for all units");
+        return false;
+    }
+    GS::HashTable<GS::UniString, API_Guid> instances;
+    const GSErrCode err = ACAPI_CallUndoableCommand("Import Tavro Unit Modules", [&]() -> GSErrCode {
+        Int32 count = 0;
+        const GSErrCode placeErr = HotlinkModuleManager::PlaceHotlinkInstances(
+            modules, preparation.storyFloors, placed, count, &instances);
+        Logger::Info(kTag,
+                     GS::UniString::Printf("Placed %d hotlink instances across %d modules",
+                                           static_cast<int>(count), static_cast<int>(modules.GetSize())));
+        return placeErr;
+    });
+    if (err == NoError)
+        return true;
+    Logger::Warning(kTag, "Hotlink instance placement failed - falling back to direct wall creation");
+    // The host may keep the instances of a failed step: those units must not get walls as well.
+    HotlinkModuleManager::KeepUnitsStillPlaced(instances, placed);
+    return !placed.IsEmpty();
+}
+
 } // namespace
 
 GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildingData& building,
                                                               GS::UniString& message,
                                                               const StoryPreparationResult* prepared,
-                                                              const TavroSpaceData*,
+                                                              const TavroSpaceData* spaces,
                                                               HotlinkedUnitSet* hotlinkedUnits) {
     StoryPreparationResult localPreparation;
     if (prepared == nullptr) {
@@ -124,9 +158,8 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
             }
         });
 
-    // Unit modules: none are placed yet, so the set stays empty and every unit gets its walls.
     HotlinkedUnitSet placedUnits;
-    const bool usingHotlinks = false;
+    const bool usingHotlinks = PlaceUnitModules(building, preparation, spaces, placedUnits);
     if (hotlinkedUnits != nullptr)
         placedUnits.EnumerateKeys(
             [hotlinkedUnits](const GS::UniString& id) { hotlinkedUnits->Add(id, true); });

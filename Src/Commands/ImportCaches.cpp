@@ -1,5 +1,6 @@
 #include "Commands/PlanImportCommands.hpp"
 
+#include "Builders/HotlinkModuleManager.hpp"
 #include "Core/Logger.hpp"
 
 namespace JSCommands {
@@ -8,6 +9,7 @@ namespace JSCommands {
 void PlanImportCommands::InvalidateCaches() {
     ResetReferencePoint();
     ResetDeferredBuilding();
+    Tavro::Builders::HotlinkModuleManager::ResetState();
     Logger::Debug("PlanImportCommands", "Reference, building, and hotlink caches invalidated");
 }
 

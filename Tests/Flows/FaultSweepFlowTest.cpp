@@ -331,6 +331,27 @@ TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
     }
 }
 
+// The module road: a second import removes the first one's nodes, instances and module files,
+// then saves, links and places its own.
+TEST_F(FaultSweepFlowTest, BuildingImportReplacesEarlierUnitModules) {
+    const std::string complete =
+        JsonString(R"({"building":)" + BuildingTexts() + R"(,"zones":{"files":)" + ZoneFiles() + "}}");
+    const Flow flow = LoadedAddOnFlow(
+        "importBuildingComplete over an earlier import",
+        [complete] {
+            OpenBuildingProject();
+            CallPage("importBuildingComplete", complete);
+        },
+        [complete] {
+            return CallPage("importBuildingComplete", complete);
+        }); // the summary is of this import only
+    SweepReport report = ExpectCleanSweep(flow);
+    EXPECT_THAT(report.reply, testing::HasSubstr(R"(\"success\":true)"));
+    for (const char* call : {"ACAPI_Hotlink_DeleteHotlinkNode", "ACAPI_ProjectOperation_SaveAsModuleFile",
+                             "ACAPI_Hotlink_CreateHotlinkNode"})
+        EXPECT_THAT(report.calls, Contains(call));
+}
+
 } // namespace building_import
 
 } // namespace

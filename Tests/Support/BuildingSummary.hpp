@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <map>
+#include <set>
 #include <regex>
 #include <string>
 
@@ -38,8 +39,23 @@ inline std::map<std::string, int> ElementsByType(const rapidjson::Value& dump) {
 // Where a building import's summary and the model disagree ("walls: summary 4, model 3 ..."):
 // slabs, walls, doors, furniture objects, and floor-area zones with the space zones; empty
 // when they agree. A summary without furniture counts none.
+// Module elements whose clean-up step was refused stay in the model (logged); they are not import
+// results, so the summary does not count them.
+inline void LeaveOutModuleLeftovers(const rapidjson::Value& dump, std::map<std::string, int>& model) {
+    std::set<std::string> temporary;
+    if (dump.HasMember("undoSteps"))
+        for (const auto& step : dump["undoSteps"].GetArray())
+            if (std::string(step["name"].GetString()) == "Tavro: Prepare Module Elements")
+                for (const auto& id : step["created"].GetArray())
+                    temporary.insert(id.GetString());
+    for (const auto& element : dump["elements"].GetArray())
+        if (temporary.count(element["id"].GetString()) > 0)
+            --model[element["type"].GetString()];
+}
+
 inline std::string SummaryAgainstModel(const std::string& summary, const rapidjson::Value& dump) {
     std::map<std::string, int> model = ElementsByType(dump);
+    LeaveOutModuleLeftovers(dump, model);
     const int furniture = CreatedCount(summary, "Furniture");
     const int zones = CreatedZones(summary);
     const std::pair<const char*, int> said[] = {

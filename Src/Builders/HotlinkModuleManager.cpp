@@ -1,0 +1,495 @@
+#include "Builders/HotlinkModuleManager.hpp"
+
+#include "Builders/BuilderUtils.hpp"
+#include "Builders/ModuleFileNames.hpp"
+#include "Core/Logger.hpp"
+
+#include "GSGuid.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Tavro::Builders {
+
+namespace {
+
+const GS::UniString kTag("HotlinkModuleManager");
+constexpr double kDefaultStoryHeight = 3000.0; // mm
+constexpr USize kNodeNameLength = 255;
+
+// What this add-on made since the last reset: each node with the file it links, the files named
+// (written or not), the module folder and the file names of the current import.
+struct Tracking {
+    GS::Array<API_Guid> nodes;
+    GS::Array<GS::UniString> nodeFiles; // the file of nodes[i]
+    GS::Array<GS::UniString> files;
+    GS::UniString directory;
+    GS::HashTable<GS::UniString, GS::UniString> fileNames;
+};
+
+Tracking& State() {
+    static Tracking tracking;
+    return tracking;
+}
+
+// The folder name of an untitled or shared project: one per project for the session, so that no
+// two projects (or host instances) write into the same folder.
+GS::UniString& SessionFolderName() {
+    static GS::UniString name;
+    return name;
+}
+
+std::filesystem::path FsPath(const GS::UniString& path) {
+    return std::filesystem::path(path.Units());
+}
+
+bool RemoveFile(const GS::UniString& path) {
+    std::error_code error;
+    return std::filesystem::remove(FsPath(path), error) && !error;
+}
+
+GS::UniString PathText(const IO::Location& location) {
+    GS::UniString path;
+    if (location.ToPath(&path) != NoError)
+        return GS::UniString();
+    return path;
+}
+
+GS::UniString NodeName(const API_HotlinkNode& node) {
+    GS::UniString name;
+    for (USize i = 0; i < API_UniLongNameLen && node.name[i] != 0; ++i)
+        name.Append(node.name[i]);
+    return name;
+}
+
+// The folder the project's modules go to, before it is created.
+GS::UniString ModuleFolderPath() {
+    API_ProjectInfo info = {};
+    const GSErrCode err = ACAPI_ProjectOperation_Project(&info);
+    GS::UniString projectPath;
+    if (err == NoError && info.location != nullptr)
+        projectPath = PathText(*info.location);
+    const bool saved = err == NoError && !info.untitled && !info.teamwork && !projectPath.IsEmpty();
+    delete info.location;
+
+    if (saved) {
+        IO::Location folder(projectPath);
+        IO::Name projectName;
+        if (folder.GetLastLocalName(&projectName) == NoError && folder.DeleteLastLocalName() == NoError) {
+            GS::UniString stem = projectName.ToString();
+            const UIndex dot = stem.FindLast('.');
+            if (dot != MaxUIndex && dot > 0)
+                stem = stem.GetPrefix(dot);
+            folder.AppendToLocal(IO::Name(stem + ModuleFileNames::kFolderSuffix));
+            const GS::UniString path = PathText(folder);
+            Logger::Info(kTag, "Using project module directory: " + path);
+            return path;
+        }
+    }
+
+    IO::Location temp;
+    if (IO::fileSystem.GetSpecialLocation(IO::FileSystem::TemporaryFolder, &temp) != NoError)
+        return GS::UniString();
+    GS::UniString& session = SessionFolderName();
+    if (session.IsEmpty()) {
+        GS::UniString guid = GS::Guid::Generate().ToUniString();
+        guid.ReplaceAll("{", "");
+        guid.ReplaceAll("}", "");
+        session = "Session-" + guid + ModuleFileNames::kFolderSuffix;
+    }
+    temp.AppendToLocal(IO::Name(session));
+    const GS::UniString path = PathText(temp);
+    Logger::Info(kTag, "Using temp module directory (unsaved project): " + path);
+    return path;
+}
+
+} // namespace
+
+const GS::UniString HotlinkModuleManager::kNodeNamePrefix("Tavro Unit ");
+
+bool HotlinkModuleManager::HasPlanTemplates(const TavroBuildingData& building) {
+    for (const TavroUnit& unit : building.units)
+        if (!unit.planTemplateId.IsEmpty())
+            return true;
+    return false;
+}
+
+GSErrCode HotlinkModuleManager::GetModuleDirectory(GS::UniString& directory) {
+    const GS::UniString path = ModuleFolderPath();
+    if (path.IsEmpty()) {
+        Logger::Error(kTag, "Failed to get module directory: no folder");
+        return APIERR_GENERAL;
+    }
+    // The folder's parent (the project's folder or the temporary one) exists already.
+    std::error_code error;
+    if (!std::filesystem::is_directory(FsPath(path), error)) {
+        const GSErrCode err = IO::fileSystem.CreateFolder(IO::Location(path));
+        if (err != NoError) {
+            Logger::Error(kTag, GS::UniString::Printf("Failed to get module directory: error %d (path: %T)",
+                                                      static_cast<int>(err), path.ToPrintf()));
+            return APIERR_GENERAL;
+        }
+    }
+    directory = path;
+    return NoError;
+}
+
+GSErrCode HotlinkModuleManager::CreateModuleFilePath(const GS::UniString& templateId, IO::Location& file) {
+    Tracking& state = State();
+    if (state.directory.IsEmpty()) {
+        const GSErrCode err = GetModuleDirectory(state.directory);
+        if (err != NoError) {
+            state.directory.Clear();
+            return err;
+        }
+    }
+    GS::UniString fileName;
+    if (!state.fileNames.Get(templateId, &fileName))
+        fileName = ModuleFileNames::FileNames({templateId}).Get(templateId);
+    IO::Location location(state.directory);
+    if (location.AppendToLocal(IO::Name(fileName)) != NoError) {
+        Logger::Error(kTag, "Failed to create module file path: bad file name");
+        return APIERR_GENERAL;
+    }
+    file = location;
+    state.files.Push(PathText(location));
+    return NoError;
+}
+
+void HotlinkModuleManager::ResetState() {
+    Tracking& state = State();
+    state = Tracking();
+    SessionFolderName().Clear();
+    Logger::Debug(kTag, "In-memory state reset (files/nodes preserved)");
+}
+
+void HotlinkModuleManager::Cleanup() {
+    Tracking& state = State();
+    // A file stays while a node that could not be deleted still links it.
+    GS::HashTable<GS::UniString, bool> stillLinked;
+    for (UIndex i = 0; i < state.nodes.GetSize(); ++i) {
+        const GSErrCode err = ACAPI_Hotlink_DeleteHotlinkNode(&state.nodes[i]);
+        if (err != NoError && err != APIERR_DELETED) {
+            Logger::Warning(kTag, GS::UniString::Printf("Failed to delete hotlink node: error %d",
+                                                        static_cast<int>(err)));
+            stillLinked.Add(state.nodeFiles[i], true);
+        }
+    }
+    for (const GS::UniString& path : state.files)
+        if (!stillLinked.ContainsKey(path))
+            RemoveFile(path);
+    const GS::UniString session = SessionFolderName();
+    ResetState();
+    SessionFolderName() = session; // the same project keeps its folder
+    Logger::Debug(kTag, "Cleanup complete");
+}
+
+void HotlinkModuleManager::PreImportCleanup() {
+    Cleanup();
+    GS::Array<API_Guid> nodes;
+    const GSErrCode listed = ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_Module, &nodes);
+    if (listed != NoError) {
+        Logger::Warning(kTag, GS::UniString::Printf("Failed to enumerate hotlink nodes: error %d",
+                                                    static_cast<int>(listed)));
+        return;
+    }
+    Int32 deletedNodes = 0;
+    GS::Array<GS::UniString> files;
+    for (const API_Guid& guid : nodes) {
+        API_HotlinkNode node = {};
+        node.guid = guid;
+        const GSErrCode read = ACAPI_Hotlink_GetHotlinkNode(&node);
+        const GS::UniString name = NodeName(node);
+        GS::UniString file;
+        if (read == NoError && node.sourceLocation != nullptr &&
+            ModuleFileNames::IsModuleFile(*node.sourceLocation))
+            file = PathText(*node.sourceLocation);
+        delete node.sourceLocation;
+        if (node.storyInfo.data != nullptr)
+            BMKillHandle(reinterpret_cast<GSHandle*>(&node.storyInfo.data));
+        if (read != NoError || !name.BeginsWith(kNodeNamePrefix))
+            continue;
+        const GSErrCode err = ACAPI_Hotlink_DeleteHotlinkNode(&guid);
+        if (err == NoError)
+            ++deletedNodes;
+        else if (err != APIERR_DELETED) {
+            Logger::Warning(kTag, GS::UniString::Printf("Failed to delete Tavro hotlink node '%T': error %d",
+                                                        name.ToPrintf(), static_cast<int>(err)));
+            continue; // the node still links its file
+        }
+        if (!file.IsEmpty())
+            files.Push(file);
+    }
+    Int32 removedFiles = 0;
+    for (const GS::UniString& path : files)
+        if (RemoveFile(path))
+            ++removedFiles;
+    if (deletedNodes > 0 || removedFiles > 0)
+        Logger::Info(kTag,
+                     GS::UniString::Printf("Pre-import cleanup: deleted %d hotlink nodes, %d .mod files",
+                                           static_cast<int>(deletedNodes), static_cast<int>(removedFiles)));
+}
+
+namespace {
+
+// The groups of units by plan template, in the order the ids first occur; no empty id.
+GS::Array<TemplateElements> GroupUnits(const TavroBuildingData& building) {
+    GS::Array<TemplateElements> groups;
+    GS::HashTable<GS::UniString, UIndex> indexOf;
+    for (const TavroUnit& unit : building.units) {
+        if (unit.planTemplateId.IsEmpty())
+            continue;
+        UIndex index = 0;
+        if (!indexOf.Get(unit.planTemplateId, &index)) {
+            index = groups.GetSize();
+            indexOf.Add(unit.planTemplateId, index);
+            groups.PushNew().templateName = unit.planTemplateId;
+        }
+        groups[index].units.Push(&unit);
+    }
+    return groups;
+}
+
+// Phase D for one saved record: a node linking its module file; false when the host refused.
+bool CreateNode(const TemplateElements& record, API_Guid& nodeGuid) {
+    API_HotlinkNode node = {};
+    node.type = APIHotlink_Module;
+    node.sourceType = APIHotlinkSource_File;
+    node.sourceLocation = new IO::Location(record.moduleFile);
+    CopyToUniField(node.name,
+                   kNodeNameLength + 1 < API_UniLongNameLen ? kNodeNameLength + 1 : API_UniLongNameLen,
+                   HotlinkModuleManager::kNodeNamePrefix + record.templateName);
+    bool created = false;
+    GSErrCode err = ACAPI_Hotlink_GetHotlinkStoryInfo(&node);
+    if (err != NoError) {
+        Logger::Warning(kTag,
+                        GS::UniString::Printf("Failed to get hotlink story info for template '%T': error %d",
+                                              record.templateName.ToPrintf(), static_cast<int>(err)));
+    } else if ((err = ACAPI_Hotlink_CreateHotlinkNode(&node)) != NoError) {
+        Logger::Warning(kTag,
+                        GS::UniString::Printf("Failed to create hotlink node for template '%T': error %d",
+                                              record.templateName.ToPrintf(), static_cast<int>(err)));
+    } else {
+        nodeGuid = node.guid;
+        created = true;
+    }
+    delete node.sourceLocation;
+    if (node.storyInfo.data != nullptr)
+        BMKillHandle(reinterpret_cast<GSHandle*>(&node.storyInfo.data));
+    return created;
+}
+
+} // namespace
+
+GSErrCode HotlinkModuleManager::CreateTemplateElements(const TavroBuildingData& building,
+                                                       const TavroUnit& unit, double storyHeight,
+                                                       TemplateElements& record,
+                                                       const TavroSpaceData* spaces) {
+    TavroTransform inverse;
+    const GSErrCode err = ModuleElements::InvertTransform(unit.globalTransform, inverse);
+    if (err != NoError)
+        return err; // a unit that cannot be brought into its own frame makes no module
+    return ModuleElements::CreateTempElementsForTemplate(
+        unit, inverse, storyHeight, building.transitions, record, spaces,
+        building.furnitureObjects.IsEmpty() ? nullptr : &building.furnitureObjects,
+        building.furnitureTemplates.IsEmpty() ? nullptr : &building.furnitureTemplates);
+}
+
+GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
+    const TavroBuildingData& building, const GS::HashTable<GS::UniString, double>& storyHeights,
+    GS::Array<PreparedModule>& prepared, const TavroSpaceData* spaces) {
+    PreImportCleanup();
+    GS::Array<TemplateElements> groups = GroupUnits(building);
+    if (groups.IsEmpty()) {
+        Logger::Info(kTag, "No units with planTemplateId found");
+        return NoError;
+    }
+    Logger::Info(kTag, GS::UniString::Printf("Found %d unique plan templates across units",
+                                             static_cast<int>(groups.GetSize())));
+
+    GS::Array<GS::UniString> ids;
+    for (const TemplateElements& group : groups)
+        ids.Push(group.templateName);
+    State().fileNames = ModuleFileNames::FileNames(ids);
+    GS::Array<TemplateElements> records;
+    for (TemplateElements& group : groups) {
+        const GSErrCode err = CreateModuleFilePath(group.templateName, group.moduleFile);
+        if (err != NoError) {
+            Logger::Warning(
+                kTag, GS::UniString::Printf("Failed to create module file path for template '%T': error "
+                                            "%d. Units will fall back to direct wall creation.",
+                                            group.templateName.ToPrintf(), static_cast<int>(err)));
+            continue;
+        }
+        records.Push(group);
+    }
+    if (records.IsEmpty()) {
+        Logger::Warning(kTag, "No valid module file paths could be created");
+        return APIERR_GENERAL;
+    }
+
+    const GSErrCode phaseA = ACAPI_CallUndoableCommand("Tavro: Prepare Module Elements", [&]() -> GSErrCode {
+        for (TemplateElements& record : records) {
+            const TavroUnit& unit = *record.units[0];
+            double height = kDefaultStoryHeight;
+            storyHeights.Get(unit.storyId, &height);
+            const GSErrCode err = CreateTemplateElements(building, unit, height, record, spaces);
+            if (err != NoError)
+                Logger::Warning(
+                    kTag, GS::UniString::Printf("Failed to create temp elements for template '%T': error %d",
+                                                record.templateName.ToPrintf(), static_cast<int>(err)));
+        }
+        return NoError;
+    });
+    if (phaseA != NoError) {
+        Logger::Error(kTag, GS::UniString::Printf("Phase A (create temp elements) failed: error %d",
+                                                  static_cast<int>(phaseA)));
+        return phaseA;
+    }
+
+    Int32 saved = 0;
+    for (TemplateElements& record : records) {
+        const GS::UniString path = PathText(record.moduleFile);
+        if (record.elementHeads.IsEmpty()) {
+            Logger::Warning(kTag, GS::UniString::Printf("Template '%T' has no elements to save - skipping",
+                                                        record.templateName.ToPrintf()));
+            continue;
+        }
+        Logger::Info(kTag,
+                     GS::UniString::Printf("Saving %d elements to module file: %T",
+                                           static_cast<int>(record.elementHeads.GetSize()), path.ToPrintf()));
+        const GSErrCode err =
+            ACAPI_ProjectOperation_SaveAsModuleFile(&record.moduleFile, record.elementHeads);
+        if (err != NoError) {
+            Logger::Error(kTag, GS::UniString::Printf("SaveAsModuleFile failed: error %d (path: %T)",
+                                                      static_cast<int>(err), path.ToPrintf()));
+            Logger::Warning(kTag,
+                            GS::UniString::Printf("Failed to save .mod file for template '%T': error %d",
+                                                  record.templateName.ToPrintf(), static_cast<int>(err)));
+            continue;
+        }
+        record.saved = true;
+        ++saved;
+    }
+
+    GS::Array<API_Guid> temporary;
+    for (const TemplateElements& record : records)
+        for (const API_Guid& guid : record.elementGuids)
+            temporary.Push(guid);
+    if (!temporary.IsEmpty()) {
+        const GSErrCode phaseC =
+            ACAPI_CallUndoableCommand("Tavro: Clean Up Module Elements", [&]() -> GSErrCode {
+                const GSErrCode err = ACAPI_Element_Delete(temporary);
+                if (err != NoError)
+                    Logger::Warning(
+                        kTag, GS::UniString::Printf("Failed to delete temp elements: error %d. Temp elements "
+                                                    "may remain at floor 0 near origin.",
+                                                    static_cast<int>(err)));
+                return err;
+            });
+        if (phaseC != NoError)
+            Logger::Warning(
+                kTag, GS::UniString::Printf("Phase C (delete temp elements) undo command failed: error %d",
+                                            static_cast<int>(phaseC)));
+    }
+
+    Int32 nodes = 0;
+    for (const TemplateElements& record : records) {
+        if (!record.saved)
+            continue;
+        API_Guid nodeGuid = APINULLGuid;
+        if (!CreateNode(record, nodeGuid))
+            continue;
+        State().nodes.Push(nodeGuid);
+        State().nodeFiles.Push(PathText(record.moduleFile));
+        PreparedModule& module = prepared.PushNew();
+        module.templateName = record.templateName;
+        module.hotlinkNodeGuid = nodeGuid;
+        module.units = record.units;
+        Logger::Info(
+            kTag, GS::UniString::Printf("Created hotlink node for template '%T' (%d elements in .mod file)",
+                                        record.templateName.ToPrintf(),
+                                        static_cast<int>(record.elementHeads.GetSize())));
+        ++nodes;
+    }
+    Logger::Info(kTag,
+                 GS::UniString::Printf("Hotlink preparation complete: %d modules saved, %d nodes created",
+                                       static_cast<int>(saved), static_cast<int>(nodes)));
+    return NoError;
+}
+
+void HotlinkModuleManager::KeepUnitsStillPlaced(const GS::HashTable<GS::UniString, API_Guid>& instances,
+                                                HotlinkedUnitSet& hotlinkedUnits) {
+    hotlinkedUnits.Clear();
+    instances.Enumerate([&hotlinkedUnits](const GS::UniString& unitId, const API_Guid& guid) {
+        API_Elem_Head head = {};
+        head.guid = guid;
+        if (ACAPI_Element_GetHeader(&head) == NoError)
+            hotlinkedUnits.Add(unitId, true);
+    });
+}
+
+API_Tranmat HotlinkModuleManager::InstanceTransformation(const TavroTransform& transform) {
+    API_Tranmat tranmat = {};
+    for (UIndex i = 0; i < 12; ++i)
+        tranmat.tmx[i] = transform.m[i];
+    tranmat.tmx[3] /= 1000.0;
+    tranmat.tmx[7] /= 1000.0;
+    tranmat.tmx[11] = 0.0;
+    return tranmat;
+}
+
+GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedModule>& prepared,
+                                                      const GS::HashTable<GS::UniString, short>& storyFloors,
+                                                      HotlinkedUnitSet& hotlinkedUnits, Int32& placedCount,
+                                                      GS::HashTable<GS::UniString, API_Guid>* instances) {
+    placedCount = 0;
+    for (const PreparedModule& module : prepared) {
+        Int32 placedHere = 0;
+        for (UIndex i = 0; i < module.units.GetSize(); ++i) {
+            const TavroUnit& unit = *module.units[i];
+            short floor = 0;
+            storyFloors.Get(unit.storyId, &floor);
+            API_Element element;
+            element.header.type.typeID = API_HotlinkID;
+            element.header.floorInd = floor;
+            element.header.layer = 1;
+            element.hotlink.type = APIHotlink_Module;
+            element.hotlink.hotlinkNodeGuid = module.hotlinkNodeGuid;
+            element.hotlink.transformation = InstanceTransformation(unit.globalTransform);
+            element.hotlink.floorDifference = floor;
+            element.hotlink.ignoreTopFloorLinks = true;
+            element.hotlink.relinkWallOpenings = false;
+            element.hotlink.adjustLevelDiffs = false;
+            if (i == 0) {
+                const double* t = element.hotlink.transformation.tmx;
+                Logger::Debug(kTag,
+                              GS::UniString::Printf(
+                                  "Instance placement for unit '%T' (template '%T'):\n  floorInd=%d, "
+                                  "floorDifference=%d\n  tmx: [%.4f, %.4f, %.4f, %.4f]\n       [%.4f, %.4f, "
+                                  "%.4f, %.4f]\n       [%.4f, %.4f, %.4f, %.4f]",
+                                  unit.id.ToPrintf(), module.templateName.ToPrintf(), static_cast<int>(floor),
+                                  static_cast<int>(floor), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7],
+                                  t[8], t[9], t[10], t[11]));
+            }
+            const GSErrCode err = ACAPI_Element_Create(&element);
+            if (err != NoError) {
+                Logger::Warning(kTag,
+                                GS::UniString::Printf("Failed to place instance for unit '%T': error %d",
+                                                      unit.id.ToPrintf(), static_cast<int>(err)));
+                continue;
+            }
+            ++placedCount;
+            ++placedHere;
+            hotlinkedUnits.Add(unit.id, true);
+            if (instances != nullptr)
+                instances->Add(unit.id, element.header.guid);
+        }
+        Logger::Info(kTag,
+                     GS::UniString::Printf("Placed %d instances for template '%T'",
+                                           static_cast<int>(placedHere), module.templateName.ToPrintf()));
+    }
+    return NoError;
+}
+
+} // namespace Tavro::Builders
