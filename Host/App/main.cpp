@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
             std::printf("browser: fail %s: %s\n", Printed(event.text).c_str(),
                         Printed(event.message).c_str());
             break;
+        case HostDriver::BrowserEvent::Html:
+            std::printf("browser: html %s\n", Printed(event.text).c_str());
+            break;
         }
     });
 

@@ -5,6 +5,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace HostDriver {
 
 namespace {
@@ -23,7 +27,10 @@ void Write(Writer& writer, const GS::Ref<JS::Base>& value) {
             writer.Bool(v->GetBool());
             return;
         case JS::Value::INTEGER:
-            writer.Int64(v->GetInteger());
+            writer.Int(v->GetInteger());
+            return;
+        case JS::Value::UINTEGER:
+            writer.Uint(v->GetUInteger());
             return;
         case JS::Value::DOUBLE:
             writer.Double(v->GetDouble());
@@ -31,14 +38,22 @@ void Write(Writer& writer, const GS::Ref<JS::Base>& value) {
         case JS::Value::STRING:
             WriteText(writer, v->GetString());
             return;
-        case JS::Value::UNDEFINED:
+        case JS::Value::DEFAULT:
             break;
         }
     } else if (auto object = GS::DynamicCast<JS::Object>(value)) {
+        // The object's table has no order: members are written sorted by name.
+        std::vector<std::pair<std::string, GS::Ref<JS::Base>>> members;
+        for (const auto& item : object->GetItemTable()) {
+            const GS::UniString::CStr name = item.key.ToCStr(0, MaxUSize, CC_UTF8);
+            members.emplace_back(std::string(name.Get(), name.GetLength()), item.value);
+        }
+        std::sort(members.begin(), members.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         writer.StartObject();
-        for (const auto& item : object->GetItems()) {
-            WriteText(writer, item.name);
-            Write(writer, item.value);
+        for (const auto& [name, member] : members) {
+            writer.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+            Write(writer, member);
         }
         writer.EndObject();
         return;
@@ -61,8 +76,10 @@ GS::Ref<JS::Base> Read(const rapidjson::Value& v) {
         return GS::Ref<JS::Base>(new JS::Value(Text(v)));
     if (v.IsBool())
         return GS::Ref<JS::Base>(new JS::Value(v.GetBool()));
-    if (v.IsInt64())
-        return GS::Ref<JS::Base>(new JS::Value(static_cast<Int64>(v.GetInt64())));
+    if (v.IsInt())
+        return GS::Ref<JS::Base>(new JS::Value(static_cast<Int32>(v.GetInt())));
+    if (v.IsUint())
+        return GS::Ref<JS::Base>(new JS::Value(static_cast<UInt32>(v.GetUint())));
     if (v.IsNumber())
         return GS::Ref<JS::Base>(new JS::Value(v.GetDouble()));
     if (v.IsArray()) {

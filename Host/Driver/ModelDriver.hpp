@@ -75,7 +75,7 @@ std::vector<std::vector<API_Guid>> Merges();
 struct SolidLink {
     API_Guid target;
     API_Guid operatorElem;
-    API_SolidOperationID operation = APISolid_Subtraction;
+    API_SolidOperationID operation = APISolid_Substract;
     GSFlags flags = 0;
 };
 std::vector<SolidLink> SolidLinks();

@@ -3,10 +3,13 @@
 #include "DG/BrowserPages.hpp"
 #include "DG/PanelState.hpp"
 
+#include <algorithm>
+
 namespace HostDriver {
 
 Page::~Page() = default;
 void Page::Load(const GS::UniString&) {}
+void Page::LoadHTML(const GS::UniString&) {}
 
 bool EmptyPage::Run(const GS::UniString& script, GS::UniString* message) {
     // The script's first name is what a page without functions does not know.
@@ -71,9 +74,10 @@ std::vector<std::string> PageObjectFunctions(const std::string& objectName) {
     std::vector<std::string> names;
     GS::Ref<JS::Object> object = FindObject(NewestBrowser(), objectName);
     if (object != nullptr)
-        for (const auto& item : object->GetItems())
+        for (const auto& item : object->GetItemTable())
             if (GS::DynamicCast<JS::Function>(item.value) != nullptr)
-                names.push_back(item.name.ToCStr(0, MaxUSize, CC_UTF8).Get());
+                names.push_back(item.key.ToCStr(0, MaxUSize, CC_UTF8).Get());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -90,14 +94,14 @@ PageCallResult CallPageFunction(const std::string& objectName, const std::string
         result.error = "the page has no object " + objectName;
         return result;
     }
-    GS::Ref<JS::Function> function = object->GetFunction(
-        GS::UniString(functionName.c_str(), static_cast<USize>(functionName.size()), CC_UTF8));
-    if (function == nullptr) {
+    const GS::UniString name(functionName.c_str(), static_cast<USize>(functionName.size()), CC_UTF8);
+    const GS::Ref<JS::Base>* item = object->GetItemTable().GetPtr(name);
+    if (item == nullptr || GS::DynamicCast<JS::Function>(*item) == nullptr) {
         result.error = objectName + " has no function " + functionName;
         return result;
     }
     result.called = true;
-    result.value = function->Call(std::move(argument)); // keeps the object alive for the call
+    result.value = object->CalledFromJSSide(name, std::move(argument)); // `object` keeps it alive
     return result;
 }
 

@@ -17,6 +17,8 @@ class Page {
 public:
     virtual ~Page();
     virtual void Load(const GS::UniString& url);
+    // A page loaded from its HTML text (DG::Browser::LoadHTML).
+    virtual void LoadHTML(const GS::UniString& html);
     // Runs a script: true when the page ran it, false with the page's error message.
     virtual bool Run(const GS::UniString& script, GS::UniString* message) = 0;
 };
@@ -33,9 +35,9 @@ void SetPageFactory(PageFactory factory);
 
 // What the browser controls did, in order.
 struct BrowserEvent {
-    enum Kind { Load, Run, Fail };
+    enum Kind { Load, Run, Fail, Html };
     Kind kind = Load;
-    std::string text;    // the address or the script, UTF-8
+    std::string text;    // the address, the script or the HTML text, UTF-8
     std::string message; // Fail: the page's message, UTF-8
 };
 std::vector<BrowserEvent> BrowserEvents();
@@ -44,7 +46,7 @@ void OnBrowserEvent(std::function<void(const BrowserEvent&)> listener);
 // The newest browser control that still exists.
 bool HasBrowser();
 GS::UniString BrowserURL();
-// The function names of the object registered under that name, in their order; empty when none is.
+// The function names of the object registered under that name, sorted; empty when none is.
 std::vector<std::string> PageObjectFunctions(const std::string& objectName);
 
 // Calls a function of a registered object as the page does, with one argument (null: none).

@@ -11,12 +11,12 @@ public:
     Browser(const Panel& panel, short item) : Item(panel, item, "Browser") {}
 
     void LoadURL(const GS::UniString& url);
-    GS::UniString GetURL() const;
-    // Runs a script in the page; throws GS::GSException with the page's message when it fails.
-    void ExecuteJS(const GS::UniString& script);
-    // Makes the object's functions callable from the page (each call answers through a Promise);
-    // the browser keeps the object.
-    bool RegisterAsynchJSObject(JS::Object* object);
+    void LoadHTML(const GS::UniString& htmlStr);
+    // Runs a script in the page; false when the page did not run it.
+    bool ExecuteJS(const GS::UniString& jsCode);
+    // Makes the object's functions callable from the page (each call answers through a Promise).
+    bool RegisterAsynchJSObject(GS::Ref<JS::Object> obj);
+    void UnregisterJSObject(const GS::UniString& name);
 };
 
 } // namespace DG

@@ -33,9 +33,20 @@ private:
     short verticalChange;
 };
 
+class PanelOpenEvent {
+public:
+    explicit PanelOpenEvent(Panel* source) : source(source) {}
+    Panel* GetSource() const { return source; }
+
+private:
+    Panel* source;
+};
+
 class PanelObserver {
 public:
     virtual ~PanelObserver();
+    // The panel was shown while hidden.
+    virtual void PanelOpened(const PanelOpenEvent& ev);
     // The user asked to close the panel; set *accepted to let it close.
     virtual void PanelCloseRequested(const PanelCloseRequestEvent& ev, bool* accepted);
     virtual void PanelResized(const PanelResizeEvent& ev);

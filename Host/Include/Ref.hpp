@@ -14,7 +14,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    explicit Ref(T* object) : ptr(object) {}
+    Ref(T* object) : ptr(object) {} // implicit, as public code passes `new T` where a Ref is asked
     template <typename U>
     Ref(const Ref<U>& other) : ptr(other.ptr) {}
     template <typename U>

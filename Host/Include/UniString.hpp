@@ -23,6 +23,7 @@ void HandOutText(GS::UniString* text);
 namespace GS {
 
 using UniChar = char16_t;
+using uchar_t = char16_t; // the unit of the host records' fixed-size texts
 
 // Text stored as UTF-16; lengths and indices count UTF-16 code units.
 class UniString {

@@ -92,7 +92,8 @@ GS::UniString JSCommandWrapper::GetStringParameter(const GS::Ref<JS::Base>& argu
     auto value = GS::DynamicCast<JS::Value>(argument);
     if (value == nullptr)
         throw GS::ClassCastException();
-    return value->GetString();
+    // Whether the host converts other values to text is undocumented: they read as no text.
+    return value->GetType() == JS::Value::STRING ? value->GetString() : GS::UniString();
 }
 
 JS::Array* JSCommandWrapper::GetArrayParameter(const GS::Ref<JS::Base>& argument) {

@@ -20,7 +20,8 @@ public:
     // The text escaped for use between the quotation marks of a JSON string.
     static GS::UniString EscapeJsonString(const GS::UniString& text);
 
-    // The string argument; empty without one; throws GS::ClassCastException for other kinds.
+    // The string argument; empty without one or for a value of another type; throws
+    // GS::ClassCastException for an array, an object or a function.
     static GS::UniString GetStringParameter(const GS::Ref<JS::Base>& argument);
     // The array argument, or null without one; throws GS::ClassCastException for other kinds.
     static JS::Array* GetArrayParameter(const GS::Ref<JS::Base>& argument);

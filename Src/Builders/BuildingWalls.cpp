@@ -71,7 +71,7 @@ GSErrCode BuildingOrchestrator::ApplySEOTrimming(const GS::Array<WallSlabPair>& 
                                                       static_cast<int>(pair.slabFloor)));
             continue;
         }
-        const GSErrCode err = ACAPI_Element_SolidLink_Create(pair.wall, *slab, APISolid_Subtraction, 0);
+        const GSErrCode err = ACAPI_Element_SolidLink_Create(pair.wall, *slab, APISolid_Substract, 0);
         if (err == NoError) {
             ++succeeded;
             Logger::Debug(kTag, "Applied SEO trim to facade wall");

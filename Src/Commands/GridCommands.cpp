@@ -92,10 +92,9 @@ bool GridCommands::ExtractGridLines(const API_Guid& guid, Polylines& lines, GS::
     // The reference point from the host, else the position; both in the shifted plan.
     API_Neig neig;
     neig.guid = guid;
-    API_Coord3D first;
     API_Coord3D reference;
     API_Coord3D start;
-    if (ACAPI_Element_NeigToCoord(neig, &first, &reference) == NoError)
+    if (ACAPI_Element_NeigToCoord(&neig, &reference) == NoError)
         start = {reference.x + shift.x, reference.y + shift.y, reference.z};
     else
         start = {object.pos.x + shift.x, object.pos.y + shift.y, elevation};

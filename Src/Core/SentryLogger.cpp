@@ -259,9 +259,8 @@ void SentryLogger::OnLibraryUnload() {
 
 GS::UniString SentryLogger::GetArchicadVersion() {
     try {
-        API_ServerApplicationInfo info;
-        if (ACAPI_GetReleaseNumber(&info) != NoError)
-            return GS::UniString("Unknown");
+        API_ServerApplicationInfo info = {};
+        ACAPI_GetReleaseNumber(&info);
         return GS::UniString::Printf("%d", static_cast<int>(info.mainVersion));
     } catch (...) {
         return GS::UniString("Unknown");

@@ -99,7 +99,9 @@ void BrowserPalette::LoadURL(const GS::UniString& url) {
 
 void BrowserPalette::ExecuteJS(const GS::UniString& script) {
     try {
-        browser.ExecuteJS(script);
+        // The host answers false without a reason when the page did not run the script.
+        if (!browser.ExecuteJS(script))
+            ReportScriptFailure(script);
     } catch (const GS::GSException& e) {
         ReportScriptFailure(e.GetMessage());
     } catch (...) {

@@ -43,14 +43,12 @@ TEST_F(PalettesFlowTest, MenuDownloadPageCallsAndQuit) {
     ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), 2), HostDriver::ClickOutcome::Delivered);
     EXPECT_EQ(HostDriver::BrowserURL(), GS::UniString("https://app.tavro.example/download"));
     // The default page defines no function: both start-up scripts fail and are reported.
-    EXPECT_THAT(ReportTexts(),
-                Contains("Failed to execute JavaScript: ReferenceError: loadPluginVersion is not defined"));
-    EXPECT_THAT(ReportTexts(),
-                Contains("Failed to execute JavaScript: ReferenceError: TAVRO is not defined"));
+    EXPECT_THAT(ReportTexts(), Contains("Failed to execute JavaScript: loadPluginVersion()"));
+    EXPECT_THAT(ReportTexts(), Contains("Failed to execute JavaScript: TAVRO.archicad.onSelectionChanged ()"));
 
     EXPECT_EQ(Call("getPluginVersion"), R"({"major":1,"minor":0,"patch":10,"string":"1.0.10"})");
     EXPECT_EQ(Call("getWorkingUnits"),
-              R"({"isMetric":1,"lengthUnit":"meter","lengthUnitCode":2,"lengthDecimals":3,"roundInch":64})");
+              R"({"isMetric":1,"lengthDecimals":3,"lengthUnit":"meter","lengthUnitCode":2,"roundInch":64})");
     API_Guid zone =
         HostDriver::AddElement(API_ZoneID, APIGuidFromString("{6A0C1E52-3F4B-4D8E-9A71-2C5B8E0F4D13}"));
     HostDriver::SetSelection({HostDriver::AddElement(API_WallID), zone});

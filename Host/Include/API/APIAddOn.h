@@ -26,7 +26,7 @@ GSErrCode ACAPI_Notification_CatchSelectionChange(APISelectionChangeHandlerProc*
 GSErrCode ACAPI_ProjectOperation_CatchProjectEvent(GSFlags eventTypes,
                                                    APIProjectEventHandlerProc* handlerProc);
 GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceID, APIPaletteControlCallBackProc* callBackProc,
-                                       GSFlags controlFlags, const API_Guid& paletteGuid);
+                                       GSFlags controlFlags, const API_Guid& paletteGuid = APINULLGuid);
 GSErrCode ACAPI_UnregisterModelessWindow(Int32 referenceID);
 GSErrCode ACAPI_KeepInMemory(bool keepIt);
 

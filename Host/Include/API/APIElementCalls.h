@@ -48,9 +48,10 @@ GSErrCode ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars* pars, API
 // Merges the listed elements (walls join where they meet); inside an undoable command only.
 GSErrCode ACAPI_Element_Merge_Elements(const GS::Array<API_Guid>& elemGuids);
 
-// The points of the element part the neig names; for an element (kind 0) that has a reference
-// point, `second` is that point (plan coordinates, metres) and `first` is left as it is.
-GSErrCode ACAPI_Element_NeigToCoord(const API_Neig& neig, API_Coord3D* first, API_Coord3D* second);
+// The point of the element part the neig names: for an element (kind 0) that has a reference
+// point, coord3D is that point (plan coordinates, metres); coord3DDocument, when given, is left as
+// it is (the stand-in has no 3D document window).
+GSErrCode ACAPI_Element_NeigToCoord(API_Neig* neig, API_Coord3D* coord3D, API_Coord3D* coord3DDocument = nullptr);
 
 // Releases every handle and object of the memo and clears it; safe on a cleared memo.
 GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo);

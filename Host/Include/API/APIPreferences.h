@@ -6,23 +6,33 @@ enum API_PrefsTypeID {
     APIPrefs_WorkingUnitsID = 0,
 };
 
-// Length units of the working-unit preferences, by code.
-enum API_LengthTypeID : Int32 {
-    API_MM = 0,
-    API_CM = 1,
-    API_M = 2,
-    API_DM = 3,
-    API_DecInch = 4,
-    API_FracInch = 5,
-    API_DecFoot = 6,
-    API_FootFracInch = 7,
-    API_FootDecInch = 8,
+// Length units of the working-unit preferences.
+enum class API_LengthTypeID {
+    Meter,
+    Decimeter,
+    Centimeter,
+    Millimeter,
+    FootFracInch,
+    FootDecInch,
+    DecFoot,
+    FracInch,
+    DecInch,
+    KiloMeter,
+    Yard,
 };
 
+// The working units. The types of the area, volume and angle units are not the add-on's concern.
 struct API_WorkingUnitPrefs {
-    API_LengthTypeID lengthUnit = API_MM;
-    short lengthDecimals = 0;
-    short roundInch = 0;
+    API_LengthTypeID lengthUnit;
+    Int32 areaUnit;
+    Int32 volumeUnit;
+    Int32 angleUnit;
+    short roundInch;
+    short lenDecimals;
+    short areaDecimals;
+    short volumeDecimals;
+    short angleDecimals;
+    short angleAccuracy;
 };
 
 GSErrCode ACAPI_ProjectSetting_GetPreferences(void* data, API_PrefsTypeID prefsType);

@@ -33,5 +33,5 @@ struct API_SelectionInfo {
 // The selected elements that exist, in selection order, and the marquee when one is drawn (a new
 // handle the caller releases).
 GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Neig>* selNeigs,
-                              bool onlyEditable, bool ignorePartialSelection = false,
+                              bool onlyEditable, bool ignorePartialSelection = true,
                               API_SelRelativePosID relativePos = API_InsidePartially);

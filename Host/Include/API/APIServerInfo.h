@@ -10,4 +10,4 @@ struct API_ServerApplicationInfo {
 };
 
 // The host's release.
-GSErrCode ACAPI_GetReleaseNumber(API_ServerApplicationInfo* serverApplicationInfo);
+void ACAPI_GetReleaseNumber(API_ServerApplicationInfo* serverApplicationInfo);

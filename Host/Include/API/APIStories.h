@@ -4,16 +4,18 @@
 
 constexpr Int32 API_UniLongNameLen = 256;
 
-// One story of the project: its index, its level above the project zero (metres) and its name.
+// One story of the project: its index, its floor identifier, whether sections show it, its level
+// above the project zero (metres) and its name.
 struct API_StoryType {
     short index;
-    short reserved1;
-    Int32 reserved2;
+    short floorId;
+    bool dispOnSections;
     double level;
-    GS::UniChar uName[API_UniLongNameLen];
-    Int32 reserved3[4];
+    GS::uchar_t uName[API_UniLongNameLen];
 };
-static_assert(sizeof(API_StoryType) == 544, "a story entry's size is fixed");
+
+// The ghost story settings; the add-on reads none of its members.
+struct API_GhostStoryType {};
 
 // The stories: first and last index, the active one, the flag that skips the index 0 in
 // numbering, and a handle of every story entry (its size gives their number). The caller releases
@@ -24,16 +26,18 @@ struct API_StoryInfo {
     short actStory;
     bool skipNullFloor;
     API_StoryType** data;
+    API_GhostStoryType ghostStory;
 };
 
 enum API_StoryCmdID {
-    APIStory_GoTo = 1,
-    APIStory_InsAbove = 2,
-    APIStory_InsBelow = 3,
-    APIStory_SetHeight = 4,
-    APIStory_Rename = 5,
-    APIStory_Delete = 6,
-    APIStory_SetElevation = 7,
+    APIStory_GoTo,
+    APIStory_Delete,
+    APIStory_InsAbove,
+    APIStory_InsBelow,
+    APIStory_SetHeight,
+    APIStory_Rename,
+    APIStory_SetElevation,
+    APIStory_SetDispOnSections,
 };
 
 // A change of the stories. InsAbove inserts a story of the given height above `index` (stories
@@ -42,9 +46,11 @@ enum API_StoryCmdID {
 struct API_StoryCmdType {
     API_StoryCmdID action;
     short index;
+    bool dispOnSections;
+    bool dontRebuild;
     double height;
     double elevation;
-    GS::UniChar uName[API_UniLongNameLen];
+    GS::uchar_t uName[API_UniLongNameLen];
 };
 
 GSErrCode ACAPI_ProjectSetting_GetStorySettings(API_StoryInfo* storyInfo, UInt32 mask = 0);

@@ -120,7 +120,9 @@ struct API_EnvirParams {
 
 struct API_MenuItemRef {
     short menuResID = 0;
+    short filler_1 = 0;
     Int32 itemIndex = 0;
+    Int32 filler_2[2] = {};
 };
 
 struct API_MenuParams {
@@ -140,6 +142,20 @@ enum API_NotifyEventID : Int32 {
     APINotify_Save = 16,
     APINotify_Close = 32,
     APINotify_Quit = 64,
+    APINotify_TempSave = 0x80,
+    APINotify_SendChanges = 0x8000,
+    APINotify_ReceiveChanges = 0x10000,
+    APINotify_ChangeProjectDB = 0x40000,
+    APINotify_ChangeWindow = 0x80000,
+    APINotify_ChangeFloor = 0x100000,
+    APINotify_ChangeLibrary = 0x200000,
+    APINotify_AllInputFinished = 0x400000,
+    APINotify_UnitChanged = 0x800000,
+    APINotify_SideviewCreated = 0x1000000,
+    APINotify_SideviewRebuilt = 0x2000000,
+    APINotify_PropertyVisibilityChanged = 0x4000000,
+    APINotify_ClassificationVisibilityChanged = 0x8000000,
+    APINotify_ShowIn3DChanged = 0x10000000,
 };
 
 // Messages of a modeless window's palette-control callback.

@@ -28,11 +28,11 @@ void Reset() {
 
 } // namespace ReleaseInfo
 
-GSErrCode ACAPI_GetReleaseNumber(API_ServerApplicationInfo* serverApplicationInfo) {
+// The call answers no code: an injected fault throws, as a failing host call without one would.
+void ACAPI_GetReleaseNumber(API_ServerApplicationInfo* serverApplicationInfo) {
     if (GSErrCode err = HostCalls::Enter("ACAPI_GetReleaseNumber"))
-        return err;
-    if (serverApplicationInfo == nullptr)
-        return APIERR_BADPARS;
-    *serverApplicationInfo = ReleaseInfo::Current();
-    return NoError;
+        throw GS::GSException(GS::UniString::Printf(GS::UniString("%s failed (error %d)"),
+                                                    "ACAPI_GetReleaseNumber", err));
+    if (serverApplicationInfo != nullptr)
+        *serverApplicationInfo = ReleaseInfo::Current();
 }

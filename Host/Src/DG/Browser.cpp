@@ -31,35 +31,44 @@ void Browser::LoadURL(const GS::UniString& url) {
     browser.page->Load(url);
 }
 
-GS::UniString Browser::GetURL() const {
-    return BrowserOf(*this).url;
+void Browser::LoadHTML(const GS::UniString& htmlStr) {
+    EnterCall("DG::Browser::LoadHTML");
+    BrowserState& browser = BrowserOf(*this);
+    browser.url = GS::UniString();
+    BrowserPages::Record({HostDriver::BrowserEvent::Html, UTF8(htmlStr), {}});
+    browser.page->LoadHTML(htmlStr);
 }
 
-void Browser::ExecuteJS(const GS::UniString& script) {
+bool Browser::ExecuteJS(const GS::UniString& jsCode) {
     EnterCall("DG::Browser::ExecuteJS");
     std::shared_ptr<HostDriver::Page> page = BrowserOf(*this).page; // the script may destroy the palette
-    BrowserPages::Record({HostDriver::BrowserEvent::Run, UTF8(script), {}});
+    BrowserPages::Record({HostDriver::BrowserEvent::Run, UTF8(jsCode), {}});
     GS::UniString message;
-    if (!page->Run(script, &message)) {
-        BrowserPages::Record({HostDriver::BrowserEvent::Fail, UTF8(script), UTF8(message)});
-        throw GS::GSException(message);
-    }
+    if (page->Run(jsCode, &message))
+        return true;
+    BrowserPages::Record({HostDriver::BrowserEvent::Fail, UTF8(jsCode), UTF8(message)});
+    return false;
 }
 
-bool Browser::RegisterAsynchJSObject(JS::Object* object) {
-    GS::Ref<JS::Object> owned(object); // the browser owns it from here on, also when the call fails
+bool Browser::RegisterAsynchJSObject(GS::Ref<JS::Object> obj) {
     EnterCall("DG::Browser::RegisterAsynchJSObject");
-    if (object == nullptr)
+    if (obj == nullptr)
         return false;
     auto& objects = BrowserOf(*this).objects;
     for (auto& existing : objects) {
-        if (existing->GetName() == object->GetName()) {
-            existing = owned;
+        if (existing->GetName() == obj->GetName()) {
+            existing = obj;
             return true;
         }
     }
-    objects.push_back(owned);
+    objects.push_back(obj);
     return true;
+}
+
+void Browser::UnregisterJSObject(const GS::UniString& name) {
+    EnterCall("DG::Browser::UnregisterJSObject");
+    auto& objects = BrowserOf(*this).objects;
+    std::erase_if(objects, [&](const GS::Ref<JS::Object>& object) { return object->GetName() == name; });
 }
 
 } // namespace DG

@@ -7,7 +7,14 @@ namespace DG {
 
 void ModelessBase::Show(short) {
     EnterCall("DG::ModelessBase::Show");
-    PanelAccess::State(*this).visible = true;
+    PanelState& state = PanelAccess::State(*this);
+    const bool opens = !state.visible;
+    state.visible = true;
+    if (!opens || !state.processingEvents)
+        return;
+    const std::vector<PanelObserver*> observers = state.observers; // an observer may detach itself
+    for (PanelObserver* observer : observers)
+        observer->PanelOpened(PanelOpenEvent(state.panel));
 }
 
 void ModelessBase::Hide() {

@@ -27,6 +27,7 @@ ItemState* PanelState::FindItem(short id) {
 }
 
 PanelObserver::~PanelObserver() = default;
+void PanelObserver::PanelOpened(const PanelOpenEvent&) {}
 void PanelObserver::PanelCloseRequested(const PanelCloseRequestEvent&, bool*) {}
 void PanelObserver::PanelResized(const PanelResizeEvent&) {}
 

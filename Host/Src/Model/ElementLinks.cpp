@@ -10,9 +10,11 @@ namespace Model {
 namespace {
 
 const std::pair<UInt32, const char*> kOperations[] = {
-    {APISolid_Subtraction, "subtraction"},
-    {APISolid_Intersection, "intersection"},
-    {APISolid_Union, "union"},
+    {APISolid_Substract, "subtraction"},
+    {APISolid_SubstUp, "subtractionUpwards"},
+    {APISolid_SubstDown, "subtractionDownwards"},
+    {APISolid_Intersect, "intersection"},
+    {APISolid_Add, "addition"},
 };
 
 } // namespace

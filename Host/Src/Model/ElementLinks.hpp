@@ -14,7 +14,7 @@ namespace Model {
 struct SolidLink {
     API_Guid target;
     API_Guid operatorElem;
-    UInt32 operation = APISolid_Subtraction;
+    UInt32 operation = APISolid_Substract;
     GSFlags flags = 0;
 
     bool operator==(const SolidLink& other) const = default;
@@ -62,7 +62,8 @@ GSErrCode CheckMerge(const ElementStore& elements, const std::vector<API_Guid>& 
 GSErrCode CheckSolidLink(const ElementStore& elements, const ElementLinks& links, const SolidLink& link,
                          std::string* why);
 
-// The name of a solid operation in files ("subtraction", "intersection", "union"); empty for
+// The name of a solid operation in files ("subtraction", "subtractionUpwards",
+// "subtractionDownwards", "intersection", "addition"); empty for
 // another code.
 std::string SolidOperationName(UInt32 operation);
 // The operation of a name; false for an unknown name.

@@ -4,9 +4,10 @@
 #include "Project.hpp"
 
 // Only objects have a reference point here: their position, at their elevation above their story.
-GSErrCode ACAPI_Element_NeigToCoord(const API_Neig& neig, API_Coord3D* first, API_Coord3D* second) {
-    if (first == nullptr || second == nullptr)
+GSErrCode ACAPI_Element_NeigToCoord(API_Neig* neigPtr, API_Coord3D* coord3D, API_Coord3D*) {
+    if (neigPtr == nullptr || coord3D == nullptr)
         return APIERR_BADPARS;
+    const API_Neig& neig = *neigPtr;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Element_NeigToCoord", Model::GuidText(neig.guid)))
         return err;
     if (neig.neigID != APINeig_Element)
@@ -19,6 +20,6 @@ GSErrCode ACAPI_Element_NeigToCoord(const API_Neig& neig, API_Coord3D* first, AP
         return Model::Journal::Refuse("ACAPI_Element_NeigToCoord", APIERR_BADPARS,
                                       "the element has no reference point");
     const API_ObjectType& object = element->record.object;
-    *second = API_Coord3D{object.pos.x, object.pos.y, object.level};
+    *coord3D = API_Coord3D{object.pos.x, object.pos.y, object.level};
     return NoError;
 }

@@ -17,9 +17,9 @@ API_Guid Identifiers::New() {
 }
 
 API_WorkingUnitPrefs Project::DefaultWorkingUnits() {
-    API_WorkingUnitPrefs prefs;
-    prefs.lengthUnit = API_M;
-    prefs.lengthDecimals = 3;
+    API_WorkingUnitPrefs prefs = {};
+    prefs.lengthUnit = API_LengthTypeID::Meter;
+    prefs.lenDecimals = 3;
     prefs.roundInch = 64;
     return prefs;
 }

@@ -3,7 +3,7 @@
 #include "Journal.hpp"
 #include "Project.hpp"
 
-GSErrCode ACAPI_Element_SolidLink_Create(const API_Guid& targetGuid, const API_Guid& operatorGuid,
+GSErrCode ACAPI_Element_SolidLink_Create(API_Guid targetGuid, API_Guid operatorGuid,
                                          API_SolidOperationID operation, GSFlags linkFlags) {
     constexpr const char* kCall = "ACAPI_Element_SolidLink_Create";
     if (GSErrCode err = HostCalls::Enter(kCall, Model::GuidText(targetGuid)))

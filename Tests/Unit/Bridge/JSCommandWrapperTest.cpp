@@ -48,13 +48,16 @@ TEST_F(WrapperTest, EnvelopesAreValidJsonWithoutBlanks) {
 TEST_F(WrapperTest, ErrorObjectHasNumberZeroAndLogs) {
     auto object = GS::DynamicCast<JS::Object>(JSCommandWrapper::CreateErrorObject(GS::UniString("No units")));
     ASSERT_NE(object, nullptr);
-    ASSERT_EQ(object->GetItems().GetSize(), 2u);
-    EXPECT_EQ(object->GetItems()[0].name, GS::UniString("success"));
-    auto success = GS::DynamicCast<JS::Value>(object->GetItems()[0].value);
+    const auto& items = object->GetItemTable();
+    ASSERT_EQ(items.GetSize(), 2u);
+    auto success = GS::DynamicCast<JS::Value>(items.Get(GS::UniString("success")));
+    ASSERT_NE(success, nullptr);
     EXPECT_EQ(success->GetType(), JS::Value::INTEGER);
     EXPECT_EQ(success->GetInteger(), 0);
-    EXPECT_EQ(GS::DynamicCast<JS::Value>(object->GetItem(GS::UniString("error")))->GetString(),
-              GS::UniString("No units"));
+    auto error = GS::DynamicCast<JS::Value>(items.Get(GS::UniString("error")));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetType(), JS::Value::STRING);
+    EXPECT_EQ(error->GetString(), GS::UniString("No units"));
     EXPECT_THAT(ReportTexts(), ElementsAre("[ERROR] API: No units"));
 }
 

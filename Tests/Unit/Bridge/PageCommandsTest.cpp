@@ -32,11 +32,11 @@ std::string Quoted(const API_Guid& guid) {
     return "\"" + std::string(APIGuidToString(guid).ToCStr().Get()) + "\"";
 }
 
-TEST_F(PageCommandsTest, TheRegistryAddsTheBuiltMethodsInTheirFixedOrder) {
+TEST_F(PageCommandsTest, TheRegistryAddsEveryBuiltMethod) {
     JSCommands::BrowserCommands::CloseBrowserPalette(GS::Ref<JS::Base>()); // nothing to close yet
     BrowserPalette::CreateInstance(BrowserPalette::StartPage);
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ::testing::ElementsAreArray(TavroTest::PageMethods()));
+                ::testing::UnorderedElementsAreArray(TavroTest::PageMethods()));
 
     // getSelection ignores what the page passes; the others pass it on.
     HostDriver::SetSelection({HostDriver::AddElement(API_WallID)});
@@ -97,34 +97,35 @@ TEST_F(PageCommandsTest, GetPluginVersionAnswersNumbersAndTheVersionText) {
 
 TEST_F(PageCommandsTest, GetWorkingUnitsNamesEachLengthUnit) {
     struct Case {
-        Int32 code;
+        API_LengthTypeID unit;
+        Int32 code; // the page's code of the unit
         const char* name;
         int metric;
     };
     const Case cases[] = {
-        {-1, "unknown", 1}, // "isMetric" compares signed: below 0 counts as metric
-        {0, "millimeter", 1},
-        {1, "centimeter", 1},
-        {2, "meter", 1},
-        {3, "decimeter", 1},
-        {4, "decimal inch", 0},
-        {5, "fractional inch", 0},
-        {6, "decimal foot", 0},
-        {7, "feet & fractional inch", 0},
-        {8, "feet & decimal inch", 0},
-        {9, "unknown", 0},
-        {-2147483647 - 1, "unknown", 1},
-        {2147483647, "unknown", 0},
+        {API_LengthTypeID::Millimeter, 0, "millimeter", 1},
+        {API_LengthTypeID::Centimeter, 1, "centimeter", 1},
+        {API_LengthTypeID::Meter, 2, "meter", 1},
+        {API_LengthTypeID::Decimeter, 3, "decimeter", 1},
+        {API_LengthTypeID::DecInch, 4, "decimal inch", 0},
+        {API_LengthTypeID::FracInch, 5, "fractional inch", 0},
+        {API_LengthTypeID::DecFoot, 6, "decimal foot", 0},
+        {API_LengthTypeID::FootFracInch, 7, "feet & fractional inch", 0},
+        {API_LengthTypeID::FootDecInch, 8, "feet & decimal inch", 0},
+        {API_LengthTypeID::KiloMeter, 9, "unknown", 0}, // the page's table names codes 0 to 8
+        {API_LengthTypeID::Yard, 10, "unknown", 0},
+        {static_cast<API_LengthTypeID>(-1), 11, "unknown", 0}, // no unit of the host
+        {static_cast<API_LengthTypeID>(2147483647), 11, "unknown", 0},
     };
     for (const auto& c : cases) {
-        API_WorkingUnitPrefs prefs;
-        prefs.lengthUnit = static_cast<API_LengthTypeID>(c.code);
-        prefs.lengthDecimals = -2;
+        API_WorkingUnitPrefs prefs = {};
+        prefs.lengthUnit = c.unit;
+        prefs.lenDecimals = -2;
         prefs.roundInch = 32767;
         HostDriver::SetWorkingUnits(prefs);
-        std::string expected =
-            std::string("{\"isMetric\":") + std::to_string(c.metric) + ",\"lengthUnit\":\"" + c.name +
-            "\",\"lengthUnitCode\":" + std::to_string(c.code) + ",\"lengthDecimals\":-2,\"roundInch\":32767}";
+        std::string expected = std::string("{\"isMetric\":") + std::to_string(c.metric) +
+                               ",\"lengthDecimals\":-2,\"lengthUnit\":\"" + c.name +
+                               "\",\"lengthUnitCode\":" + std::to_string(c.code) + ",\"roundInch\":32767}";
         EXPECT_EQ(Json(JSCommands::PreferencesCommands::GetWorkingUnits(GS::Ref<JS::Base>())), expected)
             << c.code;
     }
@@ -133,7 +134,7 @@ TEST_F(PageCommandsTest, GetWorkingUnitsNamesEachLengthUnit) {
 TEST_F(PageCommandsTest, GetWorkingUnitsAnswersTheErrorObjectWhenThePreferencesCannotBeRead) {
     HostDriver::FailNthCall("ACAPI_ProjectSetting_GetPreferences", 1, APIERR_GENERAL);
     EXPECT_EQ(Json(JSCommands::PreferencesCommands::GetWorkingUnits(GS::Ref<JS::Base>())),
-              R"({"success":0,"error":"Failed to retrieve working unit preferences"})");
+              R"({"error":"Failed to retrieve working unit preferences","success":0})");
     EXPECT_THAT(
         ReportTexts(),
         ElementsAre(

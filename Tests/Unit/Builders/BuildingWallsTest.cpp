@@ -163,7 +163,7 @@ TEST_F(TrimmingTest, TheSlabAboveIsSubtractedAndTheTopFloorIsLeftAlone) {
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].target, lower);
     EXPECT_EQ(links[0].operatorElem, slabAbove);
-    EXPECT_EQ(links[0].operation, APISolid_Subtraction);
+    EXPECT_EQ(links[0].operation, APISolid_Substract);
     EXPECT_EQ(links[0].flags, 0u);
     EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_SolidLink_Create"), 1)
         << "no link is tried for the top floor";

@@ -19,14 +19,14 @@ struct Fault {
     int nth = 0;
 };
 
-// The answer text of a named group of drawn items, black, as the page takes it.
+// The answer text of a named group of drawn items, black, as the page takes it (members by name).
 inline std::string GroupText(const std::string& name, const std::string& items) {
-    return R"({"name":")" + name + R"(","color":"#000000","type":"group","items":[)" + items + "]}";
+    return R"({"color":"#000000","items":[)" + items + R"(],"name":")" + name + R"(","type":"group"})";
 }
 
 // The text of a polyline of points ("[x,y,z],[x,y,z]...").
 inline std::string PolylineText(const std::string& points) {
-    return R"({"type":"polyline","points":[)" + points + "]}";
+    return R"({"points":[)" + points + R"(],"type":"polyline"})";
 }
 
 // A page command run on a project opened from its text, with the add-on started.

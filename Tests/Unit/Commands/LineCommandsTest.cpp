@@ -13,7 +13,7 @@ std::string Group(const std::string& items) {
     return TavroTest::GroupText("centerline", items);
 }
 std::string ErrorObject(const std::string& error) {
-    return R"({"success":0,"error":")" + error + "\"}";
+    return R"({"error":")" + error + R"(","success":0})";
 }
 
 // A basement (index -1, level -3), the ground floor at 0.5 and two stories above; the selected

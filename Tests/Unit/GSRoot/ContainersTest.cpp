@@ -82,16 +82,39 @@ TEST(Exceptions, HostHierarchyStandsApartFromStd) {
     EXPECT_EQ(GS::ClassCastException().GetMessage(), GS::UniString("Bad cast."));
 }
 
-TEST(JavascriptEngine, ObjectKeepsItemOrderAndReplacesInPlace) {
+TEST(JavascriptEngine, ObjectReplacesItemsOfTheSameNameAndCallsItsFunctions) {
     JS::Object object(GS::UniString("ACAPI"));
     object.AddItem(GS::UniString("b"), new JS::Value(1));
     object.AddItem(new JS::Function(GS::UniString("a"), [](GS::Ref<JS::Base> arg) { return arg; }));
     object.AddItem(GS::UniString("b"), new JS::Value(2.5));
-    ASSERT_EQ(object.GetItems().GetSize(), 2u);
-    EXPECT_EQ(object.GetItems()[0].name, GS::UniString("b"));
-    EXPECT_DOUBLE_EQ(GS::DynamicCast<JS::Value>(object.GetItem(GS::UniString("b")))->GetDouble(), 2.5);
-    auto echoed = object.GetFunction(GS::UniString("a"))->Call(GS::Ref<JS::Base>(new JS::Value(true)));
+    ASSERT_EQ(object.GetItemTable().GetSize(), 2u);
+    EXPECT_DOUBLE_EQ(GS::DynamicCast<JS::Value>(object.GetItemTable().Get(GS::UniString("b")))->GetDouble(), 2.5);
+    auto echoed = object.CalledFromJSSide(GS::UniString("a"), new JS::Value(true));
     EXPECT_TRUE(GS::DynamicCast<JS::Value>(echoed)->GetBool());
+    // A name without a function, a value item and a function without a callback answer nothing.
+    EXPECT_EQ(object.CalledFromJSSide(GS::UniString("c"), new JS::Value(true)), nullptr);
+    EXPECT_EQ(object.CalledFromJSSide(GS::UniString("b"), new JS::Value(true)), nullptr);
+    object.AddItem(new JS::Function(GS::UniString("d")));
+    EXPECT_EQ(object.CalledFromJSSide(GS::UniString("d"), new JS::Value(true)), nullptr);
+}
+
+// The object's items are a hash table: its order does not follow the order of adding.
+TEST(JavascriptEngine, ObjectItemOrderDoesNotFollowTheOrderOfAdding) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back("item" + std::to_string(i));
+    auto orderAfterAdding = [](const std::vector<std::string>& order) {
+        JS::Object object;
+        for (const auto& name : order)
+            object.AddItem(GS::UniString(name.c_str()), new JS::Value(true));
+        std::vector<std::string> seen;
+        for (const auto& item : object.GetItemTable())
+            seen.push_back(item.key.ToCStr().Get());
+        return seen;
+    };
+    const std::vector<std::string> forwards = orderAfterAdding(names);
+    EXPECT_NE(forwards, names);
+    EXPECT_EQ(orderAfterAdding(std::vector<std::string>(names.rbegin(), names.rend())), forwards);
 }
 
 TEST(MemoryManager, CountsLiveBlocksAndResizesHandles) {

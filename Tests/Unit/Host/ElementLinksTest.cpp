@@ -40,7 +40,7 @@ GSErrCode Merge(std::initializer_list<const char*> names) {
 }
 
 GSErrCode Link(const char* target, const char* operatorElem,
-               API_SolidOperationID operation = APISolid_Subtraction) {
+               API_SolidOperationID operation = APISolid_Substract) {
     return ACAPI_Element_SolidLink_Create(Id(target), Id(operatorElem), operation, 0);
 }
 
@@ -93,13 +93,13 @@ TEST_F(ElementLinks, RefusedCallsChangeNothingAndSayWhy) {
         {"link of a missing target",
          [&] {
              return InCommand(
-                 [&] { return ACAPI_Element_SolidLink_Create(missing, Id("S1"), APISolid_Subtraction, 0); });
+                 [&] { return ACAPI_Element_SolidLink_Create(missing, Id("S1"), APISolid_Substract, 0); });
          },
          APIERR_BADID, "does not exist"},
         {"link of a missing operator",
          [&] {
              return InCommand(
-                 [&] { return ACAPI_Element_SolidLink_Create(Id("W1"), missing, APISolid_Subtraction, 0); });
+                 [&] { return ACAPI_Element_SolidLink_Create(Id("W1"), missing, APISolid_Substract, 0); });
          },
          APIERR_BADID, "does not exist"},
         {"link to itself", [] { return InCommand([] { return Link("W1", "W1"); }); }, APIERR_BADPARS,
@@ -114,7 +114,7 @@ TEST_F(ElementLinks, RefusedCallsChangeNothingAndSayWhy) {
              return InCommand([] {
                  GSErrCode first = Link("W2", "S1");
                  // The answer is LINKEXIST whatever the operation; the body keeps the first link.
-                 EXPECT_EQ(Link("W2", "S1", APISolid_Intersection), APIERR_LINKEXIST);
+                 EXPECT_EQ(Link("W2", "S1", APISolid_Intersect), APIERR_LINKEXIST);
                  return first == NoError ? Link("W2", "S1") : first;
              });
          },
@@ -138,14 +138,14 @@ TEST_F(ElementLinks, ARepeatedLinkLeavesTheFirstInAKeptStep) {
     GSErrCode repeat = NoError;
     ASSERT_EQ(InCommand([&] {
                   EXPECT_EQ(Link("W1", "S1"), NoError);
-                  repeat = Link("W1", "S1", APISolid_Union);
+                  repeat = Link("W1", "S1", APISolid_Add);
                   return NoError;
               }),
               NoError);
     EXPECT_EQ(repeat, APIERR_LINKEXIST);
     auto links = HostDriver::SolidLinks();
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0].operation, APISolid_Subtraction);
+    EXPECT_EQ(links[0].operation, APISolid_Substract);
     EXPECT_EQ(links[0].flags, 0u);
     // The reverse pair is another link.
     EXPECT_EQ(InCommand([] { return Link("S1", "W1"); }), NoError);
@@ -235,7 +235,7 @@ TEST_F(ElementLinks, TheDumpShowsTheJoinsAndOpensBackToThem) {
     ASSERT_EQ(InCommand([] {
                   EXPECT_EQ(Merge({"W3", "W1"}), NoError);
                   EXPECT_EQ(Link("W1", "S1"), NoError);
-                  return ACAPI_Element_SolidLink_Create(Id("W3"), Id("S1"), APISolid_Intersection, 5);
+                  return ACAPI_Element_SolidLink_Create(Id("W3"), Id("S1"), APISolid_Intersect, 5);
               }),
               NoError);
     const std::string dump = HostDriver::DumpProject();

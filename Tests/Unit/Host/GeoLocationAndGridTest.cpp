@@ -73,22 +73,29 @@ TEST_F(GeoLocationAndGridTest, AGridElementKeepsItsVariationElevationParametersA
     EXPECT_EQ((*memo.coords)[3].x, 4.0);
     ACAPI_DisposeElemMemoHdls(&memo);
 
-    // Its reference point: the position at its elevation; only an element's own neig has one.
+    // Its reference point, in the first out: the position at its elevation; only an element's own
+    // neig has one. The document-window point is left as it is.
     API_Neig neig;
     neig.guid = element.header.guid;
-    API_Coord3D first;
-    API_Coord3D second;
-    ASSERT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), NoError);
-    EXPECT_EQ(second.x, 1.0);
-    EXPECT_EQ(second.y, 2.0);
-    EXPECT_EQ(second.z, 0.25);
+    API_Coord3D point = {};
+    API_Coord3D documentPoint = {7.0, 7.0, 7.0};
+    ASSERT_EQ(ACAPI_Element_NeigToCoord(&neig, &point, &documentPoint), NoError);
+    EXPECT_EQ(point.x, 1.0);
+    EXPECT_EQ(point.y, 2.0);
+    EXPECT_EQ(point.z, 0.25);
+    EXPECT_EQ(documentPoint.x, 7.0);
+    point = {};
+    ASSERT_EQ(ACAPI_Element_NeigToCoord(&neig, &point), NoError);
+    EXPECT_EQ(point.x, 1.0);
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(nullptr, &point), APIERR_BADPARS);
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(&neig, nullptr), APIERR_BADPARS);
     neig.neigID = static_cast<API_NeigID>(1);
-    EXPECT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), APIERR_BADPARS);
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(&neig, &point), APIERR_BADPARS);
     neig = API_Neig();
     neig.guid = HostDriver::ElementId("L1");
-    EXPECT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), APIERR_BADPARS);
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(&neig, &point), APIERR_BADPARS);
     neig.guid = APIGuidFromString("{00000000-0000-0000-0000-0000000000FF}");
-    EXPECT_EQ(ACAPI_Element_NeigToCoord(neig, &first, &second), APIERR_BADID);
+    EXPECT_EQ(ACAPI_Element_NeigToCoord(&neig, &point), APIERR_BADID);
     EXPECT_EQ(HostDriver::LiveMemoryBlocks(), 0u);
 }
 

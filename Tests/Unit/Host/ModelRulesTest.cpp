@@ -174,7 +174,7 @@ TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
         {"ACAPI_Element_Merge_Elements",
          [&] { return ACAPI_Element_Merge_Elements(GS::Array<API_Guid>{wall, other}); }},
         {"ACAPI_Element_SolidLink_Create",
-         [&] { return ACAPI_Element_SolidLink_Create(wall, other, APISolid_Subtraction, 0); }},
+         [&] { return ACAPI_Element_SolidLink_Create(wall, other, APISolid_Substract, 0); }},
     };
     for (const auto& [call, change] : changes) {
         EXPECT_EQ(change(), APIERR_NEEDSUNDOSCOPE) << call;

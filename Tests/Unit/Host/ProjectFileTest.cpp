@@ -42,7 +42,7 @@ const char* const kEveryType = R"({
   "groups": [["M1", "Z1"], ["W1", "W2"]],
   "merges": [["W2", "W1"]],
   "solidLinks": [{"target": "W2", "operator": "S1", "operation": "subtraction"},
-                 {"target": "M2", "operator": "M1", "operation": "union", "flags": 3000000000}],
+                 {"target": "M2", "operator": "M1", "operation": "addition", "flags": 3000000000}],
   "selection": ["W1", "{6A0C1E52-3F4B-4D8E-9A71-2C5B8E0F4D13}", "Z1"]
 })";
 
@@ -119,9 +119,9 @@ TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
     auto links = HostDriver::SolidLinks();
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].operatorElem, HostDriver::ElementId("S1"));
-    EXPECT_EQ(links[0].operation, APISolid_Subtraction);
+    EXPECT_EQ(links[0].operation, APISolid_Substract);
     EXPECT_EQ(links[0].flags, 0u);
-    EXPECT_EQ(links[1].operation, APISolid_Union);
+    EXPECT_EQ(links[1].operation, APISolid_Add);
     EXPECT_EQ(links[1].flags, 3000000000u);
     EXPECT_EQ(HostDriver::LiveMemoryBlocks(), 0u); // the check's memo handles are released
 }
@@ -233,17 +233,17 @@ TEST_F(ProjectFileTest, ErrorsNameTheValueAtFault) {
         {R"({"elements":[)" + wall + R"(],"merges":[["W1"]]})", "merges[0]: a merge has two elements at least"},
         {R"({"elements":[)" + wall + "," + zone + R"(],"merges":[["W1","Z1"],["Z1","W1"]]})",
          "merges[1][0]: \"Z1\" is merged already"},
-        {R"({"elements":[)" + wall + "," + zone + R"(],"solidLinks":[{"target":"W1","operator":"Z9","operation":"union"}]})",
+        {R"({"elements":[)" + wall + "," + zone + R"(],"solidLinks":[{"target":"W1","operator":"Z9","operation":"addition"}]})",
          "solidLinks[0].operator: no element \"Z9\""},
         {R"({"elements":[)" + wall + "," + zone + R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"cut"}]})",
          "solidLinks[0].operation: unknown operation \"cut\""},
         {R"({"elements":[)" + wall + "," + zone +
-             R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"union","flags":-1}]})",
+             R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"addition","flags":-1}]})",
          "solidLinks[0].flags: must be a whole number from 0"},
-        {R"({"elements":[)" + wall + R"(],"solidLinks":[{"target":"W1","operator":"W1","operation":"union"}]})",
+        {R"({"elements":[)" + wall + R"(],"solidLinks":[{"target":"W1","operator":"W1","operation":"addition"}]})",
          "solidLinks[0]: the host refuses the link: an element cannot operate on itself"},
         {R"({"elements":[)" + wall + "," + zone +
-             R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"union"},{"target":"W1","operator":"Z1","operation":"subtraction"}]})",
+             R"(],"solidLinks":[{"target":"W1","operator":"Z1","operation":"addition"},{"target":"W1","operator":"Z1","operation":"subtraction"}]})",
          "solidLinks[1]: the host refuses the link: the target is linked to that operator already"},
         {R"({"elements":[{"type":"door","owner":"W1","position":1}]})",
          "elements[0].owner: no element \"W1\""},

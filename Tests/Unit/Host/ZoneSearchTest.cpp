@@ -76,7 +76,7 @@ TEST_F(ZoneSearch, StorySettingsAnswerTheActiveStory) {
         API_StoryInfo info{};
         EXPECT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
         EXPECT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(info.data)),
-                  544 * (info.lastStory - info.firstStory + 1));
+                  sizeof(API_StoryType) * (info.lastStory - info.firstStory + 1));
         GSHandle h = reinterpret_cast<GSHandle>(info.data);
         BMKillHandle(&h);
         return info.actStory;

@@ -1,6 +1,7 @@
 #include "PaletteTest.hpp"
 
 #include "PageMethods.hpp"
+#include "UI/BrowserPalette.hpp"
 
 namespace {
 
@@ -31,13 +32,13 @@ TEST_F(BrowserPaletteTest, DownloadOpensTheBrowserOnTheBaseAddressThenLoadsItsPa
     EXPECT_EQ(browser.title, GS::UniString("Tavro - Download"));
     EXPECT_EQ(browser.width, 450);
     EXPECT_EQ(browser.height, 180);
-    // Each failing start-up script leaves one report line and nothing else.
+    // Each failing start-up script leaves one report line naming it (the host gives no reason).
     EXPECT_THAT(ScriptFailureLines(ReportTexts()),
-                ElementsAre("Failed to execute JavaScript: ReferenceError: TAVRO is not defined",
-                            "Failed to execute JavaScript: ReferenceError: TAVRO is not defined"));
+                ElementsAre("Failed to execute JavaScript: loadPluginVersion()",
+                            "Failed to execute JavaScript: TAVRO.archicad.onSelectionChanged ()"));
     EXPECT_EQ(Status(), GS::UniString());
     EXPECT_THAT(HostDriver::PageObjectFunctions("ACAPI"),
-                ::testing::ElementsAreArray(TavroTest::PageMethods()));
+                ::testing::UnorderedElementsAreArray(TavroTest::PageMethods()));
 }
 
 TEST_F(BrowserPaletteTest, DownloadAndUploadReuseTheBrowserPalette) {
@@ -121,15 +122,26 @@ TEST_F(BrowserPaletteTest, SelectionChangesReachThePageWhileABrowserPaletteExist
     EXPECT_EQ(TavroTest::ScriptsRun().size(), 3u);
 }
 
-TEST_F(BrowserPaletteTest, APageMessageIsWrittenAsLiteralText) {
-    page->failure = "100% %s %d loaded";
+TEST_F(BrowserPaletteTest, AFailedScriptIsWrittenAsLiteralText) {
+    page->failure = "SyntaxError";
     Menu();
     Click(2);
-    EXPECT_THAT(ScriptFailureLines(ReportTexts()),
-                ElementsAre("Failed to execute JavaScript: 100% %s %d loaded",
-                            "Failed to execute JavaScript: 100% %s %d loaded"));
+    BrowserPalette::GetInstance().ExecuteJS(GS::UniString("show('100% %s %d loaded')"));
+    const auto failures = ScriptFailureLines(ReportTexts());
+    ASSERT_EQ(failures.size(), 3u); // the two start-up scripts first
+    EXPECT_EQ(failures.back(), "Failed to execute JavaScript: show('100% %s %d loaded')");
     for (const auto& line : HostDriver::ReportLines())
         EXPECT_FALSE(line.alert);
+}
+
+// A browser item that throws: the exception's message is written, and nothing is thrown on.
+TEST_F(BrowserPaletteTest, AThrowingBrowserItemIsReportedWithItsMessage) {
+    Menu();
+    Click(2);
+    HostDriver::FailNthCall("DG::Browser::ExecuteJS", 1, APIERR_GENERAL);
+    EXPECT_NO_THROW(BrowserPalette::GetInstance().ExecuteJS(GS::UniString("loadPluginVersion()")));
+    EXPECT_THAT(ScriptFailureLines(ReportTexts()).back(),
+                testing::StartsWith("Failed to execute JavaScript: DG::Browser::ExecuteJS failed (error "));
 }
 
 TEST_F(BrowserPaletteTest, TheBrowserFollowsThePalettesSize) {
