@@ -103,6 +103,10 @@ TEST_F(WrapperTest, ParameterReaders) {
     EXPECT_EQ(JSCommandWrapper::GetStringParameter(none), GS::UniString());
     EXPECT_EQ(JSCommandWrapper::GetStringParameter(text), GS::UniString("abc"));
     EXPECT_THROW(JSCommandWrapper::GetStringParameter(array), GS::ClassCastException);
+    // A value of another type reads as no text, without reading it as one.
+    for (JS::Value* other : {new JS::Value(Int32(5)), new JS::Value(2.5), new JS::Value(true), new JS::Value()})
+        EXPECT_EQ(JSCommandWrapper::GetStringParameter(GS::Ref<JS::Base>(other)), GS::UniString());
+    EXPECT_THAT(HostDriver::Violations(), testing::IsEmpty());
     EXPECT_EQ(JSCommandWrapper::GetArrayParameter(none), nullptr);
     EXPECT_EQ(JSCommandWrapper::GetArrayParameter(array), array.Get());
     EXPECT_THROW(JSCommandWrapper::GetArrayParameter(text), GS::ClassCastException);

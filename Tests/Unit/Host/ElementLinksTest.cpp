@@ -104,9 +104,9 @@ TEST_F(ElementLinks, RefusedCallsChangeNothingAndSayWhy) {
          APIERR_BADID, "does not exist"},
         {"link to itself", [] { return InCommand([] { return Link("W1", "W1"); }); }, APIERR_BADPARS,
          "itself"},
-        {"link of another operation",
+        {"link of an operation the host does not have ('SUNI')",
          [] {
-             return InCommand([] { return Link("W1", "S1", static_cast<API_SolidOperationID>(0x41424344)); });
+             return InCommand([] { return Link("W1", "S1", static_cast<API_SolidOperationID>(0x53554E49)); });
          },
          APIERR_BADPARS, "unknown solid operation"},
         {"second link of the pair",
@@ -228,6 +228,26 @@ TEST_F(ElementLinks, CallsAreRecordedAndFailOnDemand) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "ACAPI_Element_SolidLink_Create"), 3);
     EXPECT_THAT(MergeNames(), ElementsAre(ElementsAre("W1", "W3")));
     EXPECT_THAT(LinkNames(), ElementsAre("W1-W3"));
+}
+
+// Each of the host's operations links, and the dump names it so that it opens back.
+TEST_F(ElementLinks, EveryHostOperationLinksUnderItsFileName) {
+    const std::pair<API_SolidOperationID, const char*> cases[] = {
+        {APISolid_Substract, "subtraction"},         {APISolid_SubstUp, "subtractionUpwards"},
+        {APISolid_SubstDown, "subtractionDownwards"}, {APISolid_Intersect, "intersection"},
+        {APISolid_Add, "addition"},
+    };
+    for (auto [operation, name] : cases) {
+        HostDriver::ResetHost();
+        TavroTest::OpenTextOrFail(kWallsAndSlab);
+        ASSERT_EQ(InCommand([operation] { return Link("W1", "S1", operation); }), NoError) << name;
+        const std::string dump = HostDriver::DumpProject();
+        EXPECT_THAT(dump, HasSubstr(std::string("\"operation\":\"") + name + "\"")) << name;
+        std::string error;
+        ASSERT_TRUE(TavroTest::OpenText(dump, &error)) << error;
+        ASSERT_EQ(HostDriver::SolidLinks().size(), 1u) << name;
+        EXPECT_EQ(HostDriver::SolidLinks()[0].operation, operation) << name;
+    }
 }
 
 TEST_F(ElementLinks, TheDumpShowsTheJoinsAndOpensBackToThem) {

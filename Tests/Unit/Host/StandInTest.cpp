@@ -33,6 +33,58 @@ TEST(JSValueJson, PageValuesSurviveTheRoundTrip) {
               R"({"a\u0000b":"c\u0000d"})");
 }
 
+TEST(JSValueJson, NumbersBecomeTheNarrowestValueType) {
+    struct Case {
+        const char* json;
+        JS::Value::ValueType type;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"12", JS::Value::INTEGER, "12"},
+        {"-2147483648", JS::Value::INTEGER, "-2147483648"},
+        {"3000000000", JS::Value::UINTEGER, "3000000000"},
+        {"-3000000000", JS::Value::DOUBLE, "-3000000000.0"},
+        {"5000000000", JS::Value::DOUBLE, "5000000000.0"},
+        {"1.5", JS::Value::DOUBLE, "1.5"},
+        {"null", JS::Value::DEFAULT, "null"},
+    };
+    for (const Case& c : cases) {
+        auto value = GS::DynamicCast<JS::Value>(HostDriver::JsonToJSValue(c.json, nullptr));
+        ASSERT_NE(value, nullptr) << c.json;
+        EXPECT_EQ(value->GetType(), c.type) << c.json;
+        EXPECT_EQ(value->IsNull(), c.type == JS::Value::DEFAULT) << c.json;
+        EXPECT_EQ(HostDriver::JSValueToJson(value), c.written);
+    }
+}
+
+// An object's members are written sorted by name, whatever the order of adding.
+TEST(JSValueJson, ObjectMembersAreWrittenByName) {
+    JS::Object object;
+    object.AddItem(GS::UniString("success"), new JS::Value(0));
+    object.AddItem(GS::UniString("error"), new JS::Value("x"));
+    object.AddItem(GS::UniString("a"), new JS::Value(UInt32(7)));
+    EXPECT_EQ(HostDriver::JSValueToJson(GS::Ref<JS::Base>(new JS::Object(object))), R"({"a":7,"error":"x","success":0})");
+}
+
+// A getter answers the value of its own type; another type answers zero and is a violation.
+TEST_F(StandInTest, ValueGettersReadOnlyTheirOwnType) {
+    const JS::Value values[] = {JS::Value(true), JS::Value(Int32(-4)), JS::Value(UInt32(4000000000u)),
+                                JS::Value(2.5), JS::Value("t"), JS::Value()};
+    for (const JS::Value& v : values) {
+        const JS::Value::ValueType type = v.GetType();
+        HostDriver::ResetHost();
+        EXPECT_EQ(v.GetBool(), type == JS::Value::BOOL);
+        EXPECT_EQ(v.GetInteger(), type == JS::Value::INTEGER ? -4 : 0);
+        EXPECT_EQ(v.GetUInteger(), type == JS::Value::UINTEGER ? 4000000000u : 0u);
+        EXPECT_EQ(v.GetDouble(), type == JS::Value::DOUBLE ? 2.5 : 0.0);
+        EXPECT_EQ(v.GetString(), type == JS::Value::STRING ? GS::UniString("t") : GS::UniString());
+        EXPECT_EQ(HostDriver::Violations().size(), type == JS::Value::DEFAULT ? 5u : 4u) << type;
+    }
+    HostDriver::ResetHost();
+    JS::Value(2.5).GetInteger();
+    EXPECT_THAT(HostDriver::Violations(), ElementsAre("JS::Value::GetInteger: read a DOUBLE value as INTEGER"));
+}
+
 TEST(EmptyPage, FailsEveryScriptNamingWhatItDoesNotKnow) {
     const std::pair<const char*, const char*> cases[] = {
         {"loadPluginVersion()", "ReferenceError: loadPluginVersion is not defined"},

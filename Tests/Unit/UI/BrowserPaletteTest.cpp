@@ -1,5 +1,6 @@
 #include "PaletteTest.hpp"
 
+#include "JSValueJson.hpp"
 #include "PageMethods.hpp"
 #include "UI/BrowserPalette.hpp"
 
@@ -156,6 +157,83 @@ TEST_F(BrowserPaletteTest, TheBrowserFollowsThePalettesSize) {
     ASSERT_TRUE(HostDriver::ResizePalette(BrowserPaletteGuid(), -200, -30));
     EXPECT_EQ(Browser().items.at(0).width, 350);
     EXPECT_EQ(Browser().items.at(0).height, 200);
+}
+
+
+// A palette of the add-on's browser dialog, with the browser item, as the host's kit declares it.
+class BareBrowserPalette : public DG::Palette {
+public:
+    BareBrowserPalette()
+        : DG::Palette(ACAPI_GetOwnResModule(), 32500, ACAPI_GetOwnResModule(), GS::Guid::Generate()),
+          browser(*this, 1) {}
+    DG::Browser browser;
+};
+
+class OpenCounter : public DG::PanelObserver {
+public:
+    void PanelOpened(const DG::PanelOpenEvent&) override { ++opened; }
+    int opened = 0;
+};
+
+TEST_F(BrowserPaletteTest, ExecuteJSAnswersWhetherThePageRanTheScript) {
+    BareBrowserPalette palette;
+    EXPECT_TRUE(palette.browser.ExecuteJS(GS::UniString("ok()")));
+    page->failure = "ReferenceError: ok is not defined";
+    EXPECT_FALSE(palette.browser.ExecuteJS(GS::UniString("ok()")));
+    const auto events = HostDriver::BrowserEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, HostDriver::BrowserEvent::Fail);
+    EXPECT_EQ(events.back().message, "ReferenceError: ok is not defined");
+}
+
+TEST_F(BrowserPaletteTest, ObjectsAreRegisteredByReferenceReplacedByNameAndUnregistered) {
+    BareBrowserPalette palette;
+    auto objectAnswering = [](const char* answer) {
+        GS::Ref<JS::Object> object = new JS::Object(GS::UniString("X"));
+        object->AddItem(new JS::Function(GS::UniString("f"), [answer](GS::Ref<JS::Base>) -> GS::Ref<JS::Base> {
+            return new JS::Value(answer);
+        }));
+        return object;
+    };
+    EXPECT_FALSE(palette.browser.RegisterAsynchJSObject(GS::Ref<JS::Object>()));
+    GS::Ref<JS::Object> first = objectAnswering("first");
+    ASSERT_TRUE(palette.browser.RegisterAsynchJSObject(first));
+    EXPECT_EQ(first.GetRefCount(), 2); // the browser holds it too
+    EXPECT_EQ(HostDriver::JSValueToJson(HostDriver::CallPageFunction("X", "f").value), "\"first\"");
+    ASSERT_TRUE(palette.browser.RegisterAsynchJSObject(objectAnswering("second")));
+    EXPECT_EQ(first.GetRefCount(), 1);
+    EXPECT_EQ(HostDriver::JSValueToJson(HostDriver::CallPageFunction("X", "f").value), "\"second\"");
+    EXPECT_EQ(HostDriver::CallPageFunction("X", "g").error, "X has no function g");
+    palette.browser.UnregisterJSObject(GS::UniString("X"));
+    EXPECT_EQ(HostDriver::CallPageFunction("X", "f").error, "the page has no object X");
+}
+
+TEST_F(BrowserPaletteTest, LoadHTMLShowsTheTextWithoutAnAddress) {
+    BareBrowserPalette palette;
+    palette.browser.LoadURL(GS::UniString("https://app.tavro.example/"));
+    palette.browser.LoadHTML(GS::UniString("<p>offline</p>"));
+    const auto events = HostDriver::BrowserEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, HostDriver::BrowserEvent::Html);
+    EXPECT_EQ(events.back().text, "<p>offline</p>");
+    EXPECT_EQ(HostDriver::BrowserURL(), GS::UniString());
+}
+
+TEST_F(BrowserPaletteTest, PanelOpenedReachesObserversWhenAHiddenPanelIsShown) {
+    BareBrowserPalette palette;
+    OpenCounter counter;
+    palette.Attach(counter);
+    palette.Show();
+    EXPECT_EQ(counter.opened, 0); // no event processing yet
+    palette.Hide();
+    palette.BeginEventProcessing();
+    palette.Show();
+    palette.Show();
+    EXPECT_EQ(counter.opened, 1);
+    palette.Hide();
+    palette.Show();
+    EXPECT_EQ(counter.opened, 2);
+    palette.Detach(counter);
 }
 
 } // namespace
