@@ -116,11 +116,20 @@ bool EnclosedPolygonFinder::FindStartEdge(const WallGraph& graph, const API_Coor
 }
 
 EnclosedPolygonFinder::Adjacency EnclosedPolygonFinder::BuildAdjacency(const WallGraph& graph) {
-    Adjacency adjacency(graph.nodes.size());
+    Adjacency adjacency;
+    adjacency.start.assign(graph.nodes.size() + 1, 0);
+    for (const WallGraphEdge& edge : graph.edges) {
+        ++adjacency.start[edge.nodeA + 1];
+        ++adjacency.start[edge.nodeB + 1];
+    }
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n)
+        adjacency.start[n + 1] += adjacency.start[n];
+    adjacency.links.resize(adjacency.start.back());
+    std::vector<std::size_t> fill(adjacency.start.begin(), adjacency.start.end() - 1);
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
         const WallGraphEdge& edge = graph.edges[e];
-        adjacency[edge.nodeA].push_back({static_cast<Int32>(e), edge.nodeB});
-        adjacency[edge.nodeB].push_back({static_cast<Int32>(e), edge.nodeA});
+        adjacency.links[fill[edge.nodeA]++] = {static_cast<Int32>(e), edge.nodeB};
+        adjacency.links[fill[edge.nodeB]++] = {static_cast<Int32>(e), edge.nodeA};
     }
     return adjacency;
 }
@@ -149,15 +158,21 @@ bool EnclosedPolygonFinder::WalkFace(const WallGraph& graph, const Adjacency& ad
         const double back = std::atan2(c.y - p.y, c.x - p.x) + kPi;
         double bestAngle = 2.0 * kPi + 1.0;
         Int32 bestEdge = -1, bestNode = -1;
-        for (const auto& [edge, neighbour] : adjacency[current]) {
+        for (std::size_t link = adjacency.start[current]; link < adjacency.start[current + 1]; ++link) {
+            const auto [edge, neighbour] = adjacency.links[link];
             if (neighbour == previous && edge == edges.back())
                 continue;
-            const Point2D& n = graph.nodes[neighbour];
-            double angle = std::atan2(n.y - c.y, n.x - c.x) - back;
-            while (angle <= 0.0)
-                angle += 2.0 * kPi;
-            while (angle > 2.0 * kPi)
-                angle -= 2.0 * kPi;
+            // Back to the previous node (a wall drawn twice) is the full turn: from the two
+            // arctangents it may come out a hair above no turn at all, and win.
+            double angle = 2.0 * kPi;
+            if (neighbour != previous) {
+                const Point2D& n = graph.nodes[neighbour];
+                angle = std::atan2(n.y - c.y, n.x - c.x) - back;
+                while (angle <= 0.0)
+                    angle += 2.0 * kPi;
+                while (angle > 2.0 * kPi)
+                    angle -= 2.0 * kPi;
+            }
             if (angle < bestAngle) {
                 bestAngle = angle;
                 bestEdge = edge;

@@ -28,7 +28,12 @@ struct FaceCandidate {
 // thickness of each wall along it.
 class EnclosedPolygonFinder {
 public:
-    using Adjacency = std::vector<std::vector<std::pair<Int32, Int32>>>; // per node: (edge, neighbour)
+    // Per node, its (edge, neighbour) pairs in edge order: those of node n are links[start[n]] up
+    // to links[start[n + 1]].
+    struct Adjacency {
+        std::vector<std::size_t> start;
+        std::vector<std::pair<Int32, Int32>> links;
+    };
 
     static EnclosedPolygonResult FindEnclosingPolygon(const WallGraph& graph, const API_Coord& point);
     // The face FindEnclosingPolygon moves inward (on the reference lines); false with the error text.

@@ -100,32 +100,34 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
     }
 }
 
-NodeGrid::NodeGrid(std::vector<Point2D>& nodes, double tolerance)
-    : nodes(nodes), tolerance(tolerance), cellSize(std::max(8.0 * std::fabs(tolerance), 1e-9)) {
-    keys.assign(1024, 0);
-    newest.assign(keys.size(), -1);
+NodeGrid::NodeGrid(std::vector<Point2D>& nodes, double tolerance, std::size_t expected)
+    : nodes(nodes), tolerance(tolerance), cellsPerUnit(1.0 / std::max(8.0 * std::fabs(tolerance), 1e-9)) {
+    std::size_t size = 1024;
+    const std::size_t capacity = nodes.size() + expected;
+    while (size < 2 * capacity)
+        size *= 2;
+    buckets.resize(size);
+    older.reserve(capacity);
     for (std::size_t n = 0; n < nodes.size(); ++n)
         Insert(static_cast<Int32>(n));
 }
 
-std::int64_t NodeGrid::Cell(double value) const {
-    const double cell = std::floor(value / cellSize);
+std::int32_t NodeGrid::Cell(double value) const {
+    const double cell = std::floor(value * cellsPerUnit);
     constexpr double limit = 2147483000.0;
-    return static_cast<std::int64_t>(std::clamp(cell, -limit, limit));
+    return static_cast<std::int32_t>(std::clamp(cell, -limit, limit)); // never asked for NaN
 }
 
-std::uint64_t NodeGrid::Key(std::int64_t cx, std::int64_t cy) {
-    return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
-}
-
-std::size_t NodeGrid::Slot(std::uint64_t key) const {
-    std::uint64_t h = key + 0x9E3779B97F4A7C15ull; // splitmix64's finaliser
+std::size_t NodeGrid::Slot(std::int32_t cx, std::int32_t cy) const {
+    std::uint64_t h = ((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+                       static_cast<std::uint32_t>(cy)) +
+                      0x9E3779B97F4A7C15ull; // splitmix64's finaliser
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
     h ^= h >> 31;
-    const std::size_t mask = keys.size() - 1;
+    const std::size_t mask = buckets.size() - 1;
     std::size_t slot = static_cast<std::size_t>(h) & mask;
-    while (newest[slot] >= 0 && keys[slot] != key)
+    while (buckets[slot].newest >= 0 && (buckets[slot].cx != cx || buckets[slot].cy != cy))
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -136,29 +138,25 @@ void NodeGrid::Insert(Int32 node) {
     // A point that is not finite is never within the tolerance of a node: it is not indexed.
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
         return;
-    if (2 * (used + 1) > keys.size())
+    if (2 * (used + 1) > buckets.size())
         Grow();
-    const std::uint64_t key = Key(Cell(p.x), Cell(p.y));
-    const std::size_t slot = Slot(key);
-    if (newest[slot] < 0) {
-        keys[slot] = key;
+    const std::int32_t cx = Cell(p.x), cy = Cell(p.y);
+    Bucket& bucket = buckets[Slot(cx, cy)];
+    if (bucket.newest < 0) {
+        bucket.cx = cx;
+        bucket.cy = cy;
         ++used;
     }
-    older[node] = newest[slot];
-    newest[slot] = node;
+    older[node] = bucket.newest;
+    bucket.newest = node;
 }
 
 void NodeGrid::Grow() {
-    std::vector<std::uint64_t> oldKeys(keys.size() * 2, 0);
-    std::vector<Int32> oldNewest(keys.size() * 2, -1);
-    oldKeys.swap(keys);
-    oldNewest.swap(newest);
-    for (std::size_t s = 0; s < oldKeys.size(); ++s) {
-        if (oldNewest[s] < 0)
-            continue;
-        const std::size_t slot = Slot(oldKeys[s]);
-        keys[slot] = oldKeys[s];
-        newest[slot] = oldNewest[s];
+    std::vector<Bucket> old(buckets.size() * 2);
+    old.swap(buckets);
+    for (const Bucket& bucket : old) {
+        if (bucket.newest >= 0)
+            buckets[Slot(bucket.cx, bucket.cy)] = bucket;
     }
 }
 
@@ -170,10 +168,10 @@ Int32 NodeGrid::FindOrAdd(double x, double y) {
         // accept a node just outside it.
         const double wx = t + 1e-9 * (t + std::fabs(x)), wy = t + 1e-9 * (t + std::fabs(y));
         Int32 best = -1;
-        for (std::int64_t cy = Cell(y - wy); cy <= Cell(y + wy); ++cy)
-            for (std::int64_t cx = Cell(x - wx); cx <= Cell(x + wx); ++cx) {
-                const std::size_t slot = Slot(Key(cx, cy));
-                for (Int32 n = newest[slot]; n >= 0; n = older[n]) {
+        const std::int32_t cx0 = Cell(x - wx), cx1 = Cell(x + wx), cy1 = Cell(y + wy);
+        for (std::int32_t cy = Cell(y - wy); cy <= cy1; ++cy)
+            for (std::int32_t cx = cx0; cx <= cx1; ++cx) {
+                for (Int32 n = buckets[Slot(cx, cy)].newest; n >= 0; n = older[n]) {
                     const double dx = nodes[n].x - x, dy = nodes[n].y - y;
                     if (dx * dx + dy * dy <= limit && (best < 0 || n < best))
                         best = n;

@@ -43,25 +43,28 @@ private:
 // within the tolerance of a point lie in the one to four cells its tolerance square touches.
 class NodeGrid {
 public:
-    NodeGrid(std::vector<Point2D>& nodes, double tolerance);
+    // Sized once for the nodes there are and `expected` more; it grows only beyond that.
+    NodeGrid(std::vector<Point2D>& nodes, double tolerance, std::size_t expected = 0);
     // The lowest-index node within the tolerance of (x, y), or a new node there.
     Int32 FindOrAdd(double x, double y);
 
 private:
-    std::int64_t Cell(double value) const;
-    static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
-    std::size_t Slot(std::uint64_t key) const; // the key's slot, or the empty one where it goes
+    // A used bucket holds a cell and its newest node; older nodes of the cell follow through
+    // `older`. A bucket is empty while it has no newest node (-1).
+    struct Bucket {
+        std::int32_t cx = 0, cy = 0;
+        Int32 newest = -1;
+    };
+    std::int32_t Cell(double value) const;
+    std::size_t Slot(std::int32_t cx,
+                     std::int32_t cy) const; // the cell's bucket, or the empty one where it goes
     void Insert(Int32 node);
     void Grow();
 
     std::vector<Point2D>& nodes;
     double tolerance;
-    double cellSize;
-    // Open addressing: each used slot holds a cell's key and its newest node; older nodes of the
-    // cell follow through `older`. A slot is empty while it has no newest node (-1): every key
-    // value names a cell.
-    std::vector<std::uint64_t> keys;
-    std::vector<Int32> newest;
-    std::vector<Int32> older; // per node
+    double cellsPerUnit;         // the cell of v is floor(v * cellsPerUnit): monotonic in v
+    std::vector<Bucket> buckets; // open addressing, a power of two, at most half used
+    std::vector<Int32> older;    // per node
     std::size_t used = 0;
 };

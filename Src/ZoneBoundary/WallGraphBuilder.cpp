@@ -114,34 +114,47 @@ bool WallGraphBuilder::CollectWallSegments(short floorInd, std::vector<WallGraph
 
 void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment>& segments, WallGraph& graph,
                                               double tolerance) {
-    Cuts cuts;
-    cuts.reserve(4 * segments.size());
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        cuts.push_back({i, 0.0});
-        cuts.push_back({i, 1.0});
-    }
-
+    // The cuts strictly inside the segments; every segment is also cut at 0 and 1.
+    Cuts inner;
+    inner.reserve(2 * segments.size());
     // Only segments whose boxes, widened by the tolerance, share a cell can cross or meet.
     SegmentGrid grid(segments, tolerance);
     grid.ForEachNearbyPair([&](std::size_t i, std::size_t j) {
-        AddCrossing(segments, i, j, cuts);
-        AddEndsOnSegment(segments, i, j, tolerance, cuts);
-        AddEndsOnSegment(segments, j, i, tolerance, cuts);
+        AddCrossing(segments, i, j, inner);
+        AddEndsOnSegment(segments, i, j, tolerance, inner);
+        AddEndsOnSegment(segments, j, i, tolerance, inner);
     });
-    // Each segment's cuts in ascending order, the segments in order.
-    std::sort(cuts.begin(), cuts.end());
 
-    NodeGrid nodes(graph.nodes, tolerance);
+    // Each segment's cuts in a bucket of their own (a counting sort by segment), each bucket sorted
+    // alone: the same ascending lists as one sort of all (segment, parameter) pairs.
+    std::vector<std::size_t> start(segments.size() + 1, 0);
+    for (const auto& cut : inner)
+        ++start[cut.first + 1];
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        start[i + 1] += start[i];
+    std::vector<double> parameters(inner.size());
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (const auto& cut : inner)
+            parameters[fill[cut.first]++] = cut.second;
+    }
+    Cuts().swap(inner);
+
+    // Each kept cut is at most one new node; most nodes are met by two ends or cuts, or more.
+    NodeGrid nodes(graph.nodes, tolerance, (parameters.size() + 2 * segments.size()) / 2);
     std::vector<double> kept;
-    for (std::size_t first = 0; first < cuts.size();) {
-        const std::size_t i = cuts[first].first;
-        kept.clear();
-        std::size_t next = first;
-        for (; next < cuts.size() && cuts[next].first == i; ++next) {
-            if (kept.empty() || cuts[next].second - kept.back() >= kInsideLow)
-                kept.push_back(cuts[next].second);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const auto first = parameters.begin() + static_cast<std::ptrdiff_t>(start[i]);
+        const auto last = parameters.begin() + static_cast<std::ptrdiff_t>(start[i + 1]);
+        std::sort(first, last);
+        // The inner cuts lie strictly between 0 and 1, so 0 comes first and 1 last.
+        kept.assign(1, 0.0);
+        for (auto p = first; p != last; ++p) {
+            if (*p - kept.back() >= kInsideLow)
+                kept.push_back(*p);
         }
-        first = next;
+        if (1.0 - kept.back() >= kInsideLow)
+            kept.push_back(1.0);
         const WallGraphSegment& s = segments[i];
         const double rx = s.x1 - s.x0, ry = s.y1 - s.y0;
         for (std::size_t k = 0; k + 1 < kept.size(); ++k) {

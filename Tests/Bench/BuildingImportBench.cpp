@@ -1,12 +1,14 @@
 // The one-call building import of generated buildings through the page command, at 10, 100 and
 // 1,000 units in two shapes: a few stories of many units (walls, de-duplication and the door
-// search per floor) and many stories of two units (story and floor lookups). Beside it, the
-// add-on's steps that make no host call (reading, wall segment collection, de-duplication, floor
-// lookups, door candidates from the wall grid) are timed alone on the same buildings; the rest
-// of the import is counted as the host's share (the host calls, and the add-on's work between
-// them that cannot be timed apart). The closing table gives both shares, the host calls per unit
-// and the ratio of each size to the one ten times smaller. perf_host_share.py splits the same
-// import by call stacks instead.
+// search per floor) and many stories of two units (story and floor lookups). Each import must
+// succeed and leave in the model exactly the building's elements (see Expected); otherwise the
+// program fails. Beside it, the add-on's steps that make no host call (reading, wall segment
+// collection, de-duplication, floor lookups, door candidates from the wall grid) are timed alone
+// on the same buildings; the rest of the import is counted as the host's share (the host calls,
+// and the add-on's work between them that cannot be timed apart). The sizes run interleaved, in
+// rounds (--rounds=N, default 7; --only=SHAPE/UNITS for one size); the table gives the median
+// round of each, the host calls per unit, the peak heap of the import and the ratio of each size
+// to the one ten times smaller. perf_host_share.py splits the same import by call stacks instead.
 
 #include "Builders/BuildingOrchestrator.hpp"
 #include "Builders/DoorWallGrid.hpp"
@@ -14,12 +16,16 @@
 #include "Data/PlanTemplateParser.hpp"
 #include "UI/BrowserPalette.hpp"
 
+#include "HeapCounter.hpp"
 #include "HostDriver.hpp"
+#include "Interleaved.hpp"
 #include "JSValueJson.hpp"
 #include "LargeBuilding.hpp"
 #include "LoadedAddOn.hpp"
 #include "PageDriver.hpp"
 #include "ScriptedPage.hpp"
+
+#include "ACAPinc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,15 +89,43 @@ const Building& BuildingOf(int stories, int unitsPerStory) {
     return buildings.emplace(std::make_pair(stories, unitsPerStory), std::move(building)).first->second;
 }
 
-// One import on a fresh host with the add-on started and its palette open.
+// The elements of the model, by kind.
+struct ElementCounts {
+    std::size_t slabs = 0, walls = 0, doors = 0, furniture = 0, zones = 0, modules = 0;
+
+    bool operator==(const ElementCounts&) const = default;
+};
+
+std::size_t CountOf(API_ElemTypeID type) {
+    API_ElemType elemType;
+    elemType.typeID = type;
+    GS::Array<API_Guid> list;
+    return ACAPI_Element_GetElemList(elemType, &list) == NoError ? list.GetSize() : 0;
+}
+
+ElementCounts CountModel() {
+    return {CountOf(API_SlabID),   CountOf(API_WallID), CountOf(API_DoorID),
+            CountOf(API_ObjectID), CountOf(API_ZoneID), CountOf(API_HotlinkID)};
+}
+
+std::string Describe(const ElementCounts& c) {
+    return std::to_string(c.slabs) + " slabs, " + std::to_string(c.walls) + " walls, " +
+           std::to_string(c.doors) + " doors, " + std::to_string(c.furniture) + " furniture, " +
+           std::to_string(c.zones) + " zones, " + std::to_string(c.modules) + " unit modules";
+}
+
+// One import on a fresh host with the add-on started and its palette open; the heap is counted
+// over the page call only when asked (it is then not timed).
 struct ImportRun {
     double seconds = 0.0;
     std::size_t hostCalls = 0;
     bool succeeded = false;
     std::string reply;
+    ElementCounts created; // the project starts empty
+    TavroBench::Heap heap;
 };
 
-ImportRun RunImport(const std::string& argument) {
+ImportRun RunImport(const std::string& argument, bool countHeap = false) {
     HostDriver::ResetHost();
     std::string error;
     std::unique_ptr<HostDriver::LoadedAddOn> addOn =
@@ -107,13 +141,18 @@ ImportRun RunImport(const std::string& argument) {
 
     ImportRun run;
     const std::size_t callsBefore = HostDriver::CallLog().size();
+    if (countHeap)
+        TavroBench::StartHeapCount();
     const Clock::time_point start = Clock::now();
     HostDriver::PageCallResult result =
         HostDriver::CallPageFunction("ACAPI", "importBuildingComplete", value);
     run.seconds = Seconds(start, Clock::now());
+    if (countHeap)
+        run.heap = TavroBench::StopHeapCount();
     run.hostCalls = HostDriver::CallLog().size() - callsBefore;
     run.reply = HostDriver::JSValueToJson(result.value);
     run.succeeded = result.called && run.reply.find("\\\"success\\\":true") != std::string::npos;
+    run.created = CountModel();
 
     HostDriver::FireProjectEvent(APINotify_Quit);
     addOn.reset();
@@ -210,136 +249,112 @@ StepRun RunAddOnSteps(const LargeBuildingTexts& t) {
     return run;
 }
 
-// The last figures of each benchmark, for the closing table.
-struct Figures {
-    int units = 0;
-    double total = 0.0;   // mean of the runs
-    double fastest = 0.0; // the fastest run, less disturbed by other work on the machine
-    double addOn = 0.0;
-    double hostCallsPerUnit = 0.0;
-    bool succeeded = false;
+// The elements a generated building must leave in the model. Its units carry a plan template, so
+// each is placed as an instance of the template's module, which holds the unit's own walls,
+// doors, furniture and rooms. The model gets, per story, its slab, its gross-floor-area zone and
+// the six walls of its wall guides (four facades, two corridor walls), and per unit its module
+// instance and its entrance door, which stands in a corridor wall.
+ElementCounts Expected(int stories, int unitsPerStory) {
+    const auto s = static_cast<std::size_t>(stories);
+    const std::size_t units = s * static_cast<std::size_t>(unitsPerStory);
+    ElementCounts c;
+    c.slabs = s;
+    c.walls = 6 * s;
+    c.doors = units;
+    c.furniture = 0;
+    c.zones = s;
+    c.modules = units;
+    return c;
+}
+
+struct Case {
+    const char* shape;
+    int stories = 0, unitsPerStory = 0;
+    int Units() const { return stories * unitsPerStory; }
 };
-std::map<std::tuple<std::string, int>, Figures>& AllFigures() {
-    static std::map<std::tuple<std::string, int>, Figures> figures;
-    return figures;
-}
 
-void Record(benchmark::State& state, const char* shape, int units, const ImportRun& import, double fastest,
-            const StepRun& steps) {
-    const double addOn = steps.Total();
-    state.counters["units"] = units;
-    state.counters["hostCallsPerUnit"] = static_cast<double>(import.hostCalls) / units;
-    state.counters["addOnMs"] = addOn * 1e3;
-    state.counters["hostMs"] = (import.seconds - addOn) * 1e3;
-    state.counters["readMs"] = steps.reading * 1e3;
-    state.counters["collectMs"] = steps.collection * 1e3;
-    state.counters["dedupMs"] = steps.deduplication * 1e3;
-    state.counters["lookupMs"] = steps.lookups * 1e3;
-    state.counters["doorMs"] = steps.doorCandidates * 1e3;
-    state.counters["segments"] = static_cast<double>(steps.segments);
-    state.counters["uniqueSegments"] = static_cast<double>(steps.unique);
-    state.counters["stepHostCalls"] = static_cast<double>(steps.hostCalls);
-    state.counters["succeeded"] = import.succeeded ? 1 : 0;
-    if (!import.succeeded)
-        state.SetLabel("import failed: " + import.reply.substr(0, 200));
-    state.counters["fastestMs"] = fastest * 1e3;
-    AllFigures()[{shape, units}] = {
-        units,           import.seconds, fastest, addOn, static_cast<double>(import.hostCalls) / units,
-        import.succeeded};
-}
+// Each case's rounds, and its figures of the last round.
+struct Figures {
+    std::vector<double> total, addOn;
+    double hostCallsPerUnit = 0.0;
+    TavroBench::Heap heap;
+};
 
-void Measure(benchmark::State& state, const char* shape) {
-    const int stories = static_cast<int>(state.range(0));
-    const int unitsPerStory = static_cast<int>(state.range(1));
-    const Building& building = BuildingOf(stories, unitsPerStory);
-    ImportRun import;
-    double importSeconds = 0.0;
-    double fastest = 0.0;
-    for (auto _ : state) {
-        import = RunImport(building.argument);
-        importSeconds += import.seconds;
-        if (fastest == 0.0 || import.seconds < fastest)
-            fastest = import.seconds;
-        state.SetIterationTime(import.seconds);
-    }
-    import.seconds = importSeconds / static_cast<double>(state.iterations());
-    // The steps alone, as often as the import ran.
-    StepRun steps;
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-        const StepRun run = RunAddOnSteps(building.texts);
-        steps.reading += run.reading;
-        steps.collection += run.collection;
-        steps.deduplication += run.deduplication;
-        steps.lookups += run.lookups;
-        steps.doorCandidates += run.doorCandidates;
-        steps.hostCalls = run.hostCalls;
-        steps.segments = run.segments;
-        steps.unique = run.unique;
-    }
-    const double n = static_cast<double>(state.iterations());
-    steps.reading /= n;
-    steps.collection /= n;
-    steps.deduplication /= n;
-    steps.lookups /= n;
-    steps.doorCandidates /= n;
-    Record(state, shape, stories * unitsPerStory, import, fastest, steps);
-}
-
-// Five stories of 2, 20 and 200 units.
-void ImportWideBuilding(benchmark::State& state) {
-    Measure(state, "wide");
-}
-BENCHMARK(ImportWideBuilding)
-    ->Args({5, 2})
-    ->Args({5, 20})
-    ->Args({5, 200})
-    ->MinTime(1.0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-// 5, 50 and 500 stories of two units.
-void ImportTallBuilding(benchmark::State& state) {
-    Measure(state, "tall");
-}
-BENCHMARK(ImportTallBuilding)
-    ->Args({5, 2})
-    ->Args({50, 2})
-    ->Args({500, 2})
-    ->MinTime(1.0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-void PrintTable() {
-    std::printf("\n%-6s %6s %10s %10s %10s %10s %7s %11s %10s %10s\n", "shape", "units", "total ms",
-                "fastest ms", "add-on ms", "host ms", "add-on", "calls/unit", "x10 total", "x10 fastest");
-    const Figures* previous = nullptr;
-    std::string previousShape;
-    for (const auto& [key, f] : AllFigures()) {
-        const std::string& shape = std::get<0>(key);
-        char ratio[32] = "";
-        char fastestRatio[32] = "";
-        if (previous != nullptr && previousShape == shape && previous->units * 10 == f.units &&
-            previous->total > 0 && previous->fastest > 0) {
-            std::snprintf(ratio, sizeof ratio, "%.2f", f.total / previous->total);
-            std::snprintf(fastestRatio, sizeof fastestRatio, "%.2f", f.fastest / previous->fastest);
+void PrintTable(const std::vector<Case>& cases, const std::vector<Figures>& figures, int rounds) {
+    std::printf(
+        "\nBuilding import, median of %d interleaved rounds; peak heap: the highest heap growth during "
+        "the page call (add-on and stand-in)\n",
+        rounds);
+    std::printf("%-6s %6s %10s %10s %10s %7s %11s %10s %10s %10s\n", "shape", "units", "total ms",
+                "add-on ms", "host ms", "add-on", "calls/unit", "peak MB", "x10 time", "x10 heap");
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Figures& f = figures[k];
+        const double total = TavroBench::Median(f.total), addOn = TavroBench::Median(f.addOn);
+        char timeRatio[32] = "", heapRatio[32] = "";
+        if (k > 0 && std::string(cases[k - 1].shape) == cases[k].shape &&
+            cases[k - 1].Units() * 10 == cases[k].Units()) {
+            const Figures& p = figures[k - 1];
+            std::snprintf(timeRatio, sizeof timeRatio, "%.2f", total / TavroBench::Median(p.total));
+            std::snprintf(heapRatio, sizeof heapRatio, "%.2f",
+                          static_cast<double>(f.heap.peak) / static_cast<double>(p.heap.peak));
         }
-        std::printf("%-6s %6d %10.2f %10.2f %10.2f %10.2f %6.1f%% %11.1f %10s %10s%s\n", shape.c_str(),
-                    f.units, f.total * 1e3, f.fastest * 1e3, f.addOn * 1e3, (f.total - f.addOn) * 1e3,
-                    f.total > 0 ? 100.0 * f.addOn / f.total : 0.0, f.hostCallsPerUnit, ratio, fastestRatio,
-                    f.succeeded ? "" : "  (import failed)");
-        previous = &f;
-        previousShape = shape;
+        std::printf("%-6s %6d %10.2f %10.2f %10.2f %6.1f%% %11.1f %10.2f %10s %10s\n", cases[k].shape,
+                    cases[k].Units(), total * 1e3, addOn * 1e3, (total - addOn) * 1e3,
+                    total > 0 ? 100.0 * addOn / total : 0.0, f.hostCallsPerUnit,
+                    TavroBench::Megabytes(f.heap.peak), timeRatio, heapRatio);
     }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const int rounds = TavroBench::Rounds(argc, argv);
+    const std::string only = TavroBench::Option(argc, argv, "only", "");
+    // Wide: five stories of 2, 20 and 200 units. Tall: 5, 50 and 500 stories of two units.
+    std::vector<Case> cases;
+    for (const Case& c : {Case{"wide", 5, 2}, Case{"wide", 5, 20}, Case{"wide", 5, 200}, Case{"tall", 5, 2},
+                          Case{"tall", 50, 2}, Case{"tall", 500, 2}}) {
+        if (only.empty() || only == std::string(c.shape) + "/" + std::to_string(c.Units()))
+            cases.push_back(c);
+    }
+    if (cases.empty()) {
+        std::fprintf(stderr, "no case %s\n", only.c_str());
+        return 2;
+    }
+
+    // First an untimed import of each, with its heap counted: it must give the building's elements.
+    std::vector<Figures> figures(cases.size());
+    bool right = true;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        const ImportRun run = RunImport(BuildingOf(c.stories, c.unitsPerStory).argument, true);
+        figures[k].heap = run.heap;
+        const ElementCounts expected = Expected(c.stories, c.unitsPerStory);
+        if (!run.succeeded || !(run.created == expected)) {
+            std::fprintf(stderr, "%s/%d: %s; the model has %s, the building %s\n", c.shape, c.Units(),
+                         run.succeeded ? "the import succeeded"
+                                       : ("the import failed: " + run.reply.substr(0, 200)).c_str(),
+                         Describe(run.created).c_str(), Describe(expected).c_str());
+            right = false;
+        }
+    }
+    if (!right)
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintTable();
+    std::printf("every import succeeded and left exactly its building's elements in the model\n");
+
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            const Building& building = BuildingOf(cases[k].stories, cases[k].unitsPerStory);
+            const ImportRun import = RunImport(building.argument);
+            if (!import.succeeded) {
+                std::fprintf(stderr, "%s/%d: the import failed: %s\n", cases[k].shape, cases[k].Units(),
+                             import.reply.substr(0, 200).c_str());
+                return 1;
+            }
+            figures[k].total.push_back(import.seconds);
+            figures[k].addOn.push_back(RunAddOnSteps(building.texts).Total());
+            figures[k].hostCallsPerUnit = static_cast<double>(import.hostCalls) / cases[k].Units();
+        }
+    PrintTable(cases, figures, rounds);
     return 0;
 }

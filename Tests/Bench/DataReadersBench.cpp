@@ -5,81 +5,19 @@
 
 #include "Data/PlanTemplateParser.hpp"
 
+#include "HeapCounter.hpp"
 #include "LargeBuilding.hpp"
 #include "StockRapidJson.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Heap accounting: every allocation of the process passes through here (glibc's own functions
-// do the work), so RapidJSON's pools and the records' arrays are counted alike. It counts only
-// while a measurement runs, so that the timed loops pay nothing for it.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-std::atomic<long long> allocations{0};
-
-void Count(long long delta) {
-    if (!counting.load(std::memory_order_relaxed))
-        return;
-    const long long now = liveBytes += delta;
-    long long peak = peakBytes.load(std::memory_order_relaxed);
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-}
-
-} // namespace
-
-extern "C" {
-void* malloc(std::size_t size) {
-    void* p = __libc_malloc(size);
-    if (p != nullptr && counting.load(std::memory_order_relaxed)) {
-        Count(static_cast<long long>(malloc_usable_size(p)));
-        ++allocations;
-    }
-    return p;
-}
-void* calloc(std::size_t count, std::size_t size) {
-    void* p = __libc_calloc(count, size);
-    if (p != nullptr && counting.load(std::memory_order_relaxed))
-        Count(static_cast<long long>(malloc_usable_size(p)));
-    return p;
-}
-void* realloc(void* old, std::size_t size) {
-    if (!counting.load(std::memory_order_relaxed))
-        return __libc_realloc(old, size);
-    const long long before = old != nullptr ? static_cast<long long>(malloc_usable_size(old)) : 0;
-    void* p = __libc_realloc(old, size);
-    if (p != nullptr)
-        Count(static_cast<long long>(malloc_usable_size(p)) - before);
-    else if (size == 0)
-        Count(-before);
-    return p;
-}
-void free(void* p) {
-    if (p != nullptr && counting.load(std::memory_order_relaxed))
-        Count(-static_cast<long long>(malloc_usable_size(p)));
-    __libc_free(p);
-}
-}
 
 namespace {
 
@@ -128,25 +66,9 @@ const Building& Generated(const benchmark::State& state) {
     return Generated(static_cast<int>(state.range(0)));
 }
 
-double Megabytes(long long bytes) {
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
-struct Heap {
-    long long peak = 0, held = 0, allocations = 0;
-};
-
-// Runs work once outside any timing and gives the heap it needed at its peak and what it still
-// holds when done.
-template <typename Work> Heap MeasureHeap(Work work) {
-    liveBytes = 0;
-    peakBytes = 0;
-    allocations = 0;
-    counting = true;
-    work();
-    counting = false;
-    return {peakBytes.load(), liveBytes.load(), allocations.load()};
-}
+using TavroBench::Heap;
+using TavroBench::MeasureHeap;
+using TavroBench::Megabytes;
 
 // Frees the records. glibc defers merging the freed small blocks to the next large request; one
 // is made here, so that this part of releasing is not counted as reading.

@@ -6,7 +6,7 @@ inside the page call by the nearest frame that is either the add-on (linked into
 program) or the stand-in (libtavro_host.so); time in the C and C++ runtimes goes to whichever of
 the two called it. The stand-in's share holds its GS library (texts, printf) too.
 
-usage: Tests/Bench/perf_host_share.py [benchmark filter]   (default: every import benchmark)
+usage: Tests/Bench/perf_host_share.py [SHAPE/UNITS]   (default: every size, e.g. wide/1000)
 """
 
 import collections
@@ -39,11 +39,11 @@ def samples(script):
 
 
 def main():
-    benchmark_filter = sys.argv[1] if len(sys.argv) > 1 else "Import"
+    only = ["--only=" + sys.argv[1]] if len(sys.argv) > 1 else []
     with tempfile.TemporaryDirectory() as folder:
         data = os.path.join(folder, "perf.data")
         subprocess.run(["perf", "record", "-q", "-e", "cpu-clock:u", "-F", "2000", "--call-graph", "dwarf,8192",
-                        "-o", data, BENCH, "--benchmark_filter=" + benchmark_filter],
+                        "-o", data, BENCH, "--rounds=3"] + only,
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         script = subprocess.run(["perf", "script", "-i", data, "-F", "ip,sym,dso"], check=True,
                                 capture_output=True, text=True).stdout.splitlines()

@@ -7,6 +7,8 @@
 #include <CGAL/Arrangement_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 
+#include <cmath>
+
 namespace TavroTest {
 
 namespace {
@@ -63,6 +65,22 @@ ArrangementFaceResult ArrangementFace(const std::vector<ReferenceLine>& lines, c
     for (auto hole = (*face)->inner_ccbs_begin(); hole != (*face)->inner_ccbs_end(); ++hole)
         result.holes.push_back(Walk(*hole));
     return result;
+}
+
+bool SameRing(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b) {
+    if (a.size() != b.size() || a.empty())
+        return false;
+    auto near = [](const API_Coord& p, const API_Coord& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) < 1e-6;
+    };
+    for (std::size_t shift = 0; shift < b.size(); ++shift) {
+        bool same = true;
+        for (std::size_t i = 0; i < a.size() && same; ++i)
+            same = near(a[i], b[(i + shift) % b.size()]);
+        if (same)
+            return true;
+    }
+    return false;
 }
 
 } // namespace TavroTest

@@ -27,4 +27,7 @@ struct ArrangementFaceResult {
 // the point, found by walking along a vertical line.
 ArrangementFaceResult ArrangementFace(const std::vector<ReferenceLine>& lines, const API_Coord& point);
 
+// The two rings are the same cycle of corners, within 1 micrometre, whatever corner each starts at.
+bool SameRing(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b);
+
 } // namespace TavroTest

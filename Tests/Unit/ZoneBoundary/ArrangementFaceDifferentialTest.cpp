@@ -2,12 +2,14 @@
 #include "ZoneBoundary/WallGraphBuilder.hpp"
 
 #include "ArrangementFace.hpp"
+#include "GeneratedFloors.hpp"
 #include "HostTest.hpp"
 #include "ProjectGenerator.hpp"
 #include "TestSegments.hpp"
 
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -80,55 +82,54 @@ std::string Describe(const std::vector<API_Coord>& ring) {
     return text.str();
 }
 
-// The two rings are the same cycle of corners, within 1 micrometre, whatever corner each starts at.
-bool SameRing(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b) {
-    if (a.size() != b.size() || a.empty())
-        return false;
-    auto near = [](const API_Coord& p, const API_Coord& q) {
-        return std::hypot(p.x - q.x, p.y - q.y) < 1e-6;
-    };
-    for (std::size_t shift = 0; shift < b.size(); ++shift) {
-        bool same = true;
-        for (std::size_t i = 0; i < a.size() && same; ++i)
-            same = near(a[i], b[(i + shift) % b.size()]);
-        if (same)
-            return true;
+// The face the wall-graph road finds around each point, before its inner offset, is the face of
+// CGAL's arrangement of the same reference lines there.
+void ExpectTheArrangementsFaces(const std::vector<WallGraphSegment>& segments,
+                                const std::vector<API_Coord>& points, const std::string& label) {
+    WallGraph graph;
+    graph.segments = segments;
+    WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
+    WallGraphBuilder::PruneDeadEnds(graph);
+    std::vector<TavroTest::ReferenceLine> lines;
+    for (const auto& s : segments)
+        lines.push_back({At(s.x0, s.y0), At(s.x1, s.y1)});
+    for (const API_Coord& point : points) {
+        const TavroTest::ArrangementFaceResult expected = TavroTest::ArrangementFace(lines, point);
+        ASSERT_TRUE(expected.found) << label << " at " << point.x << ", " << point.y;
+        FaceCandidate face;
+        GS::UniString error;
+        ASSERT_TRUE(EnclosedPolygonFinder::FindFaceAroundPoint(graph, point, face, error))
+            << label << " at " << point.x << ", " << point.y << ": " << error.ToCStr().Get();
+        std::vector<API_Coord> ours;
+        for (const auto& v : face.vertices)
+            ours.push_back(At(v.x, v.y));
+        EXPECT_TRUE(TavroTest::SameRing(ours, expected.outer))
+            << label << " at " << point.x << ", " << point.y << "\n ours " << Describe(ours) << "\n CGAL "
+            << Describe(expected.outer);
     }
-    return false;
 }
 
 using ArrangementFaceDifferentialTest = TavroTest::HostTest;
 
-// The face the wall-graph road finds around a point, before its inner offset, is the face of
-// CGAL's arrangement of the same reference lines there.
 TEST_F(ArrangementFaceDifferentialTest, TheWallGraphsFaceIsTheArrangementsFace) {
-    int compared = 0;
+    std::size_t compared = 0;
     for (unsigned seed = 1; seed <= 4; ++seed) {
         const Floor floor = MakeFloor(seed);
-        WallGraph graph;
-        graph.segments = floor.segments;
-        WallGraphBuilder::BuildGraphFromSegments(graph.segments, graph, 0.005);
-        WallGraphBuilder::PruneDeadEnds(graph);
-        std::vector<TavroTest::ReferenceLine> lines;
-        for (const auto& s : floor.segments)
-            lines.push_back({At(s.x0, s.y0), At(s.x1, s.y1)});
-        for (const API_Coord& point : floor.points) {
-            const TavroTest::ArrangementFaceResult expected = TavroTest::ArrangementFace(lines, point);
-            ASSERT_TRUE(expected.found) << seed << " at " << point.x << ", " << point.y;
-            FaceCandidate face;
-            GS::UniString error;
-            ASSERT_TRUE(EnclosedPolygonFinder::FindFaceAroundPoint(graph, point, face, error))
-                << seed << " at " << point.x << ", " << point.y << ": " << error.ToCStr().Get();
-            std::vector<API_Coord> ours;
-            for (const auto& v : face.vertices)
-                ours.push_back(At(v.x, v.y));
-            EXPECT_TRUE(SameRing(ours, expected.outer))
-                << seed << " at " << point.x << ", " << point.y << "\n ours " << Describe(ours) << "\n CGAL "
-                << Describe(expected.outer);
-            ++compared;
-        }
+        ExpectTheArrangementsFaces(floor.segments, floor.points, "seed " + std::to_string(seed));
+        compared += floor.points.size();
     }
-    EXPECT_GT(compared, 100);
+    EXPECT_GT(compared, 100u);
+}
+
+// Walls drawn twice on oblique lines: the walk must not turn back along the copy of the wall it
+// came by (from the two arctangents that turn may come out a hair above zero).
+TEST_F(ArrangementFaceDifferentialTest, AShearedFloorWithDuplicatedWallsGivesTheArrangementsFaces) {
+    const TavroTest::GeneratedFloor floor = TavroTest::ObliqueFloor(1000);
+    std::vector<WallGraphSegment> segments;
+    for (const auto& wall : floor.walls)
+        segments.push_back(
+            TavroTest::Segment(wall.begin.x, wall.begin.y, wall.end.x, wall.end.y, wall.thickness));
+    ExpectTheArrangementsFaces(segments, floor.points, "sheared");
 }
 
 } // namespace
