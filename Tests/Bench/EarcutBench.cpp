@@ -393,7 +393,7 @@ public:
             }
         }
     }
-    bool Run(GS::Array<GS::Array<int>>& triangles) const {
+    bool Run(GS::Array<int>& triangles) const {
         return PolygonTriangulation::Triangulate(face_, holes_, points_, triangles);
     }
 
@@ -405,14 +405,13 @@ private:
 
 void BenchEntryPoint(benchmark::State& state, const Polygon& polygon) {
     const EntryPoint entry(polygon);
-    GS::Array<GS::Array<int>> triangles;
+    GS::Array<int> triangles;
     if (!entry.Run(triangles)) {
         state.SkipWithError("entry point: no triangles");
         g_wrong = true;
         return;
     }
-    std::vector<std::uint32_t> once;
-    for (const auto& t : triangles) once.insert(once.end(), t.begin(), t.end());
+    const std::vector<std::uint32_t> once(triangles.begin(), triangles.end());
     double error = 0;
     if (!CheckOurs(state, "entry point", polygon, once, error)) {
         return;

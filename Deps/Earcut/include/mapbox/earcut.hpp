@@ -131,7 +131,9 @@ private:
     void removeNode(Node* p);
     Node* split(Node* a, Node* b);
 
-    Node* eliminateHoles(Node* outer);
+    // The rings' nodes, one of each, at the index of their input ring (nullptr: left out).
+    std::vector<Node*> linkRings();
+    Node* eliminateHoles(std::vector<Node*>& rings);
     Node* eliminateHole(Node* hole, std::uint32_t ring, Node* outer);
     Node* findBridge(const Node* hole) const;
 
@@ -221,8 +223,34 @@ private:
         return (lo | mask) & ~bitsBelow(mask);
     }
 
+    // Sweep path (earcut_sweep.hpp): the rings are cut into pieces monotone in y by diagonals found in
+    // one sweep, then each piece is clipped in linear time. False, with nothing changed, when the rings
+    // are not clean (crossing or touching, points repeated, spikes, holes outside the outline).
+    struct SweepEdge {
+        Node* edge;         // its start: the edge runs from it to its next
+        Node* helper;       // of an inside interval's left edge: the lowest point seen in the interval
+        bool helperMerges;  // the helper is a merge point, which waits for a diagonal down
+    };
+    bool sweep(const std::vector<Node*>& rings);
+    void sortForSweep(const std::vector<Node*>& rings);
+    bool findDiagonals();
+    std::size_t edgesLeftOf(const Node* v) const;
+    bool adjacentCross(std::size_t left) const;
+    void cutAlongDiagonals();
+    Node* cornerSeeing(Node* a, const Node* b) const;
+    void clipMonotone(Node* piece);
+    static bool above(const Node* a, const Node* b) { return a->y > b->y || (a->y == b->y && a->x < b->x); }
+
     void triangulate(Node* start);
     void clipEars(Node* start, int pass);
+    // Emits the ear at the corner and takes the corner out; last: the ring's final triangle.
+    void clipEar(Node* ear, bool last) {
+        Node* prev = ear->prev;
+        Node* next = ear->next;
+        emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst, last ? next->onEdgeFirst : kNone);
+        dropOnEdge(prev);
+        removeNode(ear);
+    }
     // Whether the convex corner ear can be clipped: no point that matters lies in its triangle.
     bool isEar(const Node* ear) const;
     bool isEarHashed(const Node* ear) const;
@@ -294,10 +322,15 @@ private:
     std::vector<Point> points_;
     std::vector<std::size_t> ringEnds_;
     std::vector<Job> jobs_;
+    static constexpr std::size_t kSweepPoints = 64; // with holes, from this many points on
     std::vector<Node*> round_, later_; // corners to look at in this round of ear clipping and the next
     std::vector<OnEdge> onEdge_;
     EdgeGrid grid_;
     std::vector<Node> nodes_; // one per input point
+    std::vector<std::pair<std::uint64_t, Node*>> sweepOrder_, sweepBuffer_; // (key, node), top to bottom
+    std::vector<SweepEdge> status_;   // edges crossing the sweep line, left to right
+    std::vector<std::pair<Node*, Node*>> diagonals_;
+    std::vector<Node*> stack_;
     NodePool pool_;
     bool hashing_ = false;
     bool zLinked_ = false;
@@ -312,16 +345,25 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
     if (!readPoints(polygon) || ringEnds_.empty()) {
         return;
     }
-    hashing_ = points_.size() > 80 && setUpHashing();
     nodes_.resize(points_.size());
     pool_.reset(4 * ringEnds_.size());
 
-    Node* outer = linkRing(0, ringEnds_[0], true);
+    std::vector<Node*> rings = linkRings();
+    Node* outer = rings[0];
     if (!outer || outer->next == outer->prev) {
         return;
     }
-    if (ringEnds_.size() > 1) {
-        outer = eliminateHoles(outer);
+    // Holes make ears that span them, whose tests see a large share of the points: a sweep does not.
+    if (rings.size() > 1 && points_.size() >= kSweepPoints) {
+        indices.reserve(3 * (points_.size() + 2 * (ringEnds_.size() - 1)));
+        if (sweep(rings)) {
+            triangulate(nullptr); // pieces the sweep left to ear clipping, if any
+            return;
+        }
+    }
+    hashing_ = points_.size() > 80 && setUpHashing();
+    if (rings.size() > 1) {
+        outer = eliminateHoles(rings);
     }
     if (hashing_) {
         indexCurve(outer);
@@ -500,17 +542,25 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
 
 // Holes are taken from left to right, each joined to what lies to its left, so that later holes may
 // bridge to earlier ones.
-template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* outer) {
+template <typename N> std::vector<typename Earcut<N>::Node*> Earcut<N>::linkRings() {
     std::vector<Node*> rings(ringEnds_.size(), nullptr);
-    rings[0] = outer;
+    rings[0] = linkRing(0, ringEnds_[0], true);
+    for (std::size_t r = 1; r < ringEnds_.size() && rings[0]; ++r) {
+        Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
+        rings[r] = list && list->next != list->prev ? list : nullptr;
+    }
+    return rings;
+}
+
+template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(std::vector<Node*>& rings) {
+    Node* outer = rings[0];
     std::vector<std::pair<Node*, std::uint32_t>> holes; // leftmost node, ring
     holes.reserve(ringEnds_.size() - 1);
-    for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
-        Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
-        if (!list || list->next == list->prev) {
+    for (std::size_t r = 1; r < rings.size(); ++r) {
+        Node* list = rings[r];
+        if (!list) {
             continue;
         }
-        rings[r] = list;
         Node* leftmost = list;
         Node* p = list->next;
         while (p != list) {
@@ -767,7 +817,9 @@ template <typename N> void Earcut<N>::sortByZ(std::vector<ZEntry>& entries) {
 
 // Works through a stack of rings to clip, so that splitting never deepens the call stack.
 template <typename N> void Earcut<N>::triangulate(Node* start) {
-    jobs_.push_back({start, 0});
+    if (start) {
+        jobs_.push_back({start, 0});
+    }
     while (!jobs_.empty()) {
         const Job job = jobs_.back();
         jobs_.pop_back();
@@ -817,11 +869,7 @@ template <typename N> void Earcut<N>::clipEars(Node* start, int pass) {
                 continue;
             }
             if (hashing_ ? isEarHashed(ear) : isEar(ear)) {
-                const bool last = size == 3;
-                emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst,
-                        last ? next->onEdgeFirst : kNone);
-                dropOnEdge(prev);
-                removeNode(ear);
+                clipEar(ear, size == 3);
                 --size;
                 clipped = true;
                 live = next;
@@ -1225,3 +1273,5 @@ template <typename N = std::uint32_t, typename Polygon> std::vector<N> earcut(co
 }
 
 } // namespace mapbox
+
+#include "earcut_sweep.hpp"
