@@ -131,8 +131,8 @@ private:
     void removeNode(Node* p);
     Node* split(Node* a, Node* b);
 
-    // The rings' nodes, one of each, at the index of their input ring (nullptr: left out).
-    std::vector<Node*> linkRings();
+    // The outline and the linked holes, one node of each at the index of its input ring (nullptr: left out).
+    std::vector<Node*> linkRings(Node* outer);
     Node* eliminateHoles(std::vector<Node*>& rings);
     Node* eliminateHole(Node* hole, std::uint32_t ring, Node* outer);
     Node* findBridge(const Node* hole) const;
@@ -322,7 +322,8 @@ private:
     std::vector<Point> points_;
     std::vector<std::size_t> ringEnds_;
     std::vector<Job> jobs_;
-    static constexpr std::size_t kSweepPoints = 64; // with holes, from this many points on
+    static constexpr std::size_t kSweepPoints = 64; // rings without holes, from this many points on
+    static constexpr double kSweepWork = 1;         // ear test work per n log2 n before the sweep
     std::vector<Node*> round_, later_; // corners to look at in this round of ear clipping and the next
     std::vector<OnEdge> onEdge_;
     EdgeGrid grid_;
@@ -334,6 +335,8 @@ private:
     NodePool pool_;
     bool hashing_ = false;
     bool zLinked_ = false;
+    mutable std::size_t earWork_ = 0; // points the ear tests looked at
+    bool sweepTried_ = false;
     double minX_ = 0, minY_ = 0, invSize_ = 0;
 };
 
@@ -341,28 +344,31 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
     indices.clear();
     jobs_.clear();
     onEdge_.clear();
-    hashing_ = zLinked_ = false;
+    hashing_ = zLinked_ = sweepTried_ = false;
+    earWork_ = 0;
     if (!readPoints(polygon) || ringEnds_.empty()) {
         return;
     }
     nodes_.resize(points_.size());
     pool_.reset(4 * ringEnds_.size());
 
-    std::vector<Node*> rings = linkRings();
-    Node* outer = rings[0];
+    Node* outer = linkRing(0, ringEnds_[0], true);
     if (!outer || outer->next == outer->prev) {
         return;
     }
-    // Holes make ears that span them, whose tests see a large share of the points: a sweep does not.
-    if (rings.size() > 1 && points_.size() >= kSweepPoints) {
+    std::vector<Node*> rings = ringEnds_.size() > 1 ? linkRings(outer) : std::vector<Node*>{};
+    // Holes make ears that span them, whose tests see a large share of the points: a sweep does not,
+    // and on few points it costs less than bridging the holes.
+    if (!rings.empty()) {
         indices.reserve(3 * (points_.size() + 2 * (ringEnds_.size() - 1)));
+        sweepTried_ = true;
         if (sweep(rings)) {
             triangulate(nullptr); // pieces the sweep left to ear clipping, if any
             return;
         }
     }
     hashing_ = points_.size() > 80 && setUpHashing();
-    if (rings.size() > 1) {
+    if (!rings.empty()) {
         outer = eliminateHoles(rings);
     }
     if (hashing_) {
@@ -542,10 +548,10 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
 
 // Holes are taken from left to right, each joined to what lies to its left, so that later holes may
 // bridge to earlier ones.
-template <typename N> std::vector<typename Earcut<N>::Node*> Earcut<N>::linkRings() {
+template <typename N> std::vector<typename Earcut<N>::Node*> Earcut<N>::linkRings(Node* outer) {
     std::vector<Node*> rings(ringEnds_.size(), nullptr);
-    rings[0] = linkRing(0, ringEnds_[0], true);
-    for (std::size_t r = 1; r < ringEnds_.size() && rings[0]; ++r) {
+    rings[0] = outer;
+    for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
         Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
         rings[r] = list && list->next != list->prev ? list : nullptr;
     }
@@ -844,6 +850,12 @@ template <typename N> void Earcut<N>::clipEars(Node* start, int pass) {
     std::size_t size = round_.size();
     later_.reserve(size);
     Node* live = start;
+    // Ear tests that look at many points for each corner (combs, stars, thin strips) hand the whole
+    // work over to the sweep, which takes O(n log n).
+    const std::size_t workBudget =
+        pass == 0 && jobs_.empty() && size >= kSweepPoints
+            ? earWork_ + static_cast<std::size_t>(kSweepWork * size * std::log2(static_cast<double>(size)))
+            : std::numeric_limits<std::size_t>::max();
     auto defer = [this](Node* n) {
         if (!n->deferred) {
             n->deferred = true;
@@ -868,7 +880,14 @@ template <typename N> void Earcut<N>::clipEars(Node* start, int pass) {
             if (ear->reflex) {
                 continue;
             }
-            if (hashing_ ? isEarHashed(ear) : isEar(ear)) {
+            const bool isAnEar = hashing_ ? isEarHashed(ear) : isEar(ear);
+            if (earWork_ > workBudget && !sweepTried_) {
+                sweepTried_ = true;
+                if (sweep({live})) {
+                    return;
+                }
+            }
+            if (isAnEar) {
                 clipEar(ear, size == 3);
                 --size;
                 clipped = true;
@@ -905,12 +924,15 @@ template <typename N> bool Earcut<N>::isEar(const Node* ear) const {
     const Node* c = ear->next;
     const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
     const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
-    for (const Node* p = c->next; p != a; p = p->next) {
+    std::size_t seen = 0;
+    for (const Node* p = c->next; p != a; p = p->next, ++seen) {
         if (p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && inEarTriangle(a, b, c, p) &&
             blocksEar(p, a, b, c)) {
+            earWork_ += seen;
             return false;
         }
     }
+    earWork_ += seen;
     return true;
 }
 
@@ -926,7 +948,9 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
                                std::min({a->z & kYBits, b->z & kYBits, c->z & kYBits});
     const std::uint32_t maxZ = std::max({a->z & kXBits, b->z & kXBits, c->z & kXBits}) |
                                std::max({a->z & kYBits, b->z & kYBits, c->z & kYBits});
+    std::size_t seen = 0;
     auto blocks = [&](const Node* p) {
+        ++seen;
         return p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && p != a && p != b && p != c &&
                inEarTriangle(a, b, c, p) && blocksEar(p, a, b, c);
     };
@@ -948,12 +972,16 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
     // the grid at their highest differing bit. There the box is cut in two; the vertices lie on both
     // sides, so each part is walked from one of them.
     const std::uint32_t top = highestBit(minZ ^ maxZ);
+    bool clear;
     if (top == 0) {
-        return !blocked(b, minZ, maxZ);
+        clear = !blocked(b, minZ, maxZ);
+    } else {
+        const Node* lower = (a->z & top) ? ((b->z & top) ? c : b) : a;
+        const Node* upper = (a->z & top) ? a : ((b->z & top) ? b : c);
+        clear = !blocked(lower, minZ, lowerHalfMax(maxZ, top)) && !blocked(upper, upperHalfMin(minZ, top), maxZ);
     }
-    const Node* lower = (a->z & top) ? ((b->z & top) ? c : b) : a;
-    const Node* upper = (a->z & top) ? a : ((b->z & top) ? b : c);
-    return !blocked(lower, minZ, lowerHalfMax(maxZ, top)) && !blocked(upper, upperHalfMin(minZ, top), maxZ);
+    earWork_ += seen;
+    return clear;
 }
 
 // p lies in the closed ear triangle (a, b, c). Other nodes at a or c cannot reach into the triangle

@@ -16,6 +16,14 @@ template <typename N> bool Earcut<N>::sweep(const std::vector<Node*>& rings) {
     if (!findDiagonals()) {
         return false;
     }
+    // Rings handed over from ear clipping leave the z-order and the rounds.
+    for (const auto& entry : sweepOrder_) {
+        Node* p = entry.second;
+        p->z = 0;
+        p->prevZ = p->nextZ = nullptr;
+        p->reflex = p->deferred = false;
+    }
+    hashing_ = zLinked_ = false;
     cutAlongDiagonals();
     // Each piece once, found from its points in sweep order; z marks the nodes of pieces clipped.
     for (const auto& entry : sweepOrder_) {
@@ -35,7 +43,8 @@ template <typename N> bool Earcut<N>::sweep(const std::vector<Node*>& rings) {
     return true;
 }
 
-// Keys order doubles downwards; a radix sort on them, then x upwards among equal y.
+// Keys order doubles downwards; a radix sort on them (a comparison sort on few), then x upwards among
+// equal y.
 template <typename N> void Earcut<N>::sortForSweep(const std::vector<Node*>& rings) {
     sweepOrder_.clear();
     for (Node* start : rings) {
@@ -50,6 +59,12 @@ template <typename N> void Earcut<N>::sortForSweep(const std::vector<Node*>& rin
                 p = p->next;
             } while (p != start);
         }
+    }
+    if (sweepOrder_.size() < 1024) {
+        std::sort(sweepOrder_.begin(), sweepOrder_.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (a.first == b.first && a.second->x < b.second->x);
+        });
+        return;
     }
     constexpr unsigned kDigitBits = 11;
     constexpr std::size_t kDigits = (64 + kDigitBits - 1) / kDigitBits;
