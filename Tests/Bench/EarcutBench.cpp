@@ -322,7 +322,8 @@ bool g_wrong = false;
 bool Check(benchmark::State& state, const char* engine, double areaError, std::size_t triangles,
            std::size_t expectedTriangles, bool everyPointUsed) {
     constexpr double kTolerance = 1e-9;
-    if (areaError <= kTolerance && (expectedTriangles == 0 || triangles == expectedTriangles) && everyPointUsed) {
+    if (areaError <= kTolerance && (expectedTriangles == 0 || triangles == expectedTriangles) &&
+        everyPointUsed) {
         return true;
     }
     const std::string message =

@@ -106,8 +106,8 @@ TEST_F(PolygonTriangulationTest, TrianglesHoldTheFaceIndicesAndCoverTheFace) {
     const Points apexSpike = {{0, 0}, {4, 0}, {2, 3}, {2, 6}, {2, 3}};
     const Points notchSpike = {{0, 0}, {3, 0}, {3, 1}, {5, 1}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
     // Holes named out of order, one of them the wrong way round.
-    const Points columns = {{2, 2}, {3, 2}, {3, 3}, {2, 3}, {8, 2}, {8, 3}, {9, 3}, {9, 2},
-                            {0, 0}, {12, 0}, {12, 6}, {0, 6}};
+    const Points columns = {{2, 2}, {3, 2}, {3, 3}, {2, 3},  {8, 2},  {8, 3},
+                            {9, 3}, {9, 2}, {0, 0}, {12, 0}, {12, 6}, {0, 6}};
     // A hole of 200 points, finely enough to take the triangulator's path for large holes.
     Points roundHole = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
     GS::Array<int> roundHoleRing;
@@ -122,7 +122,13 @@ TEST_F(PolygonTriangulationTest, TrianglesHoldTheFaceIndicesAndCoverTheFace) {
         {"spike from the apex", {0, 1, 2, 3, 4}, apexSpike, 1, 6.0, 3},
         {"spike from a notch", {0, 1, 2, 3, 4, 5, 6, 7}, notchSpike, 4, 5.0, 6},
         {"room with two columns", {8, 9, 10, 11}, columns, 14, 70.0, 12, {{3, 2, 1, 0}, {4, 5, 6, 7}}},
-        {"square around a round hole", {0, 1, 2, 3}, roundHole, 200 + 4, 16 - 100 * std::sin(2 * kPi / 200), 204, {roundHoleRing}},
+        {"square around a round hole",
+         {0, 1, 2, 3},
+         roundHole,
+         200 + 4,
+         16 - 100 * std::sin(2 * kPi / 200),
+         204,
+         {roundHoleRing}},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
@@ -134,8 +140,9 @@ TEST_F(PolygonTriangulationTest, TrianglesHoldTheFaceIndicesAndCoverTheFace) {
         for (UIndex t = 0; t < triangles.GetSize(); t += 3) {
             for (UIndex k = t; k < t + 3; ++k) {
                 const int index = triangles[k];
-                ASSERT_TRUE(c.face.Contains(index) || std::any_of(c.holes.begin(), c.holes.end(),
-                                                                  [&](const auto& h) { return h.Contains(index); }))
+                ASSERT_TRUE(c.face.Contains(index) ||
+                            std::any_of(c.holes.begin(), c.holes.end(),
+                                        [&](const auto& h) { return h.Contains(index); }))
                     << c.name << ": " << index;
                 used.insert(c.points[index]);
             }

@@ -51,6 +51,8 @@ public:
     template <typename Polygon> void operator()(const Polygon& polygon);
 
     std::vector<N> indices;
+    // Whether the last run ended in the sweep (for tests).
+    bool swept() const { return swept_; }
 
 private:
     struct Point {
@@ -227,9 +229,9 @@ private:
     // one sweep, then each piece is clipped in linear time. False, with nothing changed, when the rings
     // are not clean (crossing or touching, points repeated, spikes, holes outside the outline).
     struct SweepEdge {
-        Node* edge;         // its start: the edge runs from it to its next
-        Node* helper;       // of an inside interval's left edge: the lowest point seen in the interval
-        bool helperMerges;  // the helper is a merge point, which waits for a diagonal down
+        Node* edge;        // its start: the edge runs from it to its next
+        Node* helper;      // of an inside interval's left edge: the lowest point seen in the interval
+        bool helperMerges; // the helper is a merge point, which waits for a diagonal down
     };
     bool sweep(const std::vector<Node*>& rings);
     void sortForSweep(const std::vector<Node*>& rings);
@@ -247,7 +249,8 @@ private:
     void clipEar(Node* ear, bool last) {
         Node* prev = ear->prev;
         Node* next = ear->next;
-        emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst, last ? next->onEdgeFirst : kNone);
+        emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst,
+                last ? next->onEdgeFirst : kNone);
         dropOnEdge(prev);
         removeNode(ear);
     }
@@ -327,9 +330,9 @@ private:
     std::vector<Node*> round_, later_; // corners to look at in this round of ear clipping and the next
     std::vector<OnEdge> onEdge_;
     EdgeGrid grid_;
-    std::vector<Node> nodes_; // one per input point
+    std::vector<Node> nodes_;                                               // one per input point
     std::vector<std::pair<std::uint64_t, Node*>> sweepOrder_, sweepBuffer_; // (key, node), top to bottom
-    std::vector<SweepEdge> status_;   // edges crossing the sweep line, left to right
+    std::vector<SweepEdge> status_; // edges crossing the sweep line, left to right
     std::vector<std::pair<Node*, Node*>> diagonals_;
     std::vector<Node*> stack_;
     NodePool pool_;
@@ -337,6 +340,7 @@ private:
     bool zLinked_ = false;
     mutable std::size_t earWork_ = 0; // points the ear tests looked at
     bool sweepTried_ = false;
+    bool swept_ = false;
     double minX_ = 0, minY_ = 0, invSize_ = 0;
 };
 
@@ -344,7 +348,7 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
     indices.clear();
     jobs_.clear();
     onEdge_.clear();
-    hashing_ = zLinked_ = sweepTried_ = false;
+    hashing_ = zLinked_ = sweepTried_ = swept_ = false;
     earWork_ = 0;
     if (!readPoints(polygon) || ringEnds_.empty()) {
         return;
@@ -978,7 +982,8 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
     } else {
         const Node* lower = (a->z & top) ? ((b->z & top) ? c : b) : a;
         const Node* upper = (a->z & top) ? a : ((b->z & top) ? b : c);
-        clear = !blocked(lower, minZ, lowerHalfMax(maxZ, top)) && !blocked(upper, upperHalfMin(minZ, top), maxZ);
+        clear =
+            !blocked(lower, minZ, lowerHalfMax(maxZ, top)) && !blocked(upper, upperHalfMin(minZ, top), maxZ);
     }
     earWork_ += seen;
     return clear;

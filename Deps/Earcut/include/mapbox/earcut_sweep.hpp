@@ -24,6 +24,7 @@ template <typename N> bool Earcut<N>::sweep(const std::vector<Node*>& rings) {
         p->reflex = p->deferred = false;
     }
     hashing_ = zLinked_ = false;
+    swept_ = true;
     cutAlongDiagonals();
     // Each piece once, found from its points in sweep order; z marks the nodes of pieces clipped.
     for (const auto& entry : sweepOrder_) {
@@ -176,7 +177,9 @@ template <typename N> bool Earcut<N>::findDiagonals() {
         if (prevBelow == nextBelow && turn == 0) {
             return false; // a spike
         }
-        auto endsHere = [&](std::size_t k, const Node* e) { return k < status_.size() && status_[k].edge == e; };
+        auto endsHere = [&](std::size_t k, const Node* e) {
+            return k < status_.size() && status_[k].edge == e;
+        };
         if (prevBelow && nextBelow) {
             if (at < status_.size() && orient(status_[at].edge, status_[at].edge->next, v) == 0) {
                 return false; // on an edge
@@ -345,7 +348,6 @@ template <typename N> void Earcut<N>::clipMonotone(Node* piece) {
         topOnLeft = onLeft;
     }
     clipEar(bottom, true); // the bottom is never clipped before: it is one of the last three
-
 }
 
 } // namespace detail
