@@ -53,8 +53,9 @@ private:
 bool NamesPoints(const GS::Array<int>& ring, const Points& points) {
     for (int index : ring) {
         if (index < 0 || static_cast<UInt64>(index) >= points.GetSize()) {
-            Logger::Error(Tag, GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
-                                                     static_cast<unsigned long long>(points.GetSize())));
+            Logger::Error(Tag,
+                          GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
+                                                static_cast<unsigned long long>(points.GetSize())));
             return false;
         }
     }
@@ -108,14 +109,16 @@ bool Run(const Polygon& polygon, int n, Corner corner, GS::Array<int>& triangles
         triangles.Push(corner(index));
     }
     if (timed)
-        Logger::Debug(Tag, GS::UniString::Printf("Triangulated polygon with %d vertices into %d triangles (%.3f ms)",
-                                                 n, static_cast<int>(indices.size() / 3), elapsedMs));
+        Logger::Debug(
+            Tag, GS::UniString::Printf("Triangulated polygon with %d vertices into %d triangles (%.3f ms)", n,
+                                       static_cast<int>(indices.size() / 3), elapsedMs));
     return true;
 }
 
 } // namespace
 
-bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const Points& points, GS::Array<int>& triangles) {
+bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const Points& points,
+                                       GS::Array<int>& triangles) {
     return Triangulate(face, GS::Array<GS::Array<int>>(), points, triangles);
 }
 
@@ -135,8 +138,9 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
             return true;
         }
         const std::array<RingView, 1> polygon{RingView(face, points)};
-        return Run(polygon, static_cast<int>(face.GetSize()), [&face](std::uint32_t k) { return face[k]; },
-                   triangles);
+        return Run(
+            polygon, static_cast<int>(face.GetSize()), [&face](std::uint32_t k) { return face[k]; },
+            triangles);
     }
 
     // Earcut numbers the corners of every ring in turn.
@@ -150,6 +154,7 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
         polygon.emplace_back(hole, points);
         corners.Append(hole);
     }
-    return Run(polygon, static_cast<int>(corners.GetSize()), [&corners](std::uint32_t k) { return corners[k]; },
-               triangles);
+    return Run(
+        polygon, static_cast<int>(corners.GetSize()), [&corners](std::uint32_t k) { return corners[k]; },
+        triangles);
 }
