@@ -104,7 +104,7 @@ bool MorphCommands::TriangulateFace(const GS::Array<int>& face, const GS::Array<
         addRing(hole, localHoles[localHoles.GetSize() - 1]);
     }
 
-    GS::Array<GS::Array<int>> triangles;
+    GS::Array<int> triangles;
     if (!cornersValid || !PolygonTriangulation::Triangulate(localFace, localHoles, points, triangles)) {
         GS::UniString text = GS::UniString::Printf("Failed to triangulate face %u with %u vertices",
                                                    faceNumber, static_cast<UInt32>(face.GetSize()));
@@ -113,9 +113,10 @@ bool MorphCommands::TriangulateFace(const GS::Array<int>& face, const GS::Array<
         return false;
     }
 
-    for (const GS::Array<int>& triangle : triangles) {
+    for (UIndex t = 0; t + 2 < triangles.GetSize(); t += 3) {
         GS::Array<int> mapped;
-        for (int local : triangle) {
+        for (UIndex k = t; k < t + 3; ++k) {
+            const int local = triangles[k];
             if (local < 0 || static_cast<UInt64>(local) >= corners.GetSize())
                 return false;
             mapped.Push(corners[static_cast<UIndex>(local)]);

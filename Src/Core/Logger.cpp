@@ -26,7 +26,7 @@ const char* LevelName(LogLevel level) {
 } // namespace
 
 void Logger::Log(LogLevel level, const GS::UniString& tag, const GS::UniString& message) {
-    if (static_cast<Int32>(level) < static_cast<Int32>(MinimumLevel))
+    if (!IsEnabled(level))
         return;
     WriteLine(level, tag, message);
     if (level == LogLevel::ERROR)

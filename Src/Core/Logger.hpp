@@ -17,6 +17,10 @@ public:
     static void ErrorWithContext(const GS::UniString& tag, const GS::UniString& message, const GS::UniString& context);
 
     static constexpr LogLevel MinimumLevel = LogLevel::INFO;
+    // Whether lines of the level are written: text for a level that is off need not be formatted.
+    static constexpr bool IsEnabled(LogLevel level) {
+        return static_cast<Int32>(level) >= static_cast<Int32>(MinimumLevel);
+    }
 
 private:
     static void WriteLine(LogLevel level, const GS::UniString& tag, const GS::UniString& message);

@@ -79,7 +79,7 @@ inline void Warn(const GS::UniString& message) {
 
 // A DEBUG line, built only when the logger writes DEBUG lines.
 template <typename MakeMessage> void Debug(const GS::UniString& tag, MakeMessage makeMessage) {
-    if constexpr (Logger::MinimumLevel <= LogLevel::DEBUG)
+    if constexpr (Logger::IsEnabled(LogLevel::DEBUG))
         Logger::Debug(tag, makeMessage());
 }
 

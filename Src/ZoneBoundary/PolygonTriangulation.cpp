@@ -6,7 +6,7 @@
 
 #include <mapbox/earcut.hpp>
 
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -16,73 +16,69 @@ namespace {
 
 constexpr const char* Tag = "PolygonTriangulation";
 
-using Ring = std::vector<std::pair<double, double>>;
+using Points = GS::Array<std::pair<double, double>>;
 
-// True when the index names one of the points; else false with the ERROR line.
-bool NamesPoint(int index, const GS::Array<std::pair<double, double>>& points) {
-    if (index >= 0 && static_cast<UInt64>(index) < points.GetSize())
-        return true;
-    Logger::Error(Tag, GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
-                                             static_cast<unsigned long long>(points.GetSize())));
-    return false;
-}
+// One ring as earcut reads it: the points its indices name, read in place.
+class RingView {
+public:
+    RingView(const GS::Array<int>& ring, const Points& points) : ring_(&ring), points_(&points) {}
 
-} // namespace
-
-bool PolygonTriangulation::Triangulate(const GS::Array<int>& face,
-                                       const GS::Array<std::pair<double, double>>& points,
-                                       GS::Array<GS::Array<int>>& triangles) {
-    return Triangulate(face, GS::Array<GS::Array<int>>(), points, triangles);
-}
-
-bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Array<GS::Array<int>>& holes,
-                                       const GS::Array<std::pair<double, double>>& points,
-                                       GS::Array<GS::Array<int>>& triangles) {
-    triangles.Clear();
-    if (face.GetSize() < 3) {
-        Logger::Warning(Tag, GS::UniString::Printf("Polygon has only %d vertices (minimum 3 required)",
-                                                   static_cast<int>(face.GetSize())));
-        return false;
-    }
-    if (face.GetSize() == 3 && holes.IsEmpty()) {
-        for (int index : face)
-            if (!NamesPoint(index, points))
-                return false;
-        triangles.Push(face);
-        return true;
-    }
-
-    // Earcut's indices count the corners of every ring in turn.
-    std::vector<int> corners(face.begin(), face.end());
-    std::vector<Ring> polygon(1);
-    polygon.front().reserve(face.GetSize());
-    for (const GS::Array<int>& hole : holes) {
-        polygon.emplace_back();
-        corners.insert(corners.end(), hole.begin(), hole.end());
-    }
-    const int n = static_cast<int>(corners.size());
-    std::size_t ringOf = 0;
-    std::size_t ringEnd = face.GetSize();
-    for (std::size_t c = 0; c < corners.size(); ++c) {
-        while (c == ringEnd) {
-            ++ringOf;
-            ringEnd += holes[static_cast<UIndex>(ringOf - 1)].GetSize();
+    class Iterator {
+    public:
+        Iterator(const RingView& view, UIndex at) : view_(&view), at_(at) {}
+        const std::pair<double, double>& operator*() const {
+            return (*view_->points_)[static_cast<UIndex>((*view_->ring_)[at_])];
         }
-        const int index = corners[c];
-        if (!NamesPoint(index, points))
-            return false;
-        polygon[ringOf].push_back(points[static_cast<UIndex>(index)]);
-    }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
 
+    private:
+        const RingView* view_;
+        UIndex at_;
+    };
+
+    std::size_t size() const { return ring_->GetSize(); }
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, ring_->GetSize()); }
+
+private:
+    const GS::Array<int>* ring_;
+    const Points* points_;
+};
+
+// True when every index of the ring names one of the points; else false with the ERROR line.
+bool NamesPoints(const GS::Array<int>& ring, const Points& points) {
+    for (int index : ring) {
+        if (index < 0 || static_cast<UInt64>(index) >= points.GetSize()) {
+            Logger::Error(Tag,
+                          GS::UniString::Printf("Vertex index %d out of bounds (vertex count: %llu)", index,
+                                                static_cast<unsigned long long>(points.GetSize())));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs earcut on the rings (the polygon) whose corners, numbered ring after ring, corner(k) gives, and
+// fills triangles with those corners.
+template <typename Polygon, typename Corner>
+bool Run(const Polygon& polygon, int n, Corner corner, GS::Array<int>& triangles) {
     std::vector<std::uint32_t> indices;
+    const bool timed = Logger::IsEnabled(LogLevel::DEBUG);
+    std::chrono::steady_clock::time_point start;
     double elapsedMs = 0;
     try {
-        const auto start = std::chrono::steady_clock::now();
+        if (timed)
+            start = std::chrono::steady_clock::now();
         indices = mapbox::earcut<std::uint32_t>(polygon);
-        const auto end = std::chrono::steady_clock::now();
-        elapsedMs =
-            static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()) /
-            1000000.0;
+        if (timed)
+            elapsedMs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count()) /
+                        1000000.0;
     } catch (const std::exception& e) {
         Logger::Error(Tag, GS::UniString::Printf("Earcut triangulation failed: %s", e.what()));
         return false;
@@ -101,23 +97,64 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
                                                  static_cast<int>(indices.size())));
         return false;
     }
-
-    const USize triangleCount = static_cast<USize>(indices.size() / 3);
-    triangles.SetCapacity(std::max(triangleCount, triangles.GetSize()));
-    for (std::size_t t = 0; t < indices.size(); t += 3) {
-        for (std::size_t k = t; k < t + 3; ++k) {
-            if (indices[k] >= static_cast<std::uint32_t>(n)) {
-                Logger::Error(Tag, GS::UniString::Printf("Earcut returned invalid index %u (face size: %llu)",
-                                                         static_cast<unsigned>(indices[k]),
-                                                         static_cast<unsigned long long>(n)));
-                return false;
-            }
+    triangles.SetCapacity(static_cast<USize>(indices.size()));
+    for (std::uint32_t index : indices) {
+        if (index >= static_cast<std::uint32_t>(n)) {
+            Logger::Error(Tag, GS::UniString::Printf("Earcut returned invalid index %u (face size: %llu)",
+                                                     static_cast<unsigned>(index),
+                                                     static_cast<unsigned long long>(n)));
+            triangles.Clear();
+            return false;
         }
-        triangles.Push({corners[indices[t]], corners[indices[t + 1]], corners[indices[t + 2]]});
+        triangles.Push(corner(index));
+    }
+    if (timed)
+        Logger::Debug(
+            Tag, GS::UniString::Printf("Triangulated polygon with %d vertices into %d triangles (%.3f ms)", n,
+                                       static_cast<int>(indices.size() / 3), elapsedMs));
+    return true;
+}
+
+} // namespace
+
+bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const Points& points,
+                                       GS::Array<int>& triangles) {
+    return Triangulate(face, GS::Array<GS::Array<int>>(), points, triangles);
+}
+
+bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Array<GS::Array<int>>& holes,
+                                       const Points& points, GS::Array<int>& triangles) {
+    triangles.Clear();
+    if (face.GetSize() < 3) {
+        Logger::Warning(Tag, GS::UniString::Printf("Polygon has only %d vertices (minimum 3 required)",
+                                                   static_cast<int>(face.GetSize())));
+        return false;
+    }
+    if (!NamesPoints(face, points))
+        return false;
+    if (holes.IsEmpty()) {
+        if (face.GetSize() == 3) {
+            triangles = face;
+            return true;
+        }
+        const std::array<RingView, 1> polygon{RingView(face, points)};
+        return Run(
+            polygon, static_cast<int>(face.GetSize()), [&face](std::uint32_t k) { return face[k]; },
+            triangles);
     }
 
-    Logger::Debug(Tag,
-                  GS::UniString::Printf("Triangulated polygon with %d vertices into %d triangles (%.3f ms)",
-                                        n, static_cast<int>(triangleCount), elapsedMs));
-    return true;
+    // Earcut numbers the corners of every ring in turn.
+    std::vector<RingView> polygon;
+    polygon.reserve(holes.GetSize() + 1);
+    polygon.emplace_back(face, points);
+    GS::Array<int> corners = face;
+    for (const GS::Array<int>& hole : holes) {
+        if (!NamesPoints(hole, points))
+            return false;
+        polygon.emplace_back(hole, points);
+        corners.Append(hole);
+    }
+    return Run(
+        polygon, static_cast<int>(corners.GetSize()), [&corners](std::uint32_t k) { return corners[k]; },
+        triangles);
 }

@@ -1,11 +1,15 @@
-// The ear-clipping triangulator beside the GLU tessellator on the same polygons. Each run reports
-// ops/s and the relative area error of its triangles; a closing table gives the speed ratio.
+// The triangulator, through its header and through the add-on's entry point, beside the GLU tessellator
+// on the same polygons. Each run reports ops/s and the relative area error of its triangles; a run with
+// a wrong area, triangle count or a point left out fails. A closing table gives the times and ratios.
+
+#include "ZoneBoundary/PolygonTriangulation.hpp"
 
 #include <mapbox/earcut.hpp>
 
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -123,28 +127,81 @@ Polygon Collinear12000() {
     return {ring};
 }
 
-// 500 teeth, each 1 wide and 20 long, 1 apart, on a back 2 deep.
-Polygon Comb() {
-    Ring ring{{0, 0}};
-    for (int k = 0; k < 500; ++k) {
-        const double x = 2.0 * k;
-        ring.push_back({x + 1, 0});
-        ring.push_back({x + 1, -20});
-        ring.push_back({x + 2, -20});
-        ring.push_back({x + 2, 0});
-    }
-    ring.push_back({1001, 0});
-    ring.push_back({1001, 2});
-    ring.push_back({0, 2});
-    return {ring};
-}
-
 // 1,000 sharp points: 2,000 corners alternately at radius 100 and 20.
 Polygon Star2000() {
     return {RadialRing(0, 0, 2000, false, [](double t) {
         const int k = static_cast<int>(std::lround(t / (2 * kPi) * 2000));
         return k % 2 ? 20.0 : 100.0;
     })};
+}
+
+// Small outlines, the add-on's most common input.
+Polygon Square4() {
+    return {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}};
+}
+
+Polygon LShape6() {
+    return {{{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 5}, {0, 5}}};
+}
+
+// A room with two square columns.
+Polygon RectangleTwoColumns() {
+    return {{{0, 0}, {12, 0}, {12, 6}, {0, 6}},
+            {{3, 2}, {3, 3}, {4, 3}, {4, 2}},
+            {{8, 2}, {8, 3}, {9, 3}, {9, 2}}};
+}
+
+Ring Square(double half) {
+    return {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+}
+
+Polygon SquareWithCircularHole5000() {
+    return {Square(100), RadialRing(0, 0, 5000, true, [](double) { return 60.0; })};
+}
+
+Polygon Annulus(int outer, int inner) {
+    return {RadialRing(0, 0, outer, false, [](double) { return 100.0; }),
+            RadialRing(0, 0, inner, true, [](double) { return 50.0; })};
+}
+
+// Ten random star-shaped holes of 40 points, one in each of ten cells of a square.
+Polygon RandomHoles10() {
+    std::mt19937 rng(26);
+    std::uniform_real_distribution<double> unit(0, 1);
+    Polygon polygon{{{0, 0}, {100, 0}, {100, 40}, {0, 40}}};
+    for (int k = 0; k < 10; ++k) {
+        const double cx = 10 + 20 * (k % 5) + 4 * (unit(rng) - 0.5);
+        const double cy = 10 + 20 * (k / 5) + 4 * (unit(rng) - 0.5);
+        polygon.push_back(RadialRing(cx, cy, 40, true, [&](double) { return 3 + 4 * unit(rng); }));
+    }
+    return polygon;
+}
+
+// Teeth of the given width and length, as far apart as they are wide, on a back of the given depth.
+Polygon CombOf(int teeth, double width, double length, double back) {
+    Ring ring{{0, 0}};
+    for (int k = 0; k < teeth; ++k) {
+        const double x = 2 * width * k;
+        ring.push_back({x + width, 0});
+        ring.push_back({x + width, -length});
+        ring.push_back({x + 2 * width, -length});
+        ring.push_back({x + 2 * width, 0});
+    }
+    const double end = 2 * width * teeth + width;
+    ring.push_back({end, 0});
+    ring.push_back({end, back});
+    ring.push_back({0, back});
+    return {ring};
+}
+
+// 100 teeth 0.01 wide and 10 long: 404 points.
+Polygon ThinComb404() {
+    return CombOf(100, 0.01, 10, 0.01);
+}
+
+// 500 teeth, each 1 wide and 20 long, on a back 2 deep: 2,004 points.
+Polygon Comb500() {
+    return CombOf(500, 1, 20, 2);
 }
 
 double PolygonArea(const Polygon& polygon) {
@@ -260,16 +317,19 @@ void Report(benchmark::State& state, double areaError, std::size_t triangles) {
 // Set when a triangulation is wrong; the run then fails.
 bool g_wrong = false;
 
-// The triangles must cover the polygon's area, and ours must keep every corner: n + 2h - 2 of them.
+// The triangles must cover the polygon's area; ours must also use every point and give n + 2h - 2
+// triangles (expectedTriangles 0: not checked).
 bool Check(benchmark::State& state, const char* engine, double areaError, std::size_t triangles,
-           std::size_t expectedTriangles) {
+           std::size_t expectedTriangles, bool everyPointUsed) {
     constexpr double kTolerance = 1e-9;
-    if (areaError <= kTolerance && (expectedTriangles == 0 || triangles == expectedTriangles)) {
+    if (areaError <= kTolerance && (expectedTriangles == 0 || triangles == expectedTriangles) &&
+        everyPointUsed) {
         return true;
     }
     const std::string message =
         std::string(engine) + ": area error " + std::to_string(areaError) + ", " + std::to_string(triangles) +
-        " triangles" + (expectedTriangles ? " (expected " + std::to_string(expectedTriangles) + ")" : "");
+        " triangles" + (expectedTriangles ? " (expected " + std::to_string(expectedTriangles) + ")" : "") +
+        (everyPointUsed ? "" : ", points left out");
     state.SkipWithError(message.c_str());
     g_wrong = true;
     return false;
@@ -283,11 +343,30 @@ std::size_t CleanTriangleCount(const Polygon& polygon) {
     return points + 2 * (polygon.size() - 1) - 2;
 }
 
-void BenchEarcut(benchmark::State& state, const Polygon& polygon) {
-    const std::vector<std::uint32_t> once = mapbox::earcut<std::uint32_t>(polygon);
+bool EveryPointUsed(std::size_t points, const std::vector<std::uint32_t>& indices) {
+    std::vector<char> used(points, 0);
+    for (std::uint32_t i : indices) {
+        if (i < points) {
+            used[i] = 1;
+        }
+    }
+    return std::find(used.begin(), used.end(), 0) == used.end();
+}
+
+// Checks one result of ours; false (the run failed) when it is wrong.
+bool CheckOurs(benchmark::State& state, const char* engine, const Polygon& polygon,
+               const std::vector<std::uint32_t>& indices, double& error) {
+    const std::vector<Point> points = Flatten(polygon);
     const double area = PolygonArea(polygon);
-    const double error = std::fabs(TrianglesArea(Flatten(polygon), once) - area) / area;
-    if (!Check(state, "earcut", error, once.size() / 3, CleanTriangleCount(polygon))) {
+    error = std::fabs(TrianglesArea(points, indices) - area) / area;
+    return Check(state, engine, error, indices.size() / 3, CleanTriangleCount(polygon),
+                 EveryPointUsed(points.size(), indices));
+}
+
+void BenchHeader(benchmark::State& state, const Polygon& polygon) {
+    double error = 0;
+    const std::vector<std::uint32_t> once = mapbox::earcut<std::uint32_t>(polygon);
+    if (!CheckOurs(state, "header", polygon, once, error)) {
         return;
     }
     for (auto _ : state) {
@@ -297,12 +376,60 @@ void BenchEarcut(benchmark::State& state, const Polygon& polygon) {
     Report(state, error, once.size() / 3);
 }
 
+// The add-on's entry point on the polygon's points numbered ring after ring.
+class EntryPoint {
+public:
+    explicit EntryPoint(const Polygon& polygon) {
+        int next = 0;
+        for (std::size_t r = 0; r < polygon.size(); ++r) {
+            GS::Array<int> ring;
+            for (const Point& p : polygon[r]) {
+                points_.Push({p[0], p[1]});
+                ring.Push(next++);
+            }
+            if (r == 0) {
+                face_ = ring;
+            } else {
+                holes_.Push(ring);
+            }
+        }
+    }
+    bool Run(GS::Array<int>& triangles) const {
+        return PolygonTriangulation::Triangulate(face_, holes_, points_, triangles);
+    }
+
+private:
+    GS::Array<int> face_;
+    GS::Array<GS::Array<int>> holes_;
+    GS::Array<std::pair<double, double>> points_;
+};
+
+void BenchEntryPoint(benchmark::State& state, const Polygon& polygon) {
+    const EntryPoint entry(polygon);
+    GS::Array<int> triangles;
+    if (!entry.Run(triangles)) {
+        state.SkipWithError("entry point: no triangles");
+        g_wrong = true;
+        return;
+    }
+    const std::vector<std::uint32_t> once(triangles.begin(), triangles.end());
+    double error = 0;
+    if (!CheckOurs(state, "entry point", polygon, once, error)) {
+        return;
+    }
+    for (auto _ : state) {
+        entry.Run(triangles);
+        benchmark::DoNotOptimize(triangles.GetSize());
+    }
+    Report(state, error, once.size() / 3);
+}
+
 void BenchGlu(benchmark::State& state, const Polygon& polygon) {
     GluTriangulator glu(polygon);
     const std::vector<std::uint32_t> once = glu.Run();
     const double area = PolygonArea(polygon);
     const double error = std::fabs(TrianglesArea(glu.Points(), once) - area) / area;
-    if (!Check(state, "GLU", error, once.size() / 3, 0)) {
+    if (!Check(state, "GLU", error, once.size() / 3, 0, true)) {
         return;
     }
     for (auto _ : state) {
@@ -312,8 +439,8 @@ void BenchGlu(benchmark::State& state, const Polygon& polygon) {
     Report(state, error, once.size() / 3);
 }
 
-// Console output as usual, then one line per polygon with both engines side by side (medians where
-// runs were repeated).
+// Console output as usual, then one line per input kind with the engines side by side (medians of the
+// repeated runs).
 class ComparisonReporter : public benchmark::ConsoleReporter {
 public:
     explicit ComparisonReporter(std::vector<std::string> polygons) : polygons_(std::move(polygons)) {}
@@ -335,31 +462,30 @@ public:
                 continue;
             }
             result.opsPerSecond = run.counters.at("ops/s").value;
-            result.areaError = run.counters.at("area_err").value;
             result.fromMedian = median;
         }
     }
 
     void PrintSummary() {
-        std::printf("\n%-22s %14s %14s %8s %12s %12s\n", "polygon", "earcut ops/s", "GLU ops/s", "ratio",
-                    "earcut err", "GLU err");
+        std::printf("\nTriangulator against GLU (median times; ratio = GLU's time / ours)\n");
+        std::printf("%-26s %12s %12s %12s %9s %9s\n", "input", "GLU us", "header us", "entry us", "header",
+                    "entry");
         for (const std::string& polygon : polygons_) {
             auto& engines = results_[polygon];
-            if (!engines.count("Earcut") || !engines.count("GLU")) {
+            if (!engines.count("Header") || !engines.count("GLU") || !engines.count("Entry")) {
                 continue;
             }
-            const Result& ours = engines["Earcut"];
-            const Result& glu = engines["GLU"];
-            std::printf("%-22s %14.0f %14.0f %7.1fx %12.2e %12.2e\n", polygon.c_str(), ours.opsPerSecond,
-                        glu.opsPerSecond, ours.opsPerSecond / glu.opsPerSecond, ours.areaError,
-                        glu.areaError);
+            const double glu = 1e6 / engines["GLU"].opsPerSecond;
+            const double header = 1e6 / engines["Header"].opsPerSecond;
+            const double entry = 1e6 / engines["Entry"].opsPerSecond;
+            std::printf("%-26s %12.3f %12.3f %12.3f %8.2fx %8.2fx\n", polygon.c_str(), glu, header, entry,
+                        glu / header, glu / entry);
         }
     }
 
 private:
     struct Result {
         double opsPerSecond = 0;
-        double areaError = 0;
         bool fromMedian = false;
     };
     std::vector<std::string> polygons_;
@@ -370,30 +496,40 @@ private:
 
 int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, Polygon>> polygons = {
+        {"Square4", Square4()},
+        {"LShape6", LShape6()},
+        {"RectangleTwoColumns", RectangleTwoColumns()},
         {"Building15", Building15()},
         {"Concave100", Concave100()},
-        {"Outline2500WithHoles", Outline2500WithHoles()},
+        {"ThinComb404", ThinComb404()},
+        {"Comb500", Comb500()},
+        {"Star2000", Star2000()},
         {"Outline10000", Outline10000()},
         {"Smooth10000", Smooth10000()},
+        {"Collinear12000", Collinear12000()},
+        {"SquareHole5000", SquareWithCircularHole5000()},
+        {"Annulus5000_5000", Annulus(5000, 5000)},
+        {"Annulus20000_5000", Annulus(20000, 5000)},
+        {"RandomHoles10", RandomHoles10()},
+        {"Outline2500WithHoles", Outline2500WithHoles()},
         {"Holes200", Holes200()},
         {"Holes1600", Holes1600()},
-        {"Collinear12000", Collinear12000()},
-        {"Comb", Comb()},
-        {"Star2000", Star2000()},
     };
     std::vector<std::string> names;
     for (const auto& [name, polygon] : polygons) {
         names.push_back(name);
-        benchmark::RegisterBenchmark(("Earcut/" + name).c_str(), BenchEarcut, polygon);
+        benchmark::RegisterBenchmark(("Header/" + name).c_str(), BenchHeader, polygon);
+        benchmark::RegisterBenchmark(("Entry/" + name).c_str(), BenchEntryPoint, polygon);
         benchmark::RegisterBenchmark(("GLU/" + name).c_str(), BenchGlu, polygon);
     }
-    // Repeated, interleaved runs by default, so that load on the machine weighs on both engines alike;
+    // Repeated, interleaved runs by default, so that load on the machine weighs on all engines alike;
     // flags given on the command line come later and win.
     std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
+    char repetitions[] = "--benchmark_repetitions=7";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+    char minTime[] = "--benchmark_min_time=0.05";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregates, minTime});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) {

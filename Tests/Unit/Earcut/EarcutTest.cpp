@@ -134,6 +134,87 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Teeth of the given width and length, as far apart as they are wide, on a back as deep.
+Ring Comb(int teeth, double width, double length) {
+    Ring ring{{0, 0}};
+    for (int k = 0; k < teeth; ++k) {
+        const double x = 2 * width * k;
+        ring.insert(ring.end(),
+                    {{x + width, 0}, {x + width, -length}, {x + 2 * width, -length}, {x + 2 * width, 0}});
+    }
+    ring.insert(ring.end(), {{2 * width * teeth + width, 0}, {2 * width * teeth + width, width}, {0, width}});
+    return ring;
+}
+
+Ring Square(double half) {
+    return {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+}
+
+// A square with rows x rows octagonal holes on a grid, whose points share rows and columns.
+Polygon HoleGrid(int rows) {
+    Polygon polygon{{{0, 0}, {10.0 * rows, 0}, {10.0 * rows, 10.0 * rows}, {0, 10.0 * rows}}};
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            polygon.push_back({{10.0 * i + 4, 10.0 * j + 2},
+                               {10.0 * i + 2, 10.0 * j + 4},
+                               {10.0 * i + 2, 10.0 * j + 6},
+                               {10.0 * i + 4, 10.0 * j + 8},
+                               {10.0 * i + 6, 10.0 * j + 8},
+                               {10.0 * i + 8, 10.0 * j + 6},
+                               {10.0 * i + 8, 10.0 * j + 4},
+                               {10.0 * i + 6, 10.0 * j + 2}});
+        }
+    }
+    return polygon;
+}
+
+Polygon RandomHoles(std::mt19937& rng, int holes) {
+    Polygon polygon{{{0, 0}, {20.0 * holes, 0}, {20.0 * holes, 20}, {0, 20}}};
+    for (int h = 0; h < holes; ++h) {
+        Ring hole = RandomStar(rng, 30, 3, 8);
+        std::reverse(hole.begin(), hole.end());
+        for (Point& p : hole) {
+            p = {p[0] + 20.0 * h + 10, p[1] + 10};
+        }
+        polygon.push_back(hole);
+    }
+    return polygon;
+}
+
+// The kinds of input the sweep takes, whether from the start (holes) or from ear clipping (combs, stars),
+// and unclean ones it hands back to ear clipping.
+struct SweepCase {
+    std::string name;
+    Polygon polygon;
+    bool swept;
+};
+
+std::vector<SweepCase> SweepCases() {
+    std::mt19937 rng(26);
+    std::vector<SweepCase> cases = {
+        {"SquareWithRoundHole", {Square(100), Circle(0, 0, 60, 600, true)}, true},
+        {"Annulus", {Circle(0, 0, 100, 800), Circle(0, 0, 50, 300, true)}, true},
+        {"ThinAnnulus", {Circle(0, 0, 100, 500), Circle(0, 0, 99.9, 500, true)}, true},
+        {"HoleGrid", HoleGrid(8), true},
+        {"RandomHoles", RandomHoles(rng, 10), true},
+        {"RoomWithTwoColumns",
+         {{{0, 0}, {12, 0}, {12, 6}, {0, 6}},
+          {{3, 2}, {3, 3}, {4, 3}, {4, 2}},
+          {{8, 2}, {8, 3}, {9, 3}, {9, 2}}},
+         true},
+        {"ThinComb", {Comb(100, 0.01, 10)}, true},
+        {"Comb", {Comb(150, 1, 20)}, true},
+        {"ManySpikedStar", {Star(300, 0.2, 1)}, true},
+        // Unclean: each is left to ear clipping.
+        {"HoleTouchingOutline", {Circle(0, 0, 10, 100), {{10, 0}, {5, -1}, {5, 1}}}, false},
+        {"HolesTouching",
+         {Circle(0, 0, 10, 100), {{0, 0}, {-2, -1}, {-2, 1}}, {{0, 0}, {2, 1}, {2, -1}}},
+         false},
+        {"HoleOnOutlineEdge", {Square(10), {{10, 0}, {5, -1}, {5, 1}}}, false},
+    };
+    return cases;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"Square", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, true});
@@ -263,6 +344,10 @@ std::vector<Case> Cases() {
                      Transformed({{{0, 0}, {12.5, 0}, {12.5, 8}, {7, 8}, {7, 14}, {0, 14}}}, 1, 4.2e6, 5.3e6),
                      true});
 
+    for (const SweepCase& c : SweepCases()) {
+        cases.push_back({"Sweep" + c.name, c.polygon, c.swept});
+    }
+
     std::mt19937 rng(12345);
     for (int n : {5, 17, 81, 500, 1200}) {
         cases.push_back({"RandomStar" + std::to_string(n), {RandomStar(rng, n, 0.2, 1.0)}, true});
@@ -303,6 +388,11 @@ TEST_P(EarcutProperties, TrianglesCoverThePolygonWithOneWinding) {
     ASSERT_EQ(indices.size() % 3, 0u);
     if (c.clean) {
         EXPECT_EQ(indices.size() / 3, total + 2 * (measured.size() - 1) - 2);
+        std::vector<char> used(total, 0);
+        for (std::uint32_t i : indices) {
+            used[i < total ? i : 0] = 1;
+        }
+        EXPECT_EQ(std::count(used.begin(), used.end(), 0), 0) << "points left out";
     }
 
     double covered = 0;
@@ -345,6 +435,16 @@ TEST_P(EarcutProperties, TrianglesCoverThePolygonWithOneWinding) {
 
 INSTANTIATE_TEST_SUITE_P(Polygons, EarcutProperties, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Which path each kind takes; the triangles themselves are checked by the properties above.
+TEST(Earcut, CleanHolesAndCombsTakeTheSweepAndUncleanInputEarClipping) {
+    for (const SweepCase& c : SweepCases()) {
+        mapbox::detail::Earcut<std::uint32_t> earcut;
+        earcut(c.polygon);
+        EXPECT_EQ(earcut.swept(), c.swept) << c.name;
+        EXPECT_FALSE(earcut.indices.empty()) << c.name;
+    }
+}
 
 TEST(Earcut, DegenerateOrNonFiniteInputGivesNoTriangles) {
     const double nan = std::numeric_limits<double>::quiet_NaN();

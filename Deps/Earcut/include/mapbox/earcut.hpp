@@ -51,6 +51,8 @@ public:
     template <typename Polygon> void operator()(const Polygon& polygon);
 
     std::vector<N> indices;
+    // Whether the last run ended in the sweep (for tests).
+    bool swept() const { return swept_; }
 
 private:
     struct Point {
@@ -131,7 +133,9 @@ private:
     void removeNode(Node* p);
     Node* split(Node* a, Node* b);
 
-    Node* eliminateHoles(Node* outer);
+    // The outline and the linked holes, one node of each at the index of its input ring (nullptr: left out).
+    std::vector<Node*> linkRings(Node* outer);
+    Node* eliminateHoles(std::vector<Node*>& rings);
     Node* eliminateHole(Node* hole, std::uint32_t ring, Node* outer);
     Node* findBridge(const Node* hole) const;
 
@@ -221,8 +225,35 @@ private:
         return (lo | mask) & ~bitsBelow(mask);
     }
 
+    // Sweep path (earcut_sweep.hpp): the rings are cut into pieces monotone in y by diagonals found in
+    // one sweep, then each piece is clipped in linear time. False, with nothing changed, when the rings
+    // are not clean (crossing or touching, points repeated, spikes, holes outside the outline).
+    struct SweepEdge {
+        Node* edge;        // its start: the edge runs from it to its next
+        Node* helper;      // of an inside interval's left edge: the lowest point seen in the interval
+        bool helperMerges; // the helper is a merge point, which waits for a diagonal down
+    };
+    bool sweep(const std::vector<Node*>& rings);
+    void sortForSweep(const std::vector<Node*>& rings);
+    bool findDiagonals();
+    std::size_t edgesLeftOf(const Node* v) const;
+    bool adjacentCross(std::size_t left) const;
+    void cutAlongDiagonals();
+    Node* cornerSeeing(Node* a, const Node* b) const;
+    void clipMonotone(Node* piece);
+    static bool above(const Node* a, const Node* b) { return a->y > b->y || (a->y == b->y && a->x < b->x); }
+
     void triangulate(Node* start);
     void clipEars(Node* start, int pass);
+    // Emits the ear at the corner and takes the corner out; last: the ring's final triangle.
+    void clipEar(Node* ear, bool last) {
+        Node* prev = ear->prev;
+        Node* next = ear->next;
+        emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst,
+                last ? next->onEdgeFirst : kNone);
+        dropOnEdge(prev);
+        removeNode(ear);
+    }
     // Whether the convex corner ear can be clipped: no point that matters lies in its triangle.
     bool isEar(const Node* ear) const;
     bool isEarHashed(const Node* ear) const;
@@ -294,13 +325,22 @@ private:
     std::vector<Point> points_;
     std::vector<std::size_t> ringEnds_;
     std::vector<Job> jobs_;
+    static constexpr std::size_t kSweepPoints = 64; // rings without holes, from this many points on
+    static constexpr double kSweepWork = 1;         // ear test work per n log2 n before the sweep
     std::vector<Node*> round_, later_; // corners to look at in this round of ear clipping and the next
     std::vector<OnEdge> onEdge_;
     EdgeGrid grid_;
-    std::vector<Node> nodes_; // one per input point
+    std::vector<Node> nodes_;                                               // one per input point
+    std::vector<std::pair<std::uint64_t, Node*>> sweepOrder_, sweepBuffer_; // (key, node), top to bottom
+    std::vector<SweepEdge> status_; // edges crossing the sweep line, left to right
+    std::vector<std::pair<Node*, Node*>> diagonals_;
+    std::vector<Node*> stack_;
     NodePool pool_;
     bool hashing_ = false;
     bool zLinked_ = false;
+    mutable std::size_t earWork_ = 0; // points the ear tests looked at
+    bool sweepTried_ = false;
+    bool swept_ = false;
     double minX_ = 0, minY_ = 0, invSize_ = 0;
 };
 
@@ -308,11 +348,11 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
     indices.clear();
     jobs_.clear();
     onEdge_.clear();
-    hashing_ = zLinked_ = false;
+    hashing_ = zLinked_ = sweepTried_ = swept_ = false;
+    earWork_ = 0;
     if (!readPoints(polygon) || ringEnds_.empty()) {
         return;
     }
-    hashing_ = points_.size() > 80 && setUpHashing();
     nodes_.resize(points_.size());
     pool_.reset(4 * ringEnds_.size());
 
@@ -320,8 +360,20 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
     if (!outer || outer->next == outer->prev) {
         return;
     }
-    if (ringEnds_.size() > 1) {
-        outer = eliminateHoles(outer);
+    std::vector<Node*> rings = ringEnds_.size() > 1 ? linkRings(outer) : std::vector<Node*>{};
+    // Holes make ears that span them, whose tests see a large share of the points: a sweep does not,
+    // and on few points it costs less than bridging the holes.
+    if (!rings.empty()) {
+        indices.reserve(3 * (points_.size() + 2 * (ringEnds_.size() - 1)));
+        sweepTried_ = true;
+        if (sweep(rings)) {
+            triangulate(nullptr); // pieces the sweep left to ear clipping, if any
+            return;
+        }
+    }
+    hashing_ = points_.size() > 80 && setUpHashing();
+    if (!rings.empty()) {
+        outer = eliminateHoles(rings);
     }
     if (hashing_) {
         indexCurve(outer);
@@ -500,17 +552,25 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
 
 // Holes are taken from left to right, each joined to what lies to its left, so that later holes may
 // bridge to earlier ones.
-template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(Node* outer) {
+template <typename N> std::vector<typename Earcut<N>::Node*> Earcut<N>::linkRings(Node* outer) {
     std::vector<Node*> rings(ringEnds_.size(), nullptr);
     rings[0] = outer;
-    std::vector<std::pair<Node*, std::uint32_t>> holes; // leftmost node, ring
-    holes.reserve(ringEnds_.size() - 1);
     for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
         Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
-        if (!list || list->next == list->prev) {
+        rings[r] = list && list->next != list->prev ? list : nullptr;
+    }
+    return rings;
+}
+
+template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(std::vector<Node*>& rings) {
+    Node* outer = rings[0];
+    std::vector<std::pair<Node*, std::uint32_t>> holes; // leftmost node, ring
+    holes.reserve(ringEnds_.size() - 1);
+    for (std::size_t r = 1; r < rings.size(); ++r) {
+        Node* list = rings[r];
+        if (!list) {
             continue;
         }
-        rings[r] = list;
         Node* leftmost = list;
         Node* p = list->next;
         while (p != list) {
@@ -767,7 +827,9 @@ template <typename N> void Earcut<N>::sortByZ(std::vector<ZEntry>& entries) {
 
 // Works through a stack of rings to clip, so that splitting never deepens the call stack.
 template <typename N> void Earcut<N>::triangulate(Node* start) {
-    jobs_.push_back({start, 0});
+    if (start) {
+        jobs_.push_back({start, 0});
+    }
     while (!jobs_.empty()) {
         const Job job = jobs_.back();
         jobs_.pop_back();
@@ -792,6 +854,12 @@ template <typename N> void Earcut<N>::clipEars(Node* start, int pass) {
     std::size_t size = round_.size();
     later_.reserve(size);
     Node* live = start;
+    // Ear tests that look at many points for each corner (combs, stars, thin strips) hand the whole
+    // work over to the sweep, which takes O(n log n).
+    const std::size_t workBudget =
+        pass == 0 && jobs_.empty() && size >= kSweepPoints
+            ? earWork_ + static_cast<std::size_t>(kSweepWork * size * std::log2(static_cast<double>(size)))
+            : std::numeric_limits<std::size_t>::max();
     auto defer = [this](Node* n) {
         if (!n->deferred) {
             n->deferred = true;
@@ -816,12 +884,15 @@ template <typename N> void Earcut<N>::clipEars(Node* start, int pass) {
             if (ear->reflex) {
                 continue;
             }
-            if (hashing_ ? isEarHashed(ear) : isEar(ear)) {
-                const bool last = size == 3;
-                emitFan(prev->i, ear->i, next->i, prev->onEdgeFirst, ear->onEdgeFirst,
-                        last ? next->onEdgeFirst : kNone);
-                dropOnEdge(prev);
-                removeNode(ear);
+            const bool isAnEar = hashing_ ? isEarHashed(ear) : isEar(ear);
+            if (earWork_ > workBudget && !sweepTried_) {
+                sweepTried_ = true;
+                if (sweep({live})) {
+                    return;
+                }
+            }
+            if (isAnEar) {
+                clipEar(ear, size == 3);
                 --size;
                 clipped = true;
                 live = next;
@@ -857,12 +928,15 @@ template <typename N> bool Earcut<N>::isEar(const Node* ear) const {
     const Node* c = ear->next;
     const double x0 = std::min(a->x, std::min(b->x, c->x)), x1 = std::max(a->x, std::max(b->x, c->x));
     const double y0 = std::min(a->y, std::min(b->y, c->y)), y1 = std::max(a->y, std::max(b->y, c->y));
-    for (const Node* p = c->next; p != a; p = p->next) {
+    std::size_t seen = 0;
+    for (const Node* p = c->next; p != a; p = p->next, ++seen) {
         if (p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && inEarTriangle(a, b, c, p) &&
             blocksEar(p, a, b, c)) {
+            earWork_ += seen;
             return false;
         }
     }
+    earWork_ += seen;
     return true;
 }
 
@@ -878,7 +952,9 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
                                std::min({a->z & kYBits, b->z & kYBits, c->z & kYBits});
     const std::uint32_t maxZ = std::max({a->z & kXBits, b->z & kXBits, c->z & kXBits}) |
                                std::max({a->z & kYBits, b->z & kYBits, c->z & kYBits});
+    std::size_t seen = 0;
     auto blocks = [&](const Node* p) {
+        ++seen;
         return p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && p != a && p != b && p != c &&
                inEarTriangle(a, b, c, p) && blocksEar(p, a, b, c);
     };
@@ -900,12 +976,17 @@ template <typename N> bool Earcut<N>::isEarHashed(const Node* ear) const {
     // the grid at their highest differing bit. There the box is cut in two; the vertices lie on both
     // sides, so each part is walked from one of them.
     const std::uint32_t top = highestBit(minZ ^ maxZ);
+    bool clear;
     if (top == 0) {
-        return !blocked(b, minZ, maxZ);
+        clear = !blocked(b, minZ, maxZ);
+    } else {
+        const Node* lower = (a->z & top) ? ((b->z & top) ? c : b) : a;
+        const Node* upper = (a->z & top) ? a : ((b->z & top) ? b : c);
+        clear =
+            !blocked(lower, minZ, lowerHalfMax(maxZ, top)) && !blocked(upper, upperHalfMin(minZ, top), maxZ);
     }
-    const Node* lower = (a->z & top) ? ((b->z & top) ? c : b) : a;
-    const Node* upper = (a->z & top) ? a : ((b->z & top) ? b : c);
-    return !blocked(lower, minZ, lowerHalfMax(maxZ, top)) && !blocked(upper, upperHalfMin(minZ, top), maxZ);
+    earWork_ += seen;
+    return clear;
 }
 
 // p lies in the closed ear triangle (a, b, c). Other nodes at a or c cannot reach into the triangle
@@ -1225,3 +1306,5 @@ template <typename N = std::uint32_t, typename Polygon> std::vector<N> earcut(co
 }
 
 } // namespace mapbox
+
+#include "earcut_sweep.hpp"
