@@ -78,13 +78,12 @@ GS::UniString NodeName(const API_HotlinkNode& node) {
 
 // The folder the project's modules go to, before it is created.
 GS::UniString ModuleFolderPath() {
-    API_ProjectInfo info = {};
+    API_ProjectInfo info = {}; // its destructor frees the location
     const GSErrCode err = ACAPI_ProjectOperation_Project(&info);
     GS::UniString projectPath;
     if (err == NoError && info.location != nullptr)
         projectPath = PathText(*info.location);
     const bool saved = err == NoError && !info.untitled && !info.teamwork && !projectPath.IsEmpty();
-    delete info.location;
 
     if (saved) {
         IO::Location folder(projectPath);

@@ -1,6 +1,7 @@
 #include "ACAPinc.h"
 #include "Core/HostCalls.hpp"
 #include "Journal.hpp"
+#include "Memory/MemoryLedger.hpp"
 #include "Project.hpp"
 #include "ProjectFile/ProjectFile.hpp"
 #include "RecordText.hpp"
@@ -75,6 +76,7 @@ GSErrCode ACAPI_Hotlink_GetHotlinkNode(API_HotlinkNode* hotlinkNode, bool* /*ena
     hotlinkNode->storyRangeType = found->storyRange;
     delete hotlinkNode->sourceLocation; // the record owns what it held
     hotlinkNode->sourceLocation = new IO::Location(GS::UniString(found->file.c_str(), CC_UTF8));
+    HostMemory::HandOut("file location", hotlinkNode->sourceLocation);
     Model::SetRecordText(hotlinkNode->name, API_UniLongNameLen, found->name);
     return NoError;
 }
