@@ -19,6 +19,8 @@ using GSPtr = void*;
 using GSConstPtr = const void*;
 using GSHandle = char**;
 using GSResID = Int16;
+using GSType = UInt32;  // a four-character code
+using GSTime = UInt64;
 
 constexpr GSErrCode NoError = 0;
 constexpr UIndex MaxUIndex = 0xFFFFFFFFu;

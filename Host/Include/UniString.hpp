@@ -23,7 +23,7 @@ void HandOutText(GS::UniString* text);
 namespace GS {
 
 using UniChar = char16_t;
-using uchar_t = char16_t; // the unit of the host records' fixed-size texts
+using uchar_t = UniChar; // the character of the host records' name fields
 
 // Text stored as UTF-16; lengths and indices count UTF-16 code units.
 class UniString {

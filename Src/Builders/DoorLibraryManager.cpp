@@ -97,9 +97,7 @@ Int32 DoorLibraryManager::LoadDoorLibraryPart() {
 GSErrCode DoorLibraryManager::CopyIntoEmbeddedLibrary(const IO::Location& file) {
     using EmbeddedLibrary::Step;
     const EmbeddedLibrary::Outcome copied = EmbeddedLibrary::CopyIntoEmbeddedLibrary(file);
-    if (copied.failed == Step::NoEmbeddedLibrary)
-        Logger::Warning(kTag, "The project has no embedded library");
-    else if (copied.failed == Step::Copy)
+    if (copied.failed == Step::Copy)
         Logger::Debug(
             kTag, GS::UniString::Printf("ACAPI_LibraryManagement_CopyFilesIntoLibrary returned error: 0x%08X",
                                         Hex(copied.code)));

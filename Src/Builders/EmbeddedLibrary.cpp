@@ -10,7 +10,7 @@ Outcome Failed(Step step, GSErrCode code) {
 
 Outcome Refused(Step step, const ACAPI::Error& error) {
     Outcome outcome = Failed(step, error.kind);
-    outcome.hostText = error.text;
+    outcome.hostText = GS::UniString(error.text.c_str(), CC_UTF8);
     return outcome;
 }
 
@@ -38,26 +38,25 @@ PartFile PartFileBesideAddOn(const GS::UniString& fileName) {
 }
 
 Outcome CopyIntoEmbeddedLibrary(const IO::Location& file) {
-    const auto manager = ACAPI::Library::CreateLibraryManager(ACAPI_GetToken());
+    const auto manager = ACAPI::Library::GetLibraryManager();
     if (manager.IsErr())
         return Refused(Step::LibraryManager, manager.UnwrapErr());
     const auto library = manager.Unwrap().GetEmbeddedLibrary();
     if (library.IsErr())
         return Refused(Step::EmbeddedLibrary, library.UnwrapErr());
-    if (!library.Unwrap().has_value())
-        return Failed(Step::NoEmbeddedLibrary, APIERR_NOTFOUND);
-    const auto folder = library.Unwrap()->GetLocation();
+    const auto folder = library.Unwrap().GetLocation();
     if (folder.IsErr())
         return Refused(Step::LibraryFolder, folder.UnwrapErr());
     GS::Array<IO::Location> files;
     files.Push(file);
-    const GSErrCode err = ACAPI_LibraryManagement_CopyFilesIntoLibrary(folder.Unwrap(), files, true);
+    const bool overwrite = true;
+    const GSErrCode err = ACAPI_LibraryManagement_CopyFilesIntoLibrary(&folder.Unwrap(), &files, &overwrite);
     return err != NoError ? Failed(Step::Copy, err) : Outcome();
 }
 
 Lookup FindLibraryIndexByName(const GS::UniString& name) {
     Lookup lookup;
-    const auto manager = ACAPI::Library::CreateLibraryManager(ACAPI_GetToken());
+    const auto manager = ACAPI::Library::GetLibraryManager();
     if (manager.IsErr()) {
         lookup.outcome = Refused(Step::LibraryManager, manager.UnwrapErr());
         return lookup;

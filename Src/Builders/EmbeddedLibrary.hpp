@@ -15,8 +15,7 @@ enum class Step {
     OwnFolder,         // no folder above the add-on's file
     PartFile,          // the file's location below that folder could not be made
     LibraryManager,    // the library manager refused
-    EmbeddedLibrary,   // the embedded library refused
-    NoEmbeddedLibrary, // the project has none
+    EmbeddedLibrary,   // the embedded library refused (also when the project has none)
     LibraryFolder,     // the embedded library's folder refused
     Copy,              // ACAPI_LibraryManagement_CopyFilesIntoLibrary refused
     PartByName,        // no part of that name, or the lookup refused

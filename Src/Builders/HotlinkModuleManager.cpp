@@ -14,6 +14,8 @@ namespace Tavro::Builders {
 namespace {
 
 const GS::UniString kTag("HotlinkModuleManager");
+// The host deletes a node only inside an undoable command: each deletion gets its own.
+const GS::UniString kDeleteNodeStep("Tavro: Delete Module Node");
 constexpr double kDefaultStoryHeight = 3000.0; // mm
 constexpr USize kNodeNameLength = 255;
 
@@ -55,6 +57,18 @@ GS::UniString PathText(const IO::Location& location) {
     return path;
 }
 
+GSErrCode DeleteNode(const API_Guid& guid) {
+    return ACAPI_CallUndoableCommand(kDeleteNodeStep,
+                                     [&guid]() -> GSErrCode { return ACAPI_Hotlink_DeleteHotlinkNode(&guid); });
+}
+
+// Kills the story handle the host put into the node; the node's destructor frees the rest.
+void ReleaseStoryInfo(API_HotlinkNode& node) {
+    if (node.storyInfo != nullptr)
+        BMKillHandle(reinterpret_cast<GSHandle*>(&node.storyInfo));
+    node.storyInfo = nullptr;
+}
+
 GS::UniString NodeName(const API_HotlinkNode& node) {
     GS::UniString name;
     for (USize i = 0; i < API_UniLongNameLen && node.name[i] != 0; ++i)
@@ -64,13 +78,12 @@ GS::UniString NodeName(const API_HotlinkNode& node) {
 
 // The folder the project's modules go to, before it is created.
 GS::UniString ModuleFolderPath() {
-    API_ProjectInfo info = {};
+    API_ProjectInfo info = {}; // its destructor frees the location
     const GSErrCode err = ACAPI_ProjectOperation_Project(&info);
     GS::UniString projectPath;
     if (err == NoError && info.location != nullptr)
         projectPath = PathText(*info.location);
     const bool saved = err == NoError && !info.untitled && !info.teamwork && !projectPath.IsEmpty();
-    delete info.location;
 
     if (saved) {
         IO::Location folder(projectPath);
@@ -168,8 +181,8 @@ void HotlinkModuleManager::Cleanup() {
     // A file stays while a node that could not be deleted still links it.
     GS::HashTable<GS::UniString, bool> stillLinked;
     for (UIndex i = 0; i < state.nodes.GetSize(); ++i) {
-        const GSErrCode err = ACAPI_Hotlink_DeleteHotlinkNode(&state.nodes[i]);
-        if (err != NoError && err != APIERR_DELETED) {
+        const GSErrCode err = DeleteNode(state.nodes[i]);
+        if (err != NoError && err != APIERR_BADID) {
             Logger::Warning(kTag, GS::UniString::Printf("Failed to delete hotlink node: error %d",
                                                         static_cast<int>(err)));
             stillLinked.Add(state.nodeFiles[i], true);
@@ -187,7 +200,8 @@ void HotlinkModuleManager::Cleanup() {
 void HotlinkModuleManager::PreImportCleanup() {
     Cleanup();
     GS::Array<API_Guid> nodes;
-    const GSErrCode listed = ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_Module, &nodes);
+    const API_HotlinkTypeID moduleType = APIHotlink_Module;
+    const GSErrCode listed = ACAPI_Hotlink_GetHotlinkNodes(&moduleType, &nodes);
     if (listed != NoError) {
         Logger::Warning(kTag, GS::UniString::Printf("Failed to enumerate hotlink nodes: error %d",
                                                     static_cast<int>(listed)));
@@ -196,7 +210,7 @@ void HotlinkModuleManager::PreImportCleanup() {
     Int32 deletedNodes = 0;
     GS::Array<GS::UniString> files;
     for (const API_Guid& guid : nodes) {
-        API_HotlinkNode node = {};
+        API_HotlinkNode node;
         node.guid = guid;
         const GSErrCode read = ACAPI_Hotlink_GetHotlinkNode(&node);
         const GS::UniString name = NodeName(node);
@@ -204,15 +218,13 @@ void HotlinkModuleManager::PreImportCleanup() {
         if (read == NoError && node.sourceLocation != nullptr &&
             ModuleFileNames::IsModuleFile(*node.sourceLocation))
             file = PathText(*node.sourceLocation);
-        delete node.sourceLocation;
-        if (node.storyInfo.data != nullptr)
-            BMKillHandle(reinterpret_cast<GSHandle*>(&node.storyInfo.data));
+        ReleaseStoryInfo(node);
         if (read != NoError || !name.BeginsWith(kNodeNamePrefix))
             continue;
-        const GSErrCode err = ACAPI_Hotlink_DeleteHotlinkNode(&guid);
+        const GSErrCode err = DeleteNode(guid);
         if (err == NoError)
             ++deletedNodes;
-        else if (err != APIERR_DELETED) {
+        else if (err != APIERR_BADID) {
             Logger::Warning(kTag, GS::UniString::Printf("Failed to delete Tavro hotlink node '%T': error %d",
                                                         name.ToPrintf(), static_cast<int>(err)));
             continue; // the node still links its file
@@ -252,10 +264,11 @@ GS::Array<TemplateElements> GroupUnits(const TavroBuildingData& building) {
 
 // Phase D for one saved record: a node linking its module file; false when the host refused.
 bool CreateNode(const TemplateElements& record, API_Guid& nodeGuid) {
-    API_HotlinkNode node = {};
+    API_HotlinkNode node;
     node.type = APIHotlink_Module;
-    node.sourceType = APIHotlinkSource_File;
-    node.sourceLocation = new IO::Location(record.moduleFile);
+    node.storyRangeType = APIHotlink_AllStories;
+    node.sourceType = APIHotlink_LocalFile;
+    node.sourceLocation = new IO::Location(record.moduleFile); // the node's destructor deletes it
     CopyToUniField(node.name,
                    kNodeNameLength + 1 < API_UniLongNameLen ? kNodeNameLength + 1 : API_UniLongNameLen,
                    HotlinkModuleManager::kNodeNamePrefix + record.templateName);
@@ -273,9 +286,7 @@ bool CreateNode(const TemplateElements& record, API_Guid& nodeGuid) {
         nodeGuid = node.guid;
         created = true;
     }
-    delete node.sourceLocation;
-    if (node.storyInfo.data != nullptr)
-        BMKillHandle(reinterpret_cast<GSHandle*>(&node.storyInfo.data));
+    ReleaseStoryInfo(node);
     return created;
 }
 
@@ -359,7 +370,7 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
                      GS::UniString::Printf("Saving %d elements to module file: %T",
                                            static_cast<int>(record.elementHeads.GetSize()), path.ToPrintf()));
         const GSErrCode err =
-            ACAPI_ProjectOperation_SaveAsModuleFile(&record.moduleFile, record.elementHeads);
+            ACAPI_ProjectOperation_SaveAsModuleFile(&record.moduleFile, &record.elementHeads);
         if (err != NoError) {
             Logger::Error(kTag, GS::UniString::Printf("SaveAsModuleFile failed: error %d (path: %T)",
                                                       static_cast<int>(err), path.ToPrintf()));

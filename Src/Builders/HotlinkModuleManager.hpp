@@ -52,10 +52,11 @@ public:
 
     // Forgets the tracked nodes, files and folder; nodes and files stay.
     static void ResetState();
-    // Deletes the tracked nodes and their files, then resets.
+    // Deletes the tracked nodes and their files, then resets. Outside any undoable command: each
+    // node is deleted in an undoable command of its own.
     static void Cleanup();
-    // Deletes every node named with the prefix and, once the node is gone, its file when that
-    // file is one of this add-on's module files.
+    // Deletes every node named with the prefix (as Cleanup does) and, once the node is gone, its
+    // file when that file is one of this add-on's module files.
     static void PreImportCleanup();
 
     static GSErrCode GetModuleDirectory(GS::UniString& directory);

@@ -116,7 +116,7 @@ bool ContextCommands::ExtractModelMeshes(const API_Guid& element, GS::Array<Mesh
         return false;
     }
     API_Coord offset = {};
-    GetDatabaseOffset(&offset);
+    ACAPI_ProjectSetting_GetOffset(&offset);
 
     bool any = false;
     for (Int32 b = info.fbody; b <= info.lbody; ++b) {

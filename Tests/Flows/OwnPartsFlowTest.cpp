@@ -27,7 +27,8 @@ TEST_F(OwnPartsFlow, TheLoadedAddOnFindsItsPartsBesideItsFile) {
     for (const char* name : {"Tavro Door.gsm", "Tavro Furniture.gsm"})
         parts.Push(IO::Location(GS::UniString((file.parent_path() / "gsm" / name).c_str(), CC_UTF8)));
     IO::Location library(GS::UniString(HostDriver::EmbeddedLibraryFolder().c_str(), CC_UTF8));
-    ASSERT_EQ(ACAPI_LibraryManagement_CopyFilesIntoLibrary(library, parts, true), NoError);
+    const bool overwrite = true;
+    ASSERT_EQ(ACAPI_LibraryManagement_CopyFilesIntoLibrary(&library, &parts, &overwrite), NoError);
     auto door = HostDriver::FindCataloguePart("Tavro Door");
     auto furniture = HostDriver::FindCataloguePart("Tavro Furniture");
     ASSERT_TRUE(door && furniture);

@@ -5,27 +5,36 @@
 #include "Array.hpp"
 #include "Location.hpp"
 
-#include <optional>
+// The kind of a library. The stand-in knows only the embedded library.
+enum API_LibraryTypeID : Int32 {
+    API_UndefinedLibrary = 0,
+    API_EmbeddedLibrary = 1,
+};
 
 // One library of the project.
 struct API_LibraryInfo {
     IO::Location location; // its folder
     GS::UniString name;
-    bool embedded = false;
+    API_LibraryTypeID libraryType = API_UndefinedLibrary;
+    bool available = false;
     bool readOnly = false;
-    Int32 reserved[8] = {};
+    bool filler[2] = {};
+    GS::UniString twServerUrl;
+    GS::UniString urlWebLibrary;
 };
 
 // The project's libraries; *embeddedLibraryIndex is the place of the embedded library in the list
 // (left as given, e.g. -1, when the project has none).
 GSErrCode ACAPI_LibraryManagement_GetLibraries(GS::Array<API_LibraryInfo>* libraries,
                                                Int32* embeddedLibraryIndex = nullptr);
-// Copies the files into the library folder (a folder of a loaded library); with overwrite an
-// existing file of that name is replaced; each copied library-part file joins the catalogue.
-GSErrCode ACAPI_LibraryManagement_CopyFilesIntoLibrary(const IO::Location& folder,
-                                                       const GS::Array<IO::Location>& files,
-                                                       bool overwrite = false);
-// With true, creating a part whose name exists replaces it; false refuses such a creation.
+// Copies the files into the library folder (a folder of a loaded library); with
+// `*overwriteIfExists` an existing file of that name is replaced, without it (or with null) such a
+// file is skipped; each copied library-part file joins the catalogue.
+GSErrCode ACAPI_LibraryManagement_CopyFilesIntoLibrary(const IO::Location* targetFolderLocationInLibrary,
+                                                       const GS::Array<IO::Location>* filesToCopy,
+                                                       const bool* overwriteIfExists);
+// With true, creating a part whose name exists replaces it; with false the new part gets a
+// unique name.
 GSErrCode ACAPI_LibraryManagement_OverwriteLibPart(bool overwrite);
 
 namespace ACAPI {
@@ -55,8 +64,8 @@ private:
 
 class LibraryManager {
 public:
-    // nullopt: the project has no embedded library.
-    Result<std::optional<Library>> GetEmbeddedLibrary() const;
+    // An error result (APIERR_GENERAL) when the project has no embedded library.
+    Result<Library> GetEmbeddedLibrary() const;
     // APIERR_NOTFOUND when unknown; the name matches a part's name or its file's name ("X" or
     // "X.gsm").
     Result<LibPart> GetLibPartByName(const GS::UniString& name) const;
@@ -64,13 +73,13 @@ public:
     Result<Int32> GetLibIndOfLibPart(const LibPart& part) const;
 
 private:
-    friend Result<LibraryManager> CreateLibraryManager(const API_Token& token);
+    friend Result<LibraryManager> GetLibraryManager();
     LibraryManager() = default;
 };
 
 // Refused without an open plan: APIERR_NOPLAN, "Library Manager cannot be initialised without
 // plan."
-Result<LibraryManager> CreateLibraryManager(const API_Token& token);
+Result<LibraryManager> GetLibraryManager();
 
 } // namespace Library
 } // namespace ACAPI

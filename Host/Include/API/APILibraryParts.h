@@ -10,29 +10,38 @@ class Location;
 
 // Library part types.
 enum API_LibTypeID : Int32 {
-    APILib_SpecID = 0,
+    APILib_SpecID = 1,
     APILib_WindowID = 2,
     APILib_DoorID = 3,
     APILib_ObjectID = 4,
     APILib_LampID = 5,
+    APILib_RoomID = 6,
+    APILib_PropertyID = 7,
+    APILib_PlanSignID = 8,
+    APILib_LabelID = 9,
+    APILib_MacroID = 10,
+    APILib_PictID = 11,
+    APILib_ListSchemeID = 12,
+    APILib_SkylightID = 13,
+    APILib_OpeningSymbolID = 14,
 };
 
 // A unique identifier of a library part as text: "{main}-{revision}", two identifiers in braces.
 constexpr Int32 API_UnIDLen = 128;
 
 // A library part of the project's libraries. Its library index is its place in the catalogue,
-// from 1. A location the host fills belongs to the caller, who deletes it.
+// from 1. A location the host fills (Get, Search) belongs to the caller, who deletes it.
 struct API_LibPart {
-    Int32 index;
     API_LibTypeID typeID;
-    GS::UniChar docu_UName[API_UniLongNameLen]; // the part's name
-    GS::UniChar file_UName[API_UniLongNameLen]; // its file's name
-    IO::Location* location;
+    Int32 index;
+    GS::uchar_t docu_UName[API_UniLongNameLen]; // the part's name
+    GS::uchar_t file_UName[API_UniLongNameLen]; // its file's name
+    bool missingDef;
     bool isTemplate;
     bool isPlaceable;
-    bool missingDef;
-    bool reserved1;
-    Int32 reserved2[8];
+    GSType ownerID;
+    short version;
+    IO::Location* location;
     char ownUnID[API_UnIDLen];
     char parentUnID[API_UnIDLen]; // the family the part belongs to
 };
@@ -43,7 +52,8 @@ GSErrCode ACAPI_LibraryPart_GetNum(Int32* count);
 GSErrCode ACAPI_LibraryPart_Get(API_LibPart* libPart);
 // The first part, in library order, of the record's unique identifier when it holds one, else of
 // its name when it holds one; of its type unless APILib_SpecID; placeable when onlyPlaceable is
-// set. The record is filled with it. Creating a missing part is not supported here.
+// set. The record is filled with it, with a new location the caller deletes. Creating a missing
+// part is not supported here.
 GSErrCode ACAPI_LibraryPart_Search(API_LibPart* ancestor, bool createIfMissing, bool onlyPlaceable = false);
 
 // A section of a part, by its four-character code.
@@ -55,10 +65,9 @@ constexpr API_LibPartSectionType API_SectCTXT = 0x43545854; // 'CTXT'
 constexpr API_LibPartSectionType API_SectPARD = 0x50415244; // 'PARD', the parameters
 
 struct API_LibPartSection {
-    API_LibPartSectionType sectType;
-    short subIdent;
-    short reserved1;
-    Int32 reserved2[8];
+    GSType sectType;
+    unsigned short subIdent;
+    short version;
 };
 
 struct API_LibPartDetails {
@@ -87,6 +96,6 @@ GSErrCode ACAPI_LibraryPart_SetDetails_ParamDef(const API_LibPart* libPart, GSHa
 GSErrCode ACAPI_LibraryPart_AddSection(const API_LibPartSection* section, GSHandle sectionHdl,
                                        GS::UniString* sectionStr);
 // Writes the part's file into its folder, puts it into the catalogue (or replaces the part of that
-// name when overwriting is on), closes the scratch part and writes its library index into
+// name when overwriting is on; else the part has a unique name), closes the scratch part and writes its library index into
 // libPart->index.
 GSErrCode ACAPI_LibraryPart_Save(API_LibPart* libPart);

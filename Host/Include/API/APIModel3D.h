@@ -108,5 +108,6 @@ GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInf
 // The component the record's header names; fills the rest of the record.
 GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component);
 
-// The offset of the model's plane coordinates (metres).
-GSErrCode GetDatabaseOffset(API_Coord* offset);
+// The offset of the virtual origin from the world origin (metres): every coordinate the API gives
+// (plan, memo, 3D) is measured from the virtual origin; adding the offset gives world coordinates.
+GSErrCode ACAPI_ProjectSetting_GetOffset(API_Coord* offset);

@@ -1,17 +1,28 @@
 #pragma once
 
+#include "API/APIErrorCodes.h"
 #include "Definitions.hpp"
 #include "UniString.hpp"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 // Results of the host's object-style calls: a value or an error.
 namespace ACAPI {
 
-struct Error {
-    GSErrCode kind = NoError;
-    GS::UniString text;
+// An error of a result: a host code and a text.
+class Error {
+public:
+    Error(GSErrCode kind, const std::string& text) : kind(kind), text(text) {}
+    Error(GSErrCode kind, std::string_view text) : kind(kind), text(text) {}
+    Error(GSErrCode kind, std::string&& text) : kind(kind), text(std::move(text)) {}
+    Error(GSErrCode kind, const char* text) : kind(kind), text(text) {}
+    bool operator==(const Error& other) const { return kind == other.kind && text == other.text; }
+
+    GSErrCode kind;
+    std::string text;
 };
 
 class ResultBase {
@@ -28,15 +39,19 @@ public:
 
     T& Unwrap() {
         if (!value)
-            HandleUnwrapFailure(error);
+            HandleUnwrapFailure(UnwrapErr());
         return *value;
     }
     const T& Unwrap() const {
         if (!value)
-            HandleUnwrapFailure(error);
+            HandleUnwrapFailure(UnwrapErr());
         return *value;
     }
-    const Error& UnwrapErr() const { return error; }
+    // An Ok result has no error: it answers a general one.
+    const Error& UnwrapErr() const {
+        static const Error none(APIERR_GENERAL, "The result holds a value.");
+        return error ? *error : none;
+    }
 
     static Result Ok(T value) {
         Result result;
@@ -45,7 +60,7 @@ public:
     }
     static Result Err(Error error) {
         Result result;
-        result.error = std::move(error);
+        result.error.emplace(std::move(error));
         return result;
     }
 
@@ -53,7 +68,7 @@ private:
     Result() = default;
 
     std::optional<T> value;
-    Error error;
+    std::optional<Error> error;
 };
 
 } // namespace ACAPI

@@ -229,7 +229,7 @@ GSErrCode CheckElement(const Project& project, const API_Element& element, const
             return Refused(why, APIERR_BADPARS, "the line's points are not finite");
         return NoError;
     case API_HotlinkID:
-        if (project.hotlinks.Find(element.hotlink.hotlinkNodeGuid) == nullptr)
+        if (project.undoable.hotlinks.Find(element.hotlink.hotlinkNodeGuid) == nullptr)
             return Refused(why, APIERR_BADID, "the hotlink instance's node does not exist");
         return Finite(element.hotlink.transformation)
                    ? NoError

@@ -11,15 +11,15 @@ namespace Model {
 struct HotlinkNode {
     API_Guid guid = {};
     API_HotlinkTypeID type = APIHotlink_Module;
-    API_HotlinkSourceTypeID sourceType = APIHotlinkSource_File;
+    API_HotlinkSourceTypeID sourceType = APIHotlink_LocalFile;
+    API_HotlinkStoryRangeID storyRange = APIHotlink_SingleStory;
     std::string file;
     GS::UniString name;
 };
 
-// The project's hotlink nodes in creation order, and the module files saved from it.
+// The project's hotlink nodes in creation order.
 struct Hotlinks {
     std::vector<HotlinkNode> nodes;
-    std::vector<std::string> moduleFiles;
 
     const HotlinkNode* Find(const API_Guid& guid) const;
     bool Remove(const API_Guid& guid);

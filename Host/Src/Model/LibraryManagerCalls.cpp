@@ -40,8 +40,7 @@ GSErrCode PlanCopies(const std::string& folder, const GS::Array<IO::Location>& f
             return Model::Journal::Refuse(kCopyCall, APIERR_NOTFOUND, "no file " + copy.source.string());
         copy.target = std::filesystem::path(folder) / name;
         if (!overwrite && std::filesystem::exists(copy.target, error))
-            return Model::Journal::Refuse(kCopyCall, APIERR_NAMEALREADYUSED,
-                                          "the library holds a file \"" + name + "\" already");
+            continue; // kept as it is
         copy.isPart = copy.source.extension() == ".gsm";
         std::string why;
         if (copy.isPart && !ProjectFile::ReadLibraryPartFile(copy.source.string(), &copy.part, &why))
@@ -67,19 +66,25 @@ GSErrCode ACAPI_LibraryManagement_GetLibraries(GS::Array<API_LibraryInfo>* libra
     API_LibraryInfo info;
     info.location = IO::Location(GS::UniString(folder.c_str(), CC_UTF8));
     info.name = GS::UniString("Embedded Library");
-    info.embedded = true;
+    info.libraryType = API_EmbeddedLibrary;
+    info.available = true;
     libraries->Push(info);
     if (embeddedLibraryIndex != nullptr)
         *embeddedLibraryIndex = 0;
     return NoError;
 }
 
-GSErrCode ACAPI_LibraryManagement_CopyFilesIntoLibrary(const IO::Location& folder,
-                                                       const GS::Array<IO::Location>& files, bool overwrite) {
+GSErrCode ACAPI_LibraryManagement_CopyFilesIntoLibrary(const IO::Location* targetFolderLocationInLibrary,
+                                                       const GS::Array<IO::Location>* filesToCopy,
+                                                       const bool* overwriteIfExists) {
     if (GSErrCode err = HostCalls::Enter(kCopyCall))
         return err;
+    if (targetFolderLocationInLibrary == nullptr || filesToCopy == nullptr)
+        return Model::Journal::Refuse(kCopyCall, APIERR_BADPARS, "no folder or no file list");
+    const GS::Array<IO::Location>& files = *filesToCopy;
+    const bool overwrite = overwriteIfExists != nullptr && *overwriteIfExists;
     Model::Project& project = Model::TheProject();
-    std::string target = PathOf(folder);
+    std::string target = PathOf(*targetFolderLocationInLibrary);
     std::error_code error;
     if (!project.embeddedLibrary.Holds(target) || !std::filesystem::is_directory(target, error))
         return Model::Journal::Refuse(kCopyCall, APIERR_BADPARS,
@@ -111,7 +116,7 @@ namespace ACAPI::Library {
 namespace {
 
 template <class T> Result<T> Failed(GSErrCode code, const char* text) {
-    return Result<T>::Err(Error{code, GS::UniString(text)});
+    return Result<T>::Err(Error(code, text));
 }
 
 } // namespace
@@ -125,12 +130,12 @@ Result<IO::Location> Library::GetLocation() const {
     return Result<IO::Location>::Ok(IO::Location(GS::UniString(folder.c_str(), CC_UTF8)));
 }
 
-Result<std::optional<Library>> LibraryManager::GetEmbeddedLibrary() const {
+Result<Library> LibraryManager::GetEmbeddedLibrary() const {
     if (GSErrCode err = HostCalls::Enter("ACAPI::Library::LibraryManager::GetEmbeddedLibrary"))
-        return Failed<std::optional<Library>>(err, "The embedded library cannot be read.");
+        return Failed<Library>(err, "The embedded library cannot be read.");
     if (Model::TheProject().embeddedLibrary.Folder().empty())
-        return Result<std::optional<Library>>::Ok(std::nullopt);
-    return Result<std::optional<Library>>::Ok(Library(0));
+        return Failed<Library>(APIERR_GENERAL, "The project has no embedded library.");
+    return Result<Library>::Ok(Library(0));
 }
 
 Result<LibPart> LibraryManager::GetLibPartByName(const GS::UniString& name) const {
@@ -151,8 +156,8 @@ Result<Int32> LibraryManager::GetLibIndOfLibPart(const LibPart& part) const {
     return Result<Int32>::Ok(part.libInd);
 }
 
-Result<LibraryManager> CreateLibraryManager(const API_Token&) {
-    if (GSErrCode err = HostCalls::Enter("ACAPI::Library::CreateLibraryManager"))
+Result<LibraryManager> GetLibraryManager() {
+    if (GSErrCode err = HostCalls::Enter("ACAPI::Library::GetLibraryManager"))
         return Failed<LibraryManager>(err, "Library Manager cannot be initialised.");
     if (LibraryManagerState::NoPlan())
         return Failed<LibraryManager>(APIERR_NOPLAN, "Library Manager cannot be initialised without plan.");

@@ -24,8 +24,8 @@ void CopyText(GS::UniChar* field, std::size_t capacity, const GS::UniString& tex
     field[n] = 0;
 }
 
-// Fills the record with the part; the location only when `withLocation` (a new one, the caller's).
-void FillRecord(Int32 libInd, const Model::LibraryPart& part, API_LibPart* record, bool withLocation) {
+// Fills the record with the part and a new location of its file (the caller's; null without one).
+void FillRecord(Int32 libInd, const Model::LibraryPart& part, API_LibPart* record) {
     record->index = libInd;
     record->typeID = part.type;
     CopyText(record->docu_UName, API_UniLongNameLen, part.name);
@@ -35,8 +35,6 @@ void FillRecord(Int32 libInd, const Model::LibraryPart& part, API_LibPart* recor
     record->missingDef = false;
     CopyText(record->ownUnID, API_UnIDLen, part.unId);
     CopyText(record->parentUnID, API_UnIDLen, part.parentUnId);
-    if (!withLocation)
-        return;
     record->location = nullptr;
     if (!part.file.empty()) {
         record->location = new IO::Location(GS::UniString(part.file.c_str(), CC_UTF8));
@@ -84,7 +82,7 @@ GSErrCode ACAPI_LibraryPart_Get(API_LibPart* libPart) {
         return err;
     if (!known)
         return APIERR_BADINDEX;
-    FillRecord(libPart->index, library.At(libPart->index), libPart, true);
+    FillRecord(libPart->index, library.At(libPart->index), libPart);
     return NoError;
 }
 
@@ -96,7 +94,7 @@ GSErrCode ACAPI_LibraryPart_Search(API_LibPart* ancestor, bool createIfMissing, 
     const Model::Library& library = Model::TheProject().library;
     for (std::size_t i = 0; i < library.parts.size(); ++i)
         if (Matches(library.parts[i], *ancestor, onlyPlaceable)) {
-            FillRecord(static_cast<Int32>(i + 1), library.parts[i], ancestor, false);
+            FillRecord(static_cast<Int32>(i + 1), library.parts[i], ancestor);
             return NoError;
         }
     if (createIfMissing)

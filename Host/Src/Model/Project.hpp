@@ -32,6 +32,8 @@ struct UndoablePart {
     Selection selection;
     std::vector<std::vector<API_Guid>> groups;
     ElementLinks links;
+    // Deleting a node is undoable; creating one is not (it is added to every earlier snapshot).
+    Hotlinks hotlinks;
 };
 
 // Where the project is stored: untitled (no file) or a file, and whether it is shared.
@@ -62,14 +64,14 @@ struct Project {
     // Whether creating a part of a known name replaces that part (ACAPI_LibraryManagement_OverwriteLibPart).
     bool overwriteLibParts = false;
     ProjectInfo info;
-    // Hotlink nodes are not part of an undoable step: they change outside one only.
-    Hotlinks hotlinks;
+    // The paths module files were saved to.
+    std::vector<std::string> moduleFiles;
     API_GeoLocation geoLocation;
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;
     // Answers of the room detection that the project file fixes at points.
     std::vector<RoomOverride> rooms;
-    // The offset of the model's plane coordinates (metres), GetDatabaseOffset.
+    // The offset of the virtual origin from the world origin (metres), ACAPI_ProjectSetting_GetOffset.
     API_Coord databaseOffset;
     // Short names of elements given by a project file, and back.
     std::map<std::string, API_Guid> shortIds;

@@ -2,6 +2,7 @@
 #include "Core/HostCalls.hpp"
 #include "IO/WriteFaults.hpp"
 #include "Journal.hpp"
+#include "Memory/MemoryLedger.hpp"
 #include "Project.hpp"
 #include "ProjectFile/ProjectFile.hpp"
 
@@ -29,8 +30,9 @@ std::string NotModular(const Model::StoredElement& element, const Model::Element
     return std::string();
 }
 
-// The open project with only the listed elements, its stories, attributes and library kept.
-GSErrCode ModuleProject(const Model::Project& project, const GS::Array<API_Elem_Head>& heads,
+// The open project with only the listed elements, its stories, attributes and library kept. A
+// listed element that does not exist is left out; none left is APIERR_BADINDEX.
+GSErrCode ModuleProject(const Model::Project& project, const std::vector<API_Guid>& guids,
                         Model::Project* module) {
     *module = project;
     module->undoable.elements.Clear();
@@ -39,40 +41,76 @@ GSErrCode ModuleProject(const Model::Project& project, const GS::Array<API_Elem_
     module->undoable.links = Model::ElementLinks();
     module->undoHistory.clear();
     module->rooms.clear();
-    module->hotlinks = Model::Hotlinks();
+    module->undoable.hotlinks = Model::Hotlinks();
+    module->moduleFiles.clear();
     module->info = Model::ProjectInfo();
-    for (const API_Elem_Head& head : heads) {
-        const Model::StoredElement* element = project.Elements().Find(head.guid);
-        if (element == nullptr)
-            return RefuseSave(APIERR_BADID, "element " + project.NameOf(head.guid) + " does not exist");
-        if (module->Elements().Contains(head.guid))
+    for (const API_Guid& guid : guids) {
+        const Model::StoredElement* element = project.Elements().Find(guid);
+        if (element == nullptr || module->Elements().Contains(guid))
             continue;
         std::string why = NotModular(*element, module->Elements());
         if (!why.empty())
-            return RefuseSave(APIERR_BADPARS, project.NameOf(head.guid) + ": " + why);
+            return RefuseSave(APIERR_BADPARS, project.NameOf(guid) + ": " + why);
         module->Elements().Add(*element);
     }
+    if (module->Elements().Ids().empty())
+        return RefuseSave(APIERR_BADINDEX, "no listed element exists");
     return NoError;
+}
+
+// The identifiers to save: the listed ones, or the selection's.
+std::vector<API_Guid> ElementsToSave(const Model::Project& project, const GS::Array<API_Elem_Head>* heads) {
+    if (heads == nullptr)
+        return project.undoable.selection.elements;
+    std::vector<API_Guid> guids;
+    for (const API_Elem_Head& head : *heads)
+        guids.push_back(head.guid);
+    return guids;
 }
 
 } // namespace
 
+// The host's pointers are counted until the record's destructor frees them.
+API_ProjectInfo::~API_ProjectInfo() {
+    delete location;
+    delete location_team;
+    HostMemory::TakeBack("project text", projectPath);
+    HostMemory::TakeBack("project text", projectName);
+    delete projectPath;
+    delete projectName;
+}
+
+// Writes every member; what the record held before is not freed (the caller clears it).
 GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* projectInfo) {
     if (projectInfo == nullptr)
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter("ACAPI_ProjectOperation_Project"))
         return err;
     const Model::ProjectInfo& info = Model::TheProject().info;
-    *projectInfo = API_ProjectInfo{};
     projectInfo->untitled = info.untitled;
     projectInfo->teamwork = info.teamwork;
-    if (!info.untitled)
-        projectInfo->location = new IO::Location(GS::UniString(info.file.c_str(), CC_UTF8));
+    projectInfo->userId = 0;
+    projectInfo->workGroupMode = 0;
+    projectInfo->location = nullptr;
+    projectInfo->location_team = nullptr;
+    projectInfo->modiStamp = 0;
+    projectInfo->projectPath = nullptr;
+    projectInfo->projectName = nullptr;
+    if (info.untitled)
+        return NoError;
+    const GS::UniString path(info.file.c_str(), CC_UTF8);
+    projectInfo->location = new IO::Location(path);
+    HostMemory::HandOut("file location", projectInfo->location);
+    projectInfo->projectPath = new GS::UniString(path);
+    HostMemory::HandOut("project text", projectInfo->projectPath);
+    IO::Name name;
+    projectInfo->projectName =
+        new GS::UniString(projectInfo->location->GetLastLocalName(&name) == NoError ? name.ToString() : path);
+    HostMemory::HandOut("project text", projectInfo->projectName);
     return NoError;
 }
 
-GSErrCode ACAPI_ProjectOperation_SaveAsModuleFile(const IO::Location* file,
-                                                  const GS::Array<API_Elem_Head>& elements) {
+GSErrCode ACAPI_ProjectOperation_SaveAsModuleFile(const IO::Location* file, GS::Array<API_Elem_Head>* elemHead) {
     if (file == nullptr)
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter(kSaveCall))
@@ -86,14 +124,14 @@ GSErrCode ACAPI_ProjectOperation_SaveAsModuleFile(const IO::Location* file,
         return RefuseSave(APIERR_GENERAL, "the folder of " + path + " cannot be written");
     Model::Project& project = Model::TheProject();
     Model::Project module;
-    if (GSErrCode err = ModuleProject(project, elements, &module))
+    if (GSErrCode err = ModuleProject(project, ElementsToSave(project, elemHead), &module))
         return err;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << ProjectFile::Write(module);
     out.close();
     if (!out)
         return RefuseSave(APIERR_GENERAL, "cannot write " + path);
-    auto& files = project.hotlinks.moduleFiles;
+    auto& files = project.moduleFiles;
     if (std::find(files.begin(), files.end(), path) == files.end())
         files.push_back(path);
     return NoError;

@@ -53,8 +53,16 @@ std::string StillOpen(const Model::LibraryPartSection& section) {
     return "the section " + Model::SectionCodeText(section.code) + " is still open";
 }
 
-std::string ExistsAlready(const GS::UniString& name) {
-    return "a part \"" + Model::Utf8Text(name) + "\" exists and overwriting is off";
+// The name, or with overwriting off and the name taken, the name followed by " (N)", the smallest
+// N from 2 that no part has.
+GS::UniString UniqueName(const Model::Library& library, const GS::UniString& name) {
+    if (library.IndexOf(name) == 0)
+        return name;
+    for (int n = 2;; ++n) {
+        GS::UniString candidate = name + GS::UniString::Printf(" (%d)", n);
+        if (library.IndexOf(candidate) == 0)
+            return candidate;
+    }
 }
 
 // The state a section call needs: a scratch part, and a section open or not.
@@ -111,10 +119,8 @@ GSErrCode ACAPI_LibraryPart_Create(const API_LibPart* libPart) {
         (!own.empty() && !ProjectFile::CanonicalUnId(own, &own)))
         return Model::Journal::Refuse(kCreate, APIERR_BADPARS,
                                       "not a unique identifier (\"{main}-{revision}\")");
-    if (project.library.IndexOf(name) != 0 && !project.overwriteLibParts)
-        return Model::Journal::Refuse(kCreate, APIERR_NAMEALREADYUSED, ExistsAlready(name));
     auto scratch = std::make_unique<Model::ScratchPart>();
-    scratch->part.name = name;
+    scratch->part.name = project.overwriteLibParts ? name : UniqueName(project.library, name);
     scratch->part.type = libPart->typeID;
     scratch->part.placeable = libPart->isPlaceable;
     scratch->part.isTemplate = libPart->isTemplate;
@@ -236,9 +242,8 @@ GSErrCode ACAPI_LibraryPart_Save(API_LibPart* libPart) {
     if (scratch->openSection)
         return Model::Journal::Refuse(kSave, APIERR_REFUSEDCMD, StillOpen(*scratch->openSection));
     Model::LibraryPart& part = scratch->part;
-    Int32 known = project.library.IndexOf(part.name);
-    if (known != 0 && !scratch->replaces)
-        return Model::Journal::Refuse(kSave, APIERR_NAMEALREADYUSED, ExistsAlready(part.name));
+    if (!scratch->replaces)
+        part.name = UniqueName(project.library, part.name); // a part of that name came meanwhile
     part.unId = project.library.UnIdOnPut(part);
     part.file = (std::filesystem::path(scratch->folder) / (Model::Utf8Text(part.name) + ".gsm")).string();
     if (!ProjectFile::WriteLibraryPartFile(part.file, part))

@@ -214,8 +214,8 @@ GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component) {
     return NoError;
 }
 
-GSErrCode GetDatabaseOffset(API_Coord* offset) {
-    if (GSErrCode err = HostCalls::Enter("GetDatabaseOffset"))
+GSErrCode ACAPI_ProjectSetting_GetOffset(API_Coord* offset) {
+    if (GSErrCode err = HostCalls::Enter("ACAPI_ProjectSetting_GetOffset"))
         return err;
     if (offset == nullptr)
         return APIERR_BADPARS;

@@ -6,44 +6,46 @@ namespace ProjectFile {
 
 namespace {
 
+// The file's members by name, over the record's three parts.
 struct NumberMember {
     const char* name;
-    double API_GeoLocation::*field;
+    double& (*field)(API_GeoLocation&);
 };
 const NumberMember kNumbers[] = {
-    {"longitude", &API_GeoLocation::longitude},
-    {"latitude", &API_GeoLocation::latitude},
-    {"altitude", &API_GeoLocation::altitude},
-    {"northAngle", &API_GeoLocation::northAngle},
-    {"eastings", &API_GeoLocation::eastings},
-    {"northings", &API_GeoLocation::northings},
-    {"orthogonalHeight", &API_GeoLocation::orthogonalHeight},
-    {"scale", &API_GeoLocation::scale},
+    {"longitude", [](API_GeoLocation& g) -> double& { return g.placeInfo.longitude; }},
+    {"latitude", [](API_GeoLocation& g) -> double& { return g.placeInfo.latitude; }},
+    {"altitude", [](API_GeoLocation& g) -> double& { return g.placeInfo.altitude; }},
+    {"northAngle", [](API_GeoLocation& g) -> double& { return g.placeInfo.north; }},
+    {"eastings", [](API_GeoLocation& g) -> double& { return g.geoReferenceData.eastings; }},
+    {"northings", [](API_GeoLocation& g) -> double& { return g.geoReferenceData.northings; }},
+    {"orthogonalHeight", [](API_GeoLocation& g) -> double& { return g.geoReferenceData.orthogonalHeight; }},
+    {"scale", [](API_GeoLocation& g) -> double& { return g.geoReferenceData.scale; }},
 };
 
 struct TextMember {
     const char* name;
-    GS::UniString API_GeoLocation::*field;
+    GS::UniString API_GeoReferenceData::*field;
 };
 const TextMember kTexts[] = {
-    {"crsName", &API_GeoLocation::crsName},
-    {"crsDescription", &API_GeoLocation::crsDescription},
-    {"geodeticDatum", &API_GeoLocation::geodeticDatum},
-    {"verticalDatum", &API_GeoLocation::verticalDatum},
-    {"mapProjection", &API_GeoLocation::mapProjection},
-    {"mapZone", &API_GeoLocation::mapZone},
+    {"crsName", &API_GeoReferenceData::name},
+    {"crsDescription", &API_GeoReferenceData::description},
+    {"geodeticDatum", &API_GeoReferenceData::geodeticDatum},
+    {"verticalDatum", &API_GeoReferenceData::verticalDatum},
+    {"mapProjection", &API_GeoReferenceData::mapProjection},
+    {"mapZone", &API_GeoReferenceData::mapZone},
 };
 
-bool IsDefault(const API_GeoLocation& geo) {
-    const API_GeoLocation none;
+bool IsDefault(const API_GeoLocation& given) {
+    API_GeoLocation geo = given;
     for (const auto& member : kNumbers)
-        if (geo.*member.field != none.*member.field)
+        if (member.field(geo) != 0.0)
             return false;
     for (const auto& member : kTexts)
-        if (!(geo.*member.field).IsEmpty())
+        if (!(geo.geoReferenceData.*member.field).IsEmpty())
             return false;
-    return geo.xAxisAbscissa == 0.0 && geo.xAxisOrdinate == 0.0 && geo.surveyPointPosition.x == 0.0 &&
-           geo.surveyPointPosition.y == 0.0 && geo.surveyPointPosition.z == 0.0;
+    return geo.geoReferenceData.xAxisAbscissa == 0.0 && geo.geoReferenceData.xAxisOrdinate == 0.0 &&
+           geo.surveyPointPosition.x == 0.0 && geo.surveyPointPosition.y == 0.0 &&
+           geo.surveyPointPosition.z == 0.0;
 }
 
 // {"longitude": 19.04, "latitude": 47.5, "surveyPoint": [10, 20, 0], "xAxis": [1, 0], "crsName": "..."}
@@ -52,38 +54,38 @@ void ReadGeoLocation(const Node& value, ReadContext& context) {
     API_GeoLocation geo;
     for (const auto& member : kNumbers)
         if (auto node = members.Optional(member.name))
-            geo.*member.field = node->Number();
+            member.field(geo) = node->Number();
     if (auto xAxis = members.Optional("xAxis")) {
         API_Coord axis = xAxis->Point();
-        geo.xAxisAbscissa = axis.x;
-        geo.xAxisOrdinate = axis.y;
+        geo.geoReferenceData.xAxisAbscissa = axis.x;
+        geo.geoReferenceData.xAxisOrdinate = axis.y;
     }
     if (auto surveyPoint = members.Optional("surveyPoint"))
         geo.surveyPointPosition = surveyPoint->Point3D();
     for (const auto& member : kTexts)
         if (auto node = members.Optional(member.name))
-            geo.*member.field = node->UniText();
+            geo.geoReferenceData.*member.field = node->UniText();
     members.Finish();
     context.project.geoLocation = geo;
 }
 
 void WriteGeoLocation(Writer& writer, const Model::Project& project) {
-    const API_GeoLocation& geo = project.geoLocation;
+    API_GeoLocation geo = project.geoLocation;
     if (IsDefault(geo))
         return;
     Key(writer, "geolocation");
     writer.StartObject();
     for (const auto& member : kNumbers) {
         Key(writer, member.name);
-        Number(writer, geo.*member.field);
+        Number(writer, member.field(geo));
     }
     Key(writer, "xAxis");
-    Point(writer, API_Coord{geo.xAxisAbscissa, geo.xAxisOrdinate});
+    Point(writer, API_Coord{geo.geoReferenceData.xAxisAbscissa, geo.geoReferenceData.xAxisOrdinate});
     Key(writer, "surveyPoint");
     Point3D(writer, geo.surveyPointPosition.x, geo.surveyPointPosition.y, geo.surveyPointPosition.z);
     for (const auto& member : kTexts) {
         Key(writer, member.name);
-        Text(writer, geo.*member.field);
+        Text(writer, geo.geoReferenceData.*member.field);
     }
     writer.EndObject();
 }

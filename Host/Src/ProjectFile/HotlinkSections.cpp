@@ -26,20 +26,20 @@ void ReadHotlinkNodes(const Node& value, ReadContext& context) {
         node.file = file.string();
         members.Finish();
         node.guid = id ? Identify(*id, project, &shortName) : project.NewElementGuid();
-        if (project.hotlinks.Find(node.guid) != nullptr)
+        if (project.undoable.hotlinks.Find(node.guid) != nullptr)
             id->Fail("\"" + id->Text() + "\" is used twice");
-        project.hotlinks.nodes.push_back(node);
+        project.undoable.hotlinks.nodes.push_back(node);
         if (!shortName.empty())
             project.SetShortName(shortName, node.guid);
     }
 }
 
 void WriteHotlinkNodes(Writer& writer, const Model::Project& project) {
-    if (project.hotlinks.nodes.empty())
+    if (project.undoable.hotlinks.nodes.empty())
         return;
     Key(writer, "hotlinkNodes");
     writer.StartArray();
-    for (const Model::HotlinkNode& node : project.hotlinks.nodes) {
+    for (const Model::HotlinkNode& node : project.undoable.hotlinks.nodes) {
         writer.StartObject();
         Key(writer, "id");
         Text(writer, project.NameOf(node.guid));
@@ -53,10 +53,10 @@ void WriteHotlinkNodes(Writer& writer, const Model::Project& project) {
 }
 
 void WriteModuleFiles(Writer& writer, const Model::Project& project) {
-    if (project.hotlinks.moduleFiles.empty())
+    if (project.moduleFiles.empty())
         return;
     Key(writer, "moduleFiles");
-    Texts(writer, project.hotlinks.moduleFiles);
+    Texts(writer, project.moduleFiles);
 }
 
 const char* const kFlags[] = {"ignoreTopFloorLinks", "relinkWallOpenings", "adjustLevelDiffs"};
@@ -73,7 +73,7 @@ void ReadHotlink(ObjectReader& members, ReadContext& context, Model::StoredEleme
     Node nodeName = members.Required("node");
     hotlink.type = APIHotlink_Module;
     hotlink.hotlinkNodeGuid = context.project.ElementByName(nodeName.Text());
-    if (context.project.hotlinks.Find(hotlink.hotlinkNodeGuid) == nullptr)
+    if (context.project.undoable.hotlinks.Find(hotlink.hotlinkNodeGuid) == nullptr)
         nodeName.Fail("no hotlink node \"" + nodeName.Text() + "\"");
     Node matrix = members.Required("matrix");
     if (matrix.Array().Size() != 12)

@@ -161,7 +161,7 @@ std::vector<Shape> ShapesOf(const Model::Project& project, const Model::StoredEl
 // A module file that cannot be read draws nothing.
 ModuleShapes ModulesOf(const Model::Project& project) {
     ModuleShapes modules;
-    for (const Model::HotlinkNode& node : project.hotlinks.nodes) {
+    for (const Model::HotlinkNode& node : project.undoable.hotlinks.nodes) {
         std::vector<Shape>& shapes = modules[node.guid];
         Model::Project module;
         std::string error;

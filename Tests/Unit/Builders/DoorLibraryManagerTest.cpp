@@ -125,7 +125,7 @@ TEST_F(DoorLibraryManagerTest, EveryRefusalGivesAWarningAndTheFallbackDoor) {
          {"Getting the embedded library's folder failed", copyFailed}},
         {"copy refused", failCall(kCopy), {copyFailed}},
         {"no library manager for the lookup",
-         failCall("ACAPI::Library::CreateLibraryManager", 2),
+         failCall("ACAPI::Library::GetLibraryManager", 2),
          {"Creating the library manager failed", notFound}},
         {"not found by name", failCall(kByName, 1, APIERR_NOTFOUND), {notFound}},
         {"lookup refused", failCall(kByName), {"Finding the library part by name failed", notFound}},

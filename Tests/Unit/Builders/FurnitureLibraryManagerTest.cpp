@@ -108,7 +108,7 @@ TEST_F(FurnitureLibraryManagerTest, PartIsCreatedInTheHostsOrderWithOverwritingO
     expected.insert(expected.end(), 8, write); // LINE2 and HOTLINE2 of four edges
     expected.insert(expected.end(), {end, newSection, write, end, "ACAPI_LibraryPart_GetSect_ParamDef",
                                      "ACAPI_LibraryPart_SetDetails_ParamDef", "ACAPI_LibraryPart_AddSection",
-                                     "ACAPI_LibraryPart_Save", "ACAPI::Library::CreateLibraryManager",
+                                     "ACAPI_LibraryPart_Save", "ACAPI::Library::GetLibraryManager",
                                      "ACAPI::Library::LibraryManager::GetLibPartByName",
                                      "ACAPI::Library::LibraryManager::GetLibIndOfLibPart"});
     EXPECT_EQ(LibraryCalls(), expected);

@@ -40,33 +40,32 @@ API_Guid LinkModule(const fs::path& file, const char* name) {
     IO::Location location = LocationOf(file);
     API_Elem_Head head = {};
     head.guid = HostDriver::ElementId("W1");
-    EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, {head}), NoError);
-    API_HotlinkNode node = {};
+    GS::Array<API_Elem_Head> heads = {head};
+    EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, &heads), NoError);
+    API_HotlinkNode node;
     node.type = APIHotlink_Module;
-    node.sourceType = APIHotlinkSource_File;
+    node.sourceType = APIHotlink_LocalFile;
     node.sourceLocation = new IO::Location(location);
     const GS::UniString text(name);
     for (UIndex i = 0; i < text.GetLength(); ++i)
         node.name[i] = text[i];
     EXPECT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&node), NoError);
-    delete node.sourceLocation;
     return node.guid;
 }
 
 GS::Array<GS::UniString> NodeNames() {
     GS::Array<API_Guid> guids;
-    EXPECT_EQ(ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_Module, &guids), NoError);
+    EXPECT_EQ(ACAPI_Hotlink_GetHotlinkNodes(nullptr, &guids), NoError);
     GS::Array<GS::UniString> names;
     for (const API_Guid& guid : guids) {
-        API_HotlinkNode node = {};
+        API_HotlinkNode node;
         node.guid = guid;
         EXPECT_EQ(ACAPI_Hotlink_GetHotlinkNode(&node), NoError);
         USize length = 0;
         while (length < API_UniLongNameLen && node.name[length] != 0)
             ++length;
         names.Push(GS::UniString(node.name, length));
-        delete node.sourceLocation;
-    }
+        }
     return names;
 }
 
@@ -156,14 +155,17 @@ TEST_F(HotlinkModules, AnUnwritableModuleFolderGivesNoPath) {
 // Earlier imports' nodes go with their module files; a user's file that a node of ours points at,
 // and a file whose node could not be deleted, stay.
 TEST_F(HotlinkModules, PreImportCleanupRemovesOnlyOurNodesAndOurFilesOnceTheirNodeIsGone) {
+    // Each deletion runs in an undoable command of its own; the first one's answer is set.
     const struct {
         const char* name;
-        GSErrCode deleteAnswer; // of the first node deletion
+        const char* call;
+        GSErrCode deleteAnswer;
         bool moduleFileRemoved;
     } cases[] = {
-        {"deleted", NoError, true},
-        {"already gone", APIERR_DELETED, true},
-        {"refused", APIERR_REFUSEDCMD, false},
+        {"deleted", "ACAPI_Hotlink_DeleteHotlinkNode", NoError, true},
+        {"already gone", "ACAPI_Hotlink_DeleteHotlinkNode", APIERR_BADID, true},
+        {"refused", "ACAPI_Hotlink_DeleteHotlinkNode", APIERR_REFUSEDCMD, false},
+        {"its command refused", "ACAPI_CallUndoableCommand", APIERR_GENERAL, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +180,7 @@ TEST_F(HotlinkModules, PreImportCleanupRemovesOnlyOurNodesAndOurFilesOnceTheirNo
         LinkModule(users, "Tavro Unit B");
         LinkModule(usersInOurFolder, "Linked by hand");
         if (c.deleteAnswer != NoError)
-            HostDriver::FailNthCall("ACAPI_Hotlink_DeleteHotlinkNode", 1, c.deleteAnswer);
+            HostDriver::FailNthCall(c.call, 1, c.deleteAnswer);
 
         HotlinkModuleManager::PreImportCleanup();
 
@@ -189,6 +191,7 @@ TEST_F(HotlinkModules, PreImportCleanupRemovesOnlyOurNodesAndOurFilesOnceTheirNo
         EXPECT_FALSE(names.Contains("Tavro Unit B"));
         EXPECT_TRUE(names.Contains("Linked by hand"));
         EXPECT_EQ(names.Contains("Tavro Unit A"), c.deleteAnswer != NoError);
+        EXPECT_THAT(HostDriver::Violations(), ::testing::IsEmpty());
         HostDriver::ResetModel();
     }
 }

@@ -77,7 +77,7 @@ TEST_F(UnitModulesImport, SharedTemplatesArePlacedAsModulesAndASecondImportRepla
                                              "Import Tavro Walls", "Import Tavro Doors & Furniture"));
     EXPECT_EQ(ModuleFiles(modules).size(), 3u) << "\"T/b\" and \"T:b\" do not share a file";
     GS::Array<API_Guid> nodes;
-    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_Module, &nodes), NoError);
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(nullptr, &nodes), NoError);
     EXPECT_EQ(nodes.GetSize(), 3u);
     EXPECT_EQ(ElementsOf(API_HotlinkID).GetSize(), 10u);
     EXPECT_EQ(placed.GetSize(), 10u);
@@ -88,15 +88,14 @@ TEST_F(UnitModulesImport, SharedTemplatesArePlacedAsModulesAndASecondImportRepla
     const fs::path users = folder.Path() / "mine" / "tavro_module_T-a.mod";
     fs::create_directories(users.parent_path());
     fs::copy_file(ModuleFiles(modules)[0], users);
-    API_HotlinkNode node = {};
+    API_HotlinkNode node;
     node.type = APIHotlink_Module;
-    node.sourceType = APIHotlinkSource_File;
+    node.sourceType = APIHotlink_LocalFile;
     node.sourceLocation = new IO::Location(GS::UniString(users.string().c_str(), CC_UTF8));
     const GS::UniString name("Tavro Unit mine");
     for (UIndex i = 0; i < name.GetLength(); ++i)
         node.name[i] = name[i];
     ASSERT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&node), NoError);
-    delete node.sourceLocation;
     const std::vector<fs::path> firstFiles = ModuleFiles(modules);
 
     HotlinkModuleManager::ResetState(); // as after a reload: found again by the name prefix
@@ -104,7 +103,7 @@ TEST_F(UnitModulesImport, SharedTemplatesArePlacedAsModulesAndASecondImportRepla
     ASSERT_EQ(
         BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, &again),
         NoError);
-    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(APIHotlink_Module, &nodes), NoError);
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(nullptr, &nodes), NoError);
     EXPECT_EQ(nodes.GetSize(), 3u) << "the first import's nodes and the renamed one are gone";
     EXPECT_EQ(ElementsOf(API_HotlinkID).GetSize(), 10u);
     EXPECT_EQ(ModuleFiles(modules).size(), 3u);

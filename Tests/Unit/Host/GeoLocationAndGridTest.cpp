@@ -38,17 +38,25 @@ TEST_F(GeoLocationAndGridTest, TheGeolocationIsReadByNameAndSurvivesTheDump) {
     EXPECT_EQ(geo.surveyPointPosition.x, 12.5);
     EXPECT_EQ(geo.surveyPointPosition.y, -4.0);
     EXPECT_EQ(geo.surveyPointPosition.z, 0.5);
-    EXPECT_EQ(geo.latitude, 47.5);
-    EXPECT_EQ(geo.eastings, 650000.0);
-    EXPECT_EQ(geo.xAxisAbscissa, 1.0);
-    EXPECT_EQ(geo.mapProjection, GS::UniString("Oblique Mercator"));
-    EXPECT_EQ(geo.mapZone, GS::UniString("1"));
+    EXPECT_EQ(geo.placeInfo.longitude, 19.04);
+    EXPECT_EQ(geo.placeInfo.latitude, 47.5);
+    EXPECT_EQ(geo.placeInfo.altitude, 110.0);
+    EXPECT_EQ(geo.placeInfo.north, 0.1);
+    EXPECT_EQ(geo.geoReferenceData.name, GS::UniString("EOV"));
+    EXPECT_EQ(geo.geoReferenceData.description, GS::UniString("Unified national"));
+    EXPECT_EQ(geo.geoReferenceData.northings, 240000.0);
+    EXPECT_EQ(geo.geoReferenceData.orthogonalHeight, 105.0);
+    EXPECT_EQ(geo.geoReferenceData.scale, 1.0);
+    EXPECT_EQ(geo.geoReferenceData.eastings, 650000.0);
+    EXPECT_EQ(geo.geoReferenceData.xAxisAbscissa, 1.0);
+    EXPECT_EQ(geo.geoReferenceData.mapProjection, GS::UniString("Oblique Mercator"));
+    EXPECT_EQ(geo.geoReferenceData.mapZone, GS::UniString("1"));
 
     // A project without one has the zero geolocation and dumps no section for it.
     HostDriver::NewProject();
     ASSERT_EQ(ACAPI_GeoLocation_GetGeoLocation(&geo), NoError);
     EXPECT_EQ(geo.surveyPointPosition.x, 0.0);
-    EXPECT_TRUE(geo.crsName.IsEmpty());
+    EXPECT_TRUE(geo.geoReferenceData.name.IsEmpty());
     EXPECT_THAT(HostDriver::DumpProject(), Not(HasSubstr("geolocation")));
 }
 

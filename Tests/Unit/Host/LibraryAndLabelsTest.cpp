@@ -100,8 +100,16 @@ TEST_F(LibraryParts, SearchFindsTheFirstPartThatFits) {
         c.ask(part);
         EXPECT_EQ(ACAPI_LibraryPart_Search(&part, false, c.onlyPlaceable), c.code) << c.name;
         EXPECT_EQ(part.index, c.index) << c.name;
-        EXPECT_EQ(part.location, nullptr) << c.name;
+        // A found part comes with a new location of its file, which the caller deletes.
+        EXPECT_EQ(part.location != nullptr, c.code == NoError) << c.name;
+        if (part.location != nullptr)
+            EXPECT_EQ(part.location->ToDisplayText(), GS::UniString("/Library/") + GS::UniString(part.docu_UName) +
+                                                          GS::UniString(".gsm"))
+                << c.name;
+        EXPECT_EQ(HostDriver::HeldHostObjects(), part.location != nullptr ? 1u : 0u) << c.name;
+        delete part.location;
     }
+    EXPECT_EQ(HostDriver::HeldHostObjects(), 0u);
     API_LibPart missing{};
     missing.typeID = APILib_WindowID;
     EXPECT_EQ(ACAPI_LibraryPart_Search(&missing, true, false), APIERR_NOTSUPPORTED);

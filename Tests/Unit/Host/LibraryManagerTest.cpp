@@ -41,12 +41,16 @@ protected:
         return IO::Location(GS::UniString(path.c_str(), CC_UTF8));
     }
 
-    static GSErrCode Copy(const fs::path& folder, const std::vector<fs::path>& files, bool overwrite = true) {
+    // `overwrite` null: the host's default (no overwriting).
+    static GSErrCode Copy(const fs::path& folder, const std::vector<fs::path>& files,
+                          const bool* overwrite = &kOverwrite) {
         GS::Array<IO::Location> locations;
         for (const fs::path& file : files)
             locations.Push(Location(file));
-        return ACAPI_LibraryManagement_CopyFilesIntoLibrary(Location(folder), locations, overwrite);
+        const IO::Location target = Location(folder);
+        return ACAPI_LibraryManagement_CopyFilesIntoLibrary(&target, &locations, overwrite);
     }
+    static constexpr bool kOverwrite = true;
 
     // A part record of that name saved in `folder` (which the record points at while it lives).
     API_LibPart Record(const char* name, const fs::path& folder) {
@@ -91,7 +95,7 @@ protected:
     }
 
     static Int32 IndexByName(const char* name) {
-        auto manager = ACAPI::Library::CreateLibraryManager(ACAPI_GetToken());
+        auto manager = ACAPI::Library::GetLibraryManager();
         auto part = manager.Unwrap().GetLibPartByName(GS::UniString(name, CC_UTF8));
         if (part.IsErr())
             return -static_cast<Int32>(part.UnwrapErr().kind != APIERR_NOTFOUND);
@@ -114,7 +118,9 @@ TEST_F(LibraryManagerTest, TheEmbeddedLibraryIsAFolderOfTheOpenProjectAndGoesWit
     ASSERT_EQ(ACAPI_LibraryManagement_GetLibraries(&libraries, &embedded), NoError);
     ASSERT_EQ(libraries.GetSize(), 1u);
     ASSERT_EQ(embedded, 0);
-    EXPECT_TRUE(libraries[0].embedded);
+    EXPECT_EQ(libraries[0].libraryType, API_EmbeddedLibrary);
+    EXPECT_TRUE(libraries[0].available);
+    EXPECT_FALSE(libraries[0].readOnly);
     fs::path folder = PathOf(libraries[0].location);
     EXPECT_EQ(folder, Embedded());
     EXPECT_TRUE(fs::is_directory(folder));
@@ -122,11 +128,11 @@ TEST_F(LibraryManagerTest, TheEmbeddedLibraryIsAFolderOfTheOpenProjectAndGoesWit
         folder.string().starts_with(fs::path(__FILE__).parent_path().parent_path().parent_path().string()))
         << "never under the source tree";
 
-    auto manager = ACAPI::Library::CreateLibraryManager(ACAPI_GetToken());
+    auto manager = ACAPI::Library::GetLibraryManager();
     ASSERT_TRUE(manager.IsOk());
     auto library = manager.Unwrap().GetEmbeddedLibrary();
-    ASSERT_TRUE(library.IsOk() && library.Unwrap().has_value());
-    EXPECT_EQ(PathOf(library.Unwrap()->GetLocation().Unwrap()), folder);
+    ASSERT_TRUE(library.IsOk());
+    EXPECT_EQ(PathOf(library.Unwrap().GetLocation().Unwrap()), folder);
 
     HostDriver::NewProject();
     EXPECT_FALSE(fs::exists(folder)) << "removed with its project";
@@ -137,9 +143,10 @@ TEST_F(LibraryManagerTest, TheEmbeddedLibraryIsAFolderOfTheOpenProjectAndGoesWit
     ASSERT_EQ(ACAPI_LibraryManagement_GetLibraries(&libraries, &embedded), NoError);
     EXPECT_TRUE(libraries.IsEmpty());
     EXPECT_EQ(embedded, -1) << "left as given";
-    library = manager.Unwrap().GetEmbeddedLibrary();
-    ASSERT_TRUE(library.IsOk());
-    EXPECT_FALSE(library.Unwrap().has_value());
+    // No embedded library is an error result.
+    auto none = manager.Unwrap().GetEmbeddedLibrary();
+    ASSERT_TRUE(none.IsErr());
+    EXPECT_EQ(none.UnwrapErr(), ACAPI::Error(APIERR_GENERAL, "The project has no embedded library."));
     EXPECT_THAT(HostDriver::DumpProject(), HasSubstr("\"embeddedLibrary\": false"));
 
     std::string error;
@@ -149,10 +156,10 @@ TEST_F(LibraryManagerTest, TheEmbeddedLibraryIsAFolderOfTheOpenProjectAndGoesWit
 
 TEST_F(LibraryManagerTest, WithoutAPlanTheManagerIsRefusedAndUnwrappingTheErrorThrows) {
     HostDriver::SetNoPlan(true);
-    auto manager = ACAPI::Library::CreateLibraryManager(ACAPI_GetToken());
+    auto manager = ACAPI::Library::GetLibraryManager();
     ASSERT_TRUE(manager.IsErr());
     EXPECT_EQ(manager.UnwrapErr().kind, APIERR_NOPLAN);
-    EXPECT_EQ(manager.UnwrapErr().text, GS::UniString("Library Manager cannot be initialised without plan."));
+    EXPECT_EQ(manager.UnwrapErr().text, std::string("Library Manager cannot be initialised without plan."));
     EXPECT_THROW(manager.Unwrap(), GS::GSException);
     EXPECT_THAT(HostDriver::Violations(),
                 ::testing::ElementsAre(HasSubstr("Attempting to Unwrap an error Result")));
@@ -160,11 +167,11 @@ TEST_F(LibraryManagerTest, WithoutAPlanTheManagerIsRefusedAndUnwrappingTheErrorT
     // Each object call is recorded and can be failed by its number like the others.
     HostDriver::ResetHost();
     HostDriver::FailNthCall("ACAPI::Library::LibraryManager::GetEmbeddedLibrary", 1, APIERR_GENERAL);
-    auto working = ACAPI::Library::CreateLibraryManager(ACAPI_GetToken());
+    auto working = ACAPI::Library::GetLibraryManager();
     ASSERT_TRUE(working.IsOk());
     EXPECT_EQ(working.Unwrap().GetEmbeddedLibrary().UnwrapErr().kind, APIERR_GENERAL);
     EXPECT_TRUE(working.Unwrap().GetEmbeddedLibrary().IsOk());
-    EXPECT_EQ(HostDriver::CallCount("ACAPI::Library::CreateLibraryManager"), 1);
+    EXPECT_EQ(HostDriver::CallCount("ACAPI::Library::GetLibraryManager"), 1);
 }
 
 TEST_F(LibraryManagerTest, ACopiedPartFileJoinsTheCatalogueAndAKnownNameKeepsItsIndex) {
@@ -236,9 +243,24 @@ TEST_F(LibraryManagerTest, AFailingCopyChangesNothing) {
         EXPECT_TRUE(fs::is_empty(Embedded())) << c.name;
     }
 
-    HostDriver::ResetHost();
-    ASSERT_EQ(Copy(Embedded(), {good}), NoError);
-    EXPECT_EQ(Copy(Embedded(), {good}, false), APIERR_NAMEALREADYUSED) << "without overwriting a file stays";
+}
+
+TEST_F(LibraryManagerTest, WithoutOverwritingAnExistingFileIsSkipped) {
+    fs::path chair = WriteSource("Oak Chair.gsm", kChair);
+    ASSERT_EQ(Copy(Embedded(), {chair}), NoError);
+    std::string wider = kChair;
+    wider.replace(wider.find("0.5"), 3, "0.8");
+    WriteSource("Oak Chair.gsm", wider);
+    fs::path stool = WriteSource("Stool.gsm", R"({"name": "Stool", "kind": "object"})");
+    const bool no = false;
+    for (const bool* overwrite : {static_cast<const bool*>(nullptr), &no}) {
+        SCOPED_TRACE(overwrite == nullptr ? "no flag" : "false");
+        ASSERT_EQ(Copy(Embedded(), {chair, stool}, overwrite), NoError);
+        EXPECT_THAT(TavroTest::FileText(Embedded() / "Oak Chair.gsm"), HasSubstr("0.5")) << "kept as it was";
+        EXPECT_DOUBLE_EQ(HostDriver::FindCataloguePart("Oak Chair")->parameters[0].value.real, 0.5);
+        EXPECT_TRUE(HostDriver::FindCataloguePart("Stool").has_value()) << "a new file is copied";
+    }
+    EXPECT_EQ(ACAPI_LibraryManagement_CopyFilesIntoLibrary(nullptr, nullptr, nullptr), APIERR_BADPARS);
 }
 
 TEST_F(LibraryManagerTest, TheScratchPartProtocolRefusesWhatIsOutOfOrder) {
@@ -294,14 +316,6 @@ TEST_F(LibraryManagerTest, TheScratchPartProtocolRefusesWhatIsOutOfOrder) {
          "not a section code"},
         {"saving with a section open", {create, open, write}, save, APIERR_REFUSEDCMD, "2DSC is still open"},
         {"saving without a part", {}, save, APIERR_REFUSEDCMD, "no library part is being made"},
-        {"creating a known name",
-         {},
-         [this] {
-             API_LibPart part = Record("Chair", Embedded());
-             return ACAPI_LibraryPart_Create(&part);
-         },
-         APIERR_NAMEALREADYUSED,
-         "overwriting is off"},
         {"a parent that is no identifier",
          {},
          [this] {
@@ -379,6 +393,16 @@ TEST_F(LibraryManagerTest, ASavedPartIsWrittenFoundByNameAndIndexAndDumped) {
     EXPECT_EQ(reread->index, saved->index);
     EXPECT_EQ(reread->sections.size(), saved->sections.size());
     EXPECT_EQ(reread->parentUnId, parent);
+
+    // With overwriting off, making it again makes a new part of a unique name.
+    API_LibPart second = Record("Tavro - Desk", folder);
+    ASSERT_EQ(MakePart(second, 1.5, 0.5, "LINE2 0, 0, 1.5, 0\n"), NoError);
+    auto unique = HostDriver::FindCataloguePart("Tavro - Desk (2)");
+    ASSERT_TRUE(unique.has_value());
+    EXPECT_EQ(second.index, unique->index);
+    EXPECT_NE(unique->index, saved->index);
+    EXPECT_EQ(unique->file, (folder / "Tavro - Desk (2).gsm").string());
+    EXPECT_DOUBLE_EQ(HostDriver::FindCataloguePart("Tavro - Desk")->parameters[0].value.real, 1.2);
 
     // With overwriting on, making it again replaces it in place.
     ASSERT_EQ(ACAPI_LibraryManagement_OverwriteLibPart(true), NoError);

@@ -173,7 +173,7 @@ TEST_F(Model3DTest, GroupsListTheirMembersInTheirOrder) {
 TEST_F(Model3DTest, TheProjectFileKeepsTheBodiesAndTheOffset) {
     OpenModel();
     API_Coord offset = {};
-    ASSERT_EQ(GetDatabaseOffset(&offset), NoError);
+    ASSERT_EQ(ACAPI_ProjectSetting_GetOffset(&offset), NoError);
     EXPECT_EQ(offset.x, 10.0);
     EXPECT_EQ(offset.y, -20.0);
     const std::string dump = HostDriver::DumpProject();
@@ -183,7 +183,7 @@ TEST_F(Model3DTest, TheProjectFileKeepsTheBodiesAndTheOffset) {
     EXPECT_EQ(Component(API_BodyID, Info("X1").fbody).body.nPgon, 2);
 
     HostDriver::NewProject();
-    GetDatabaseOffset(&offset);
+    ACAPI_ProjectSetting_GetOffset(&offset);
     EXPECT_EQ(offset.x, 0.0);
     EXPECT_FALSE(HostDriver::OpenProjectText(
         R"({"elements":[{"type":"morph","body":{"vertices":[[0,0,0],[1,0,0],[0,1,0]],"faces":[{"contours":[[0,1]]}]}}]})",
