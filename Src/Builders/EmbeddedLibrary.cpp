@@ -45,7 +45,7 @@ Outcome CopyIntoEmbeddedLibrary(const IO::Location& file) {
     if (library.IsErr())
         return Refused(Step::EmbeddedLibrary, library.UnwrapErr());
     if (!library.Unwrap().has_value())
-        return Failed(Step::NoEmbeddedLibrary, APIERR_NOTFOUND);
+        return Failed(Step::NoEmbeddedLibrary, APIERR_BADPARS);
     const auto folder = library.Unwrap()->GetLocation();
     if (folder.IsErr())
         return Refused(Step::LibraryFolder, folder.UnwrapErr());

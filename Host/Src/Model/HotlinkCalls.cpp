@@ -18,7 +18,7 @@ GSErrCode ReadSource(const char* call, const API_HotlinkNode& node, Model::Proje
         return Model::Journal::Refuse(call, APIERR_BADPARS, "the node names no module file");
     std::string error;
     if (!ProjectFile::ReadFile(*path, module, &error))
-        return Model::Journal::Refuse(call, APIERR_NOTFOUND, error);
+        return Model::Journal::Refuse(call, APIERR_BADPARS, error);
     return NoError;
 }
 

@@ -137,7 +137,7 @@ TEST_F(HotlinksTest, AModuleFileHoldsTheListedElementsAndTheStories) {
     // Saving is refused inside an undoable command, and for an element that does not exist or a
     // door without its wall before it (the file could not be read back).
     EXPECT_EQ(InCommand([&] { return ACAPI_ProjectOperation_SaveAsModuleFile(&location, Heads({"W1"})); }),
-              APIERR_REFUSEDCMD);
+              APIERR_UNDOSCOPEMISUSE);
     GS::Array<API_Elem_Head> unknown = Heads({"W1"});
     unknown[0].guid.data1 = 0xDEAD;
     EXPECT_EQ(ACAPI_ProjectOperation_SaveAsModuleFile(&location, unknown), APIERR_BADID);
@@ -164,9 +164,9 @@ TEST_F(HotlinksTest, NodesAreMadeReadListedAndDeletedOutsideUndoableCommands) {
         << R"({"stories": {"first": -1, "list": [{"level": -3}, {"level": 0}, {"level": 3}]}})";
 
     NodeRecord missing(folder.Path() / "none.mod", "Tavro Unit X");
-    EXPECT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&missing.node), APIERR_NOTFOUND);
+    EXPECT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&missing.node), APIERR_BADPARS);
     NodeRecord record(file, "Tavro Unit A");
-    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_CreateHotlinkNode(&record.node); }), APIERR_REFUSEDCMD);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_CreateHotlinkNode(&record.node); }), APIERR_UNDOSCOPEMISUSE);
     ASSERT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&record.node), NoError);
     const API_Guid guid = record.node.guid;
 
@@ -192,7 +192,7 @@ TEST_F(HotlinksTest, NodesAreMadeReadListedAndDeletedOutsideUndoableCommands) {
               3 * sizeof(API_StoryType));
     EXPECT_EQ((*read.node.storyInfo.data)[2].level, 3.0);
 
-    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_DeleteHotlinkNode(&guid); }), APIERR_REFUSEDCMD);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_DeleteHotlinkNode(&guid); }), APIERR_UNDOSCOPEMISUSE);
     EXPECT_EQ(ACAPI_Hotlink_DeleteHotlinkNode(&guid), NoError);
     EXPECT_EQ(ACAPI_Hotlink_DeleteHotlinkNode(&guid), APIERR_DELETED);
     NodeRecord gone;
@@ -235,9 +235,9 @@ TEST_F(HotlinksTest, InstancesNeedAnUndoableCommandAndTheirNodeAndGoWithTheNode)
     wall.wall.endC = {1, 1};
     ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall); }), NoError);
     ASSERT_EQ(ACAPI_Hotlink_DeleteHotlinkNode(&node), NoError);
-    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_BADID);
+    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_DELETED);
     ASSERT_TRUE(HostDriver::Undo());
-    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_BADID);
+    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_DELETED);
     EXPECT_EQ(HostDriver::Violations().size(), 1u) << "only the create outside a command";
 }
 
