@@ -39,7 +39,7 @@ GSErrCode ConvertTavroPolygonToApiPolygon(const TavroPolygon& polygon, API_Polyg
     const USize polylineCount = polygon.polylines.GetSize();
     if (polylineCount == 0) {
         Logger::Error(logTag, "Polygon has no polylines");
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
 
     // One pass for the counts and the transformed points, so that each handle is sized once.
@@ -56,14 +56,14 @@ GSErrCode ConvertTavroPolygonToApiPolygon(const TavroPolygon& polygon, API_Polyg
                                               static_cast<int>(k), static_cast<int>(points.GetSize()),
                                               PointText(points, false).ToPrintf(),
                                               PointText(points, true).ToPrintf()));
-            return APIERR_NOTFOUND;
+            return APIERR_BADPARS;
         }
         for (USize i = 0; i < points.GetSize(); ++i) {
             const TavroPoint3D point = transform ? transform(points[i]) : points[i];
             if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
                 Logger::Error(logTag, GS::UniString::Printf("Polyline %d point %d is not a finite number",
                                                             static_cast<int>(k), static_cast<int>(i)));
-                return APIERR_NOTFOUND;
+                return APIERR_BADPARS;
             }
             contours[k].push_back(ToApiCoord(point));
         }

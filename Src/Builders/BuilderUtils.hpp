@@ -16,7 +16,7 @@ using PointTransform = std::function<TavroPoint3D(const TavroPoint3D&)>;
 
 // Fills the polygon record and the memo's coordinate, sub-polygon-end and (withArcs) arc handles,
 // which must be null on entry: coordinate 0 a placeholder, the contours from 1, each closed when
-// closeRings asks for it and its ends are apart. Returns 0, APIERR_NOTFOUND for no polylines, a
+// closeRings asks for it and its ends are apart. Returns 0, APIERR_BADPARS for no polylines, a
 // polyline below two points or a point that is not finite, APIERR_MEMFULL when a handle cannot be
 // had; on failure the memo's three handles stay null.
 GSErrCode ConvertTavroPolygonToApiPolygon(const TavroPolygon& polygon, API_Polygon& apiPolygon,

@@ -98,7 +98,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingDoors(
             ++doors.succeeded;
             if (hotlinked)
                 ++entrancePlaced;
-        } else if (hotlinked && err == APIERR_NOTFOUND) {
+        } else if (hotlinked && err == APIERR_BADPARS) {
             ++interiorSkipped; // no story wall near: the door is inside the module
         } else {
             ++doors.failed;

@@ -235,7 +235,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
                                             0, static_cast<int>(counts.slabs.failed), 0,
                                             static_cast<int>(counts.walls.failed), 0,
                                             static_cast<int>(counts.doors.failed)));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     return NoError;
 }

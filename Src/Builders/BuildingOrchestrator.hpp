@@ -83,14 +83,14 @@ public:
 
     // A unit plan in the clicked room, inside the caller's undoable command: the plan's walls
     // (merged), its zones, the unit zone, doors and furniture, on the zone's floor (the active
-    // story with the null zone). 0 when anything was created, else APIERR_NOTFOUND; the
+    // story with the null zone). 0 when anything was created, else APIERR_BADPARS; the
     // summary goes to message either way.
     static GSErrCode CreatePlanElements(const PlanTemplate& plan, const GS::Array<API_Guid>& boundaryWalls,
                                         const API_Guid& zoneGuid, GS::UniString& message);
 
     // A building in its undoable phases (slabs, modules, walls, doors and furniture); call it
     // outside any undoable command. Without prepared stories they are prepared here. 0 when a
-    // slab, wall or door was created, APIERR_NOTFOUND when none was, else the preparation's code.
+    // slab, wall or door was created, APIERR_BADPARS when none was, else the preparation's code.
     static GSErrCode CreateBuildingFromVariantData(const TavroBuildingData& building, GS::UniString& message,
                                                    const StoryPreparationResult* prepared,
                                                    const TavroSpaceData* spaces,

@@ -115,7 +115,7 @@ GSErrCode DoorBuilder::CreateDoor(const Transition& door, const GS::Array<API_Gu
     if (walls.IsEmpty()) {
         if (!silent)
             Logger::Error(kTag, GS::UniString::Printf("Door '%s' FAILED: No walls available", id));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
 
     const API_Coord point = DoorPoint(door);
@@ -131,7 +131,7 @@ GSErrCode DoorBuilder::CreateDoor(const Transition& door, const GS::Array<API_Gu
         if (!silent)
             Logger::Error(kTag, GS::UniString::Printf(
                                     "Door '%s' FAILED: Could not find suitable wall for placement", id));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     if (nearest.distance > kMaxWallDistance) {
         if (!silent)
@@ -141,7 +141,7 @@ GSErrCode DoorBuilder::CreateDoor(const Transition& door, const GS::Array<API_Gu
                                 "[Story: %s, Unit: %s]",
                                 id, nearest.distance, kMaxWallDistance, door.storyId.ToCStr().Get(),
                                 door.unitId.ToCStr().Get()));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
 
     API_Element owner;
@@ -209,7 +209,7 @@ GSErrCode DoorBuilder::CreateDoorFromCache(const API_Coord& position, const API_
                                            double scale, const GS::UniString& doorName,
                                            const GS::Array<CacheWallInfo>& walls, API_Guid& doorGuid) {
     if (walls.IsEmpty())
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     const GS::UniString::CStr nameText = doorName.ToCStr();
     const char* name = nameText.Get();
 
@@ -217,11 +217,11 @@ GSErrCode DoorBuilder::CreateDoorFromCache(const API_Coord& position, const API_
     for (UIndex i = 0; i < walls.GetSize(); ++i)
         ConsiderWall(nearest, i, walls[i].begin, walls[i].end, position);
     if (!nearest.found)
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     if (nearest.distance > kMaxWallDistance) {
         Logger::Debug(kTag, GS::UniString::Printf("Cache door '%s' skipped: distance %.3fm > max %.1fm", name,
                                                   nearest.distance, kMaxWallDistance));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     const CacheWallInfo& owner = walls[nearest.index];
 

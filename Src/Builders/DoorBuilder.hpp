@@ -25,7 +25,7 @@ public:
     static API_Coord DoorPoint(const Transition& door);
 
     // The door goes into the nearest readable wall of the list, at most kMaxWallDistance away;
-    // otherwise APIERR_NOTFOUND. The silent flag keeps the placement messages out of the log. The
+    // otherwise APIERR_BADPARS. The silent flag keeps the placement messages out of the log. The
     // GUID is written only on success.
     static GSErrCode CreateDoor(const Transition& door, const GS::Array<API_Guid>& walls, API_Guid& doorGuid,
                                 bool silent);

@@ -110,7 +110,7 @@ Int32 DoorLibraryManager::FindLibraryIndexByName(const GS::UniString& name) {
     using EmbeddedLibrary::Step;
     const EmbeddedLibrary::Lookup lookup = EmbeddedLibrary::FindLibraryIndexByName(name);
     const EmbeddedLibrary::Outcome& found = lookup.outcome;
-    if (found.failed == Step::PartByName && found.code == APIERR_NOTFOUND)
+    if (found.failed == Step::PartByName && found.code == APIERR_BADNAME)
         Logger::Debug(kTag, "Library part not found by name: " + name);
     else if (found.failed == Step::IndexOfPart)
         Logger::Warning(kTag, "Failed to get library index for: " + name);

@@ -74,13 +74,13 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
     if (furnitureTemplate == nullptr) {
         Logger::Warning(
             kTag, GS::UniString::Printf("Template not found: %T", object.planObjectTemplateId.ToPrintf()));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     const GS::UniString& name = furnitureTemplate->name;
     if (furnitureTemplate->shape2d.IsEmpty()) {
         Logger::Warning(kTag,
                         GS::UniString::Printf("Template '%T' has no shape2d geometry", name.ToPrintf()));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     const Int32 libraryIndex = LibraryIndexFor(*furnitureTemplate);
     if (libraryIndex <= 0)
@@ -132,7 +132,7 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
 
 GSErrCode FurnitureBuilder::SetParamByName(API_AddParType** params, const GS::UniString& name, double value) {
     if (params == nullptr)
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     const USize count = HandleItemCount(params);
     for (USize i = 0; i < count; ++i) {
         API_AddParType& param = (*params)[i];
@@ -143,7 +143,7 @@ GSErrCode FurnitureBuilder::SetParamByName(API_AddParType** params, const GS::Un
             return NoError;
         }
     }
-    return APIERR_BADPARS;
+    return APIERR_BADNAME;
 }
 
 } // namespace Tavro::Builders

@@ -15,7 +15,7 @@ public:
                                      const GS::Array<FurnitureTemplate>& templates, short floor,
                                      API_Guid& objectGuid);
     // Sets the real value of the first parameter of that name with a length or real number type;
-    // APIERR_NOTFOUND without a list, APIERR_BADPARS when no parameter matches.
+    // APIERR_BADPARS without a list, APIERR_BADNAME when no parameter matches.
     static GSErrCode SetParamByName(API_AddParType** params, const GS::UniString& name, double value);
 };
 

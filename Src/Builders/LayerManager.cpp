@@ -1,5 +1,6 @@
 #include "Builders/LayerManager.hpp"
 
+#include "Builders/AttributeLookup.hpp"
 #include "Builders/BuilderUtils.hpp"
 #include "Core/Logger.hpp"
 
@@ -95,7 +96,7 @@ bool LayerManager::FindLayer(const char* name, API_AttributeIndex& index) {
     API_Attribute attribute;
     SetLayerName(attribute, name);
     const GSErrCode err = ACAPI_Attribute_Get(&attribute);
-    if (err == APIERR_BADINDEX)
+    if (IsNoSuchAttribute(err))
         return false;
     if (err != NoError) {
         Logger::Warning(kTag, GS::UniString::Printf(
@@ -131,7 +132,7 @@ GSErrCode LayerManager::CreateLayer(const char* name, API_AttributeIndex& index)
                      GS::UniString::Printf("Created layer '%s' at index %d", name, static_cast<int>(index)));
         return NoError;
     }
-    if (err == APIERR_NAMEALREADYUSED) {
+    if (err == APIERR_ATTREXIST) {
         Logger::Info(kTag, "Layer already exists (created by another call), retrieving index");
         if (FindLayer(name, index))
             return NoError;

@@ -1,5 +1,6 @@
 #include "Builders/MaterialManager.hpp"
 
+#include "Builders/AttributeLookup.hpp"
 #include "Builders/BuilderUtils.hpp"
 #include "Core/Logger.hpp"
 
@@ -79,7 +80,7 @@ bool MaterialManager::FindTavroMaterial(API_AttributeIndex& index) {
         index = material.header.index;
         return true;
     }
-    if (err != APIERR_BADINDEX) {
+    if (!IsNoSuchAttribute(err)) {
         Logger::Warning(kTag,
                         GS::UniString::Printf(
                             "Material existence check failed with error %d, will attempt creation", err));
@@ -122,7 +123,7 @@ GSErrCode MaterialManager::CreateTavroMaterial(API_AttributeIndex& index) {
                      GS::UniString::Printf("Created Tavro Material at index %d", static_cast<int>(index)));
         return NoError;
     }
-    if (err == APIERR_NAMEALREADYUSED) {
+    if (err == APIERR_ATTREXIST) {
         Logger::Info(kTag, "Material already exists (created by another call), retrieving index");
         if (FindTavroMaterial(index))
             return NoError;
@@ -170,7 +171,7 @@ GSErrCode MaterialManager::CreateTavroSurface(API_AttributeIndex& index) {
                      GS::UniString::Printf("Created Tavro Surface at index %d", static_cast<int>(index)));
         return NoError;
     }
-    if (err == APIERR_NAMEALREADYUSED) {
+    if (err == APIERR_ATTREXIST) {
         API_Attribute existing;
         if (GetByName(existing, API_MaterialID, kSurfaceName) == NoError) {
             index = existing.header.index;

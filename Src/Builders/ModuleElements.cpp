@@ -76,7 +76,7 @@ GSErrCode ModuleElements::InvertTransform(const TavroTransform& transform, Tavro
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) {
         Logger::Warning(kTag,
                         GS::UniString::Printf("Unit transform is not invertible (determinant %g)", det));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     auto& r = inverse.m;
     r[0] = c00 / det;
@@ -238,7 +238,7 @@ ModuleElements::CreateTempElementsForTemplate(const TavroUnit& unit, const Tavro
     if (walls.IsEmpty()) {
         Logger::Warning(kTag,
                         GS::UniString::Printf("Template '%s' has no unit walls - skipping", templateId));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
 
     const LocalWallData& first = walls[0];

@@ -57,7 +57,7 @@ struct TemplateElements {
 class ModuleElements {
 public:
     // The inverse of the affine transform (the 3 x 3 part and the translation); the fourth row is
-    // 0, 0, 0, 1. A singular transform gives APIERR_NOTFOUND, a WARNING, and the identity.
+    // 0, 0, 0, 1. A singular transform gives APIERR_BADPARS, a WARNING, and the identity.
     static GSErrCode InvertTransform(const TavroTransform& transform, TavroTransform& inverse);
 
     static void CollectLocalUnitWalls(const TavroUnit& unit, const TavroTransform& inverse,
@@ -71,7 +71,7 @@ public:
                                       const GS::Array<FurnitureObject>& objects,
                                       GS::Array<LocalFurnitureData>& furniture);
 
-    // 0, or APIERR_NOTFOUND when the unit has no unit walls (then nothing is made). Every element
+    // 0, or APIERR_BADPARS when the unit has no unit walls (then nothing is made). Every element
     // failure is logged and counted and the next element is made.
     static GSErrCode CreateTempElementsForTemplate(const TavroUnit& unit, const TavroTransform& inverse,
                                                    double storyHeightMm,

@@ -166,7 +166,7 @@ GSErrCode BuildingOrchestrator::CreatePlanElements(const PlanTemplate& plan,
     Logger::Info(kTag, message);
     const bool created =
         walls.succeeded > 0 || zones.succeeded > 0 || doors.succeeded > 0 || furniture.succeeded > 0;
-    return created ? NoError : APIERR_NOTFOUND;
+    return created ? NoError : APIERR_BADPARS;
 }
 
 } // namespace Tavro::Builders

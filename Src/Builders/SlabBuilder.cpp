@@ -20,7 +20,7 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
                                   double /*elevation*/, API_Guid& slabGuid) {
     if (!std::isfinite(thicknessMm)) {
         Logger::Error(kTag, "Slab not created: its thickness must be a finite number");
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
 
     API_Element element;
@@ -68,7 +68,7 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
     const USize polylineCount = outline.polylines.GetSize();
     if (polylineCount == 0) {
         Logger::Error(kTag, "Polygon has no polylines");
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     err = ConvertTavroPolygonToApiPolygon(outline, slab.poly, memo, kTag, false, PointTransform(), true);
     if (err != NoError)

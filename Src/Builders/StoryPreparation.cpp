@@ -68,7 +68,7 @@ GSErrCode MoveStory(short storyIndex, double elevationM, const StorySettings& se
             kTag, GS::UniString::Printf("Cannot set story %d to %.3f m - would result in invalid height "
                                         "%.3f m (story below is at %.3f m)",
                                         static_cast<int>(storyIndex), elevationM, height, belowLevel));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     API_StoryCmdType command = {};
     command.action = APIStory_SetHeight;
@@ -132,12 +132,12 @@ GSErrCode BuildingOrchestrator::CreateRequiredStories(const TavroBuildingData& b
     }
     if (building.stories.IsEmpty()) {
         Logger::Error(kTag, "No stories found in building data");
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     const GS::Array<double> sorted = GetSortedElevations(BuildElevationToFloorMap(building));
     if (sorted.IsEmpty()) {
         Logger::Error(kTag, "Failed to create elevation-to-floor mapping");
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     const Int32 count = static_cast<Int32>(sorted.GetSize());
     const Int32 highestRequired = floorOffset + count - 1;
@@ -147,7 +147,7 @@ GSErrCode BuildingOrchestrator::CreateRequiredStories(const TavroBuildingData& b
                                 "allowed: no story created",
                                 static_cast<int>(count), static_cast<int>(floorOffset),
                                 static_cast<int>(highestRequired), static_cast<int>(kMaxRequiredStories)));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     const double base = sorted[0];
     Logger::Info(
@@ -302,7 +302,7 @@ GSErrCode BuildingOrchestrator::SetStoryElevation(short storyIndex, double eleva
         Logger::Warning(kTag, GS::UniString::Printf(
                                   "Cannot adjust elevation of story %d - ground story has no story below",
                                   static_cast<int>(storyIndex)));
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     StorySettings settings;
     if (const GSErrCode err = settings.Read(); err != NoError) {

@@ -42,7 +42,7 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
     if (!HasFiniteGeometry(begin, end, thicknessMm, baseOffset, heightMm)) {
         Logger::Error(
             kTag, "Wall not created: its points, thickness, height and base offset must be finite numbers");
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
 
     API_AttributeIndex tavroMaterial = APIInvalidAttributeIndex;

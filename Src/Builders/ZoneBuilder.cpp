@@ -52,7 +52,7 @@ struct ZoneRequest {
 
 GSErrCode RefuseNonFinitePosition() {
     Logger::Error(kTag, "Zone not created: its position is not a finite number");
-    return APIERR_NOTFOUND;
+    return APIERR_BADPARS;
 }
 
 void SetCategory(API_Element& element, const GS::UniString& categoryName, bool log) {
@@ -93,7 +93,7 @@ GSErrCode CreateZone(const ZoneRequest& request, API_Guid& zoneGuid) {
     const USize polylineCount = request.outline->polylines.GetSize();
     if (polylineCount == 0) {
         Logger::Error(kTag, request.noPolygonText);
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     err = ConvertTavroPolygonToApiPolygon(*request.outline, element.zone.poly, memo, kTag, true,
                                           request.transform, true);

@@ -203,7 +203,7 @@ GSErrCode BuildingOrchestrator::ComputeBaseElevation(const TavroSpaceData& space
     if (!found) {
         baseElevation = 0.0;
         Logger::Error(kTag, "No valid elevations found in spaces.json - all z-values are NaN or infinite");
-        return APIERR_NOTFOUND;
+        return APIERR_BADPARS;
     }
     Logger::Info(kTag,
                  GS::UniString::Printf("Calculated base elevation %.0f mm from spaces.json", baseElevation));

@@ -274,8 +274,8 @@ GS::Ref<JS::Base> PlanImportCommands::FindZoneAtPoint(const API_Coord& point, AP
     search.loc = point;
     zoneGuid = APINULLGuid;
     const GSErrCode err = ACAPI_Element_SearchElementByCoord(&search, &zoneGuid);
-    noZone = err == APIERR_NOTFOUND || zoneGuid == APINULLGuid;
-    if (err != NoError && err != APIERR_NOTFOUND)
+    noZone = err == APIERR_BADPARS || zoneGuid == APINULLGuid;
+    if (err != NoError && err != APIERR_BADPARS)
         return Fail(GS::UniString::Printf("Failed to search for zone (error: %d)", err));
     if (noZone)
         Logger::Info(kTag, "No zone found at clicked point, will create temporary zone");

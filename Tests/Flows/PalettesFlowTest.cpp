@@ -71,7 +71,7 @@ TEST_F(PalettesFlowTest, GeneratePlanFindsTheRoomAroundTheClickOrReportsThatTher
     HostDriver::QueuePoint({10.0, 2.0, 0.0});
     ASSERT_EQ(HostDriver::ClickItem(NativePaletteGuid(), 1), HostDriver::ClickOutcome::Delivered);
     const std::string noRoom =
-        "Failed to extract zone boundary (error: -2130313111). Automatic zone creation failed and wall-based "
+        "Failed to extract zone boundary (error: -2130313102). Automatic zone creation failed and wall-based "
         "detection could not find an enclosed area. Try placing a zone manually in Archicad first.";
     EXPECT_EQ(HostDriver::Palette(NativePaletteGuid()).items.at(3).text,
               GS::UniString(("Error: " + noRoom).c_str()));

@@ -85,7 +85,7 @@ TEST_F(RoomAtPointFlowTest, GetZoneAtPointAnswersTheZoneTextOrAnError) {
          [] {
              HostDriver::QueuePoint({10.0, 1.0, 0.0});
          },
-         R"x({"success":false,"error":"Failed to extract zone boundary (error: -2130313111). Automatic zone )x"
+         R"x({"success":false,"error":"Failed to extract zone boundary (error: -2130313102). Automatic zone )x"
          R"(creation failed and wall-based detection could not find an enclosed area. Try placing a zone )"
          R"(manually in Archicad first."})"},
     };

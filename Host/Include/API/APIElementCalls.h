@@ -42,7 +42,7 @@ GSErrCode ACAPI_Element_GetElemList(const API_ElemType& type, GS::Array<API_Guid
                                     API_ElemFilterFlags filterBits = APIFilt_None,
                                     const API_Guid& renovationFilterGuid = APINULLGuid);
 // The element of the type at the point: for zones, the newest zone of the active story whose
-// outline (holes left out) holds the point. APIERR_NOTFOUND when there is none.
+// outline (holes left out) holds the point. APIERR_BADPARS when there is none.
 GSErrCode ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars* pars, API_Guid* elemGuid);
 
 // Merges the listed elements (walls join where they meet); inside an undoable command only.

@@ -66,7 +66,7 @@ class LibraryManager {
 public:
     // An error result (APIERR_GENERAL) when the project has no embedded library.
     Result<Library> GetEmbeddedLibrary() const;
-    // APIERR_NOTFOUND when unknown; the name matches a part's name or its file's name ("X" or
+    // APIERR_BADNAME when unknown; the name matches a part's name or its file's name ("X" or
     // "X.gsm").
     Result<LibPart> GetLibPartByName(const GS::UniString& name) const;
     // Its library index.

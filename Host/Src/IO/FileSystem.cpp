@@ -31,7 +31,7 @@ GSErrCode FileSystem::CreateFolder(const Location& folder, AccessDeniedTreatment
             return NoError;
         return Model::Journal::Refuse(kCall, APIERR_REFUSEDCMD, "access denied: " + path);
     case ENOENT:
-        return Model::Journal::Refuse(kCall, APIERR_NOTFOUND, "no folder above " + path);
+        return Model::Journal::Refuse(kCall, APIERR_BADPARS, "no folder above " + path);
     default:
         return Model::Journal::Refuse(kCall, APIERR_GENERAL, "cannot make the folder " + path);
     }

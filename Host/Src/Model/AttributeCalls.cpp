@@ -80,7 +80,7 @@ GSErrCode Check(const char* call, Model::StoredAttribute& stored, API_AttributeI
         return Model::Journal::Refuse(call, err, why);
     API_AttributeIndex named = attributes.IndexOf(stored.Type(), stored.name);
     if (named != 0 && named != self)
-        return Model::Journal::Refuse(call, APIERR_NAMEALREADYUSED,
+        return Model::Journal::Refuse(call, APIERR_ATTREXIST,
                                       "a " + Model::AttributeTypeName(stored.Type()) + " named \"" +
                                           Model::Utf8Text(stored.name) + "\" exists");
     if (stored.Type() == API_CompWallID)
@@ -120,7 +120,7 @@ GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
     API_AttributeIndex index = byName ? attributes.IndexOf(head.typeID, name) : head.index;
     const Model::StoredAttribute* stored = attributes.Find(head.typeID, index);
     if (stored == nullptr)
-        return byName ? APIERR_BADINDEX : Missing(head.typeID, index);
+        return byName ? APIERR_BADNAME : Missing(head.typeID, index);
     FillRecord(*stored, attribute);
     return NoError;
 }
@@ -131,8 +131,6 @@ GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDefExt* 
     GS::UniString name;
     bool named = CallerName(attribute->header, &name);
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_Create", Model::Utf8Text(name)))
-        return err;
-    if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Attribute_Create"))
         return err;
     if (!named)
         return Model::Journal::Refuse("ACAPI_Attribute_Create", APIERR_BADPARS,
@@ -157,8 +155,6 @@ GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, API_AttributeDefExt* 
         return APIERR_BADPARS;
     const API_Attr_Head& head = attribute->header;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_Modify", KeyOf(head.typeID, head.index)))
-        return err;
-    if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Attribute_Modify"))
         return err;
     Model::Attributes& attributes = Model::TheProject().undoable.attributes;
     Model::StoredAttribute* old = attributes.Find(head.typeID, head.index);

@@ -50,6 +50,12 @@ std::unordered_set<API_Guid> WithDependents(const Model::Project& project, const
     return all;
 }
 
+// An element that is not there: the null identifier is no element's (BADID); any other was
+// deleted or never existed (DELETED).
+GSErrCode Missing(const API_Guid& guid) {
+    return guid == APINULLGuid ? APIERR_BADID : APIERR_DELETED;
+}
+
 } // namespace
 
 GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo) {
@@ -94,7 +100,7 @@ GSErrCode ACAPI_Element_Get(API_Element* element, UInt32) {
         return err;
     const Model::StoredElement* stored = Model::TheProject().Elements().Find(element->header.guid);
     if (stored == nullptr)
-        return APIERR_BADID;
+        return Missing(element->header.guid);
     *element = stored->record;
     return NoError;
 }
@@ -118,7 +124,7 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         return err;
     const Model::StoredElement* stored = Model::TheProject().Elements().Find(guid);
     if (stored == nullptr)
-        return APIERR_BADID;
+        return Missing(guid);
     *memo = API_ElementMemo();
     return Model::WriteMemo(stored->memo, mask, memo);
 }

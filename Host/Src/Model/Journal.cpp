@@ -2,7 +2,6 @@
 
 #include "Project.hpp"
 
-#include <exception>
 #include <unordered_set>
 
 namespace Model::Journal {
@@ -11,6 +10,8 @@ namespace {
 
 struct State {
     bool inCommand = false;
+    // Inside ACAPI_CallCommand: a non-undoable batch.
+    bool inPlainCommand = false;
     bool rollback = true;
     std::vector<UndoStep> steps;
     std::vector<Violation> violations;
@@ -57,7 +58,15 @@ GSErrCode RefuseInsideUndoScope(const char* call) {
     if (!TheState().inCommand)
         return NoError;
     TheState().violations.push_back({call, "not allowed inside an undoable command"});
-    return Refuse(call, APIERR_REFUSEDCMD, "inside an undoable command");
+    return Refuse(call, APIERR_UNDOSCOPEMISUSE, "inside an undoable command");
+}
+
+GSErrCode RefuseInsideAnyCommand(const char* call) {
+    if (TheState().inPlainCommand) {
+        TheState().violations.push_back({call, "a complete operation inside a command"});
+        return Refuse(call, APIERR_UNDOSCOPEMISUSE, "inside a command");
+    }
+    return RefuseInsideUndoScope(call);
 }
 
 void RecordViolation(const std::string& call, const std::string& what) {
@@ -71,36 +80,53 @@ GSErrCode Refuse(const char* call, GSErrCode code, const std::string& why) {
 
 GSErrCode RunUndoable(const std::string& name, const std::function<GSErrCode()>& command) {
     State& s = TheState();
-    if (s.inCommand) {
+    if (s.inCommand || s.inPlainCommand) {
         s.violations.push_back({"ACAPI_CallUndoableCommand", "a nested undoable command (\"" + name + "\")"});
-        return Refuse("ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD, "nested in another undoable command");
+        return Refuse("ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD, "nested in another command");
     }
     if (!command)
         return Refuse("ACAPI_CallUndoableCommand", APIERR_BADPARS, "no command");
     UndoablePart snapshot = TheProject().undoable;
+    // Story changes may run inside; a rollback restores them with the elements they renumbered.
+    Stories stories = TheProject().stories;
     UndoStep step;
     step.name = name;
-    std::exception_ptr thrown;
     s.inCommand = true;
     try {
         step.code = command();
     } catch (...) {
-        thrown = std::current_exception();
         step.threw = true;
+        step.code = APIERR_COMMANDFAILED;
     }
     s.inCommand = false;
     bool failed = step.code != NoError || step.threw;
     Compare(snapshot, TheProject().undoable, step);
     if (failed && s.rollback) {
         TheProject().undoable = std::move(snapshot);
+        TheProject().stories = std::move(stories);
         step.rolledBack = true;
     } else {
         TheProject().undoHistory.push_back(std::move(snapshot));
     }
     s.steps.push_back(step);
-    if (thrown)
-        std::rethrow_exception(thrown); // the host does not swallow what the command throws
     return step.code;
+}
+
+GSErrCode RunPlain(const std::function<GSErrCode()>& command) {
+    State& s = TheState();
+    if (s.inCommand || s.inPlainCommand)
+        return Refuse("ACAPI_CallCommand", APIERR_REFUSEDCMD, "nested in another command");
+    if (!command)
+        return Refuse("ACAPI_CallCommand", APIERR_BADPARS, "no command");
+    s.inPlainCommand = true;
+    GSErrCode code = NoError;
+    try {
+        code = command();
+    } catch (...) {
+        code = APIERR_COMMANDFAILED;
+    }
+    s.inPlainCommand = false;
+    return code;
 }
 
 void SetRollback(bool on) {

@@ -37,7 +37,7 @@ GSErrCode PlanCopies(const std::string& folder, const GS::Array<IO::Location>& f
             return Model::Journal::Refuse(kCopyCall, err, "copying \"" + name + "\" failed");
         std::error_code error;
         if (name.empty() || !std::filesystem::is_regular_file(copy.source, error))
-            return Model::Journal::Refuse(kCopyCall, APIERR_NOTFOUND, "no file " + copy.source.string());
+            return Model::Journal::Refuse(kCopyCall, APIERR_BADPARS, "no file " + copy.source.string());
         copy.target = std::filesystem::path(folder) / name;
         if (!overwrite && std::filesystem::exists(copy.target, error))
             continue; // kept as it is
@@ -126,7 +126,7 @@ Result<IO::Location> Library::GetLocation() const {
         return Failed<IO::Location>(err, "The library's location cannot be read.");
     std::string folder = listIndex == 0 ? Model::TheProject().embeddedLibrary.Folder() : std::string();
     if (folder.empty())
-        return Failed<IO::Location>(APIERR_NOTFOUND, "The library is not loaded.");
+        return Failed<IO::Location>(APIERR_GENERAL, "The library is not loaded.");
     return Result<IO::Location>::Ok(IO::Location(GS::UniString(folder.c_str(), CC_UTF8)));
 }
 
@@ -144,7 +144,7 @@ Result<LibPart> LibraryManager::GetLibPartByName(const GS::UniString& name) cons
         return Failed<LibPart>(err, "The library part cannot be read.");
     Int32 libInd = Model::TheProject().library.FindByName(name);
     if (libInd == 0)
-        return Failed<LibPart>(APIERR_NOTFOUND, "No library part of that name.");
+        return Failed<LibPart>(APIERR_BADNAME, "No library part of that name.");
     return Result<LibPart>::Ok(LibPart(libInd));
 }
 

@@ -100,5 +100,8 @@ GSErrCode ACAPI_LibraryPart_Search(API_LibPart* ancestor, bool createIfMissing, 
     if (createIfMissing)
         return Model::Journal::Refuse("ACAPI_LibraryPart_Search", APIERR_NOTSUPPORTED,
                                       "creating a missing part is not supported");
-    return APIERR_NOTFOUND;
+    // None: a search by name misses the name, any other the identifier or type.
+    bool byName = Model::RecordText(ancestor->ownUnID, API_UnIDLen).empty() &&
+                  !Model::RecordText(ancestor->docu_UName, API_UniLongNameLen).IsEmpty();
+    return byName ? APIERR_BADNAME : APIERR_BADID;
 }

@@ -69,9 +69,9 @@ GS::UniString UniqueName(const Model::Library& library, const GS::UniString& nam
 GSErrCode RequireSectionState(const char* call, bool sectionOpen) {
     Model::ScratchPart* scratch = OpenPart();
     if (scratch == nullptr)
-        return Model::Journal::Refuse(call, APIERR_REFUSEDCMD, "no library part is being made");
+        return Model::Journal::Refuse(call, APIERR_GENERAL, "no library part is being made");
     if (sectionOpen && !scratch->openSection)
-        return Model::Journal::Refuse(call, APIERR_REFUSEDCMD, "no section is open");
+        return Model::Journal::Refuse(call, APIERR_GENERAL, "no section is open");
     if (!sectionOpen && scratch->openSection)
         return Model::Journal::Refuse(call, APIERR_REFUSEDCMD, StillOpen(*scratch->openSection));
     return NoError;
@@ -103,7 +103,7 @@ GSErrCode ACAPI_LibraryPart_Create(const API_LibPart* libPart) {
         return err;
     Model::Project& project = Model::TheProject();
     if (project.scratchPart.Get() != nullptr)
-        return Model::Journal::Refuse(kCreate, APIERR_REFUSEDCMD,
+        return Model::Journal::Refuse(kCreate, APIERR_NESTING,
                                       "the part \"" + OpenPartName() + "\" is being made already");
     if (!IsSafeFileName(name))
         return Model::Journal::Refuse(kCreate, APIERR_BADPARS,
@@ -238,7 +238,7 @@ GSErrCode ACAPI_LibraryPart_Save(API_LibPart* libPart) {
     if (libPart == nullptr)
         return APIERR_BADPARS;
     if (!scratch)
-        return Model::Journal::Refuse(kSave, APIERR_REFUSEDCMD, "no library part is being made");
+        return Model::Journal::Refuse(kSave, APIERR_GENERAL, "no library part is being made");
     if (scratch->openSection)
         return Model::Journal::Refuse(kSave, APIERR_REFUSEDCMD, StillOpen(*scratch->openSection));
     Model::LibraryPart& part = scratch->part;

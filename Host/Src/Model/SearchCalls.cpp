@@ -64,5 +64,5 @@ GSErrCode ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars* pars, API
         }
     }
     *elemGuid = APINULLGuid;
-    return APIERR_NOTFOUND;
+    return APIERR_BADPARS;
 }

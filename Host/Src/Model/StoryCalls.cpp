@@ -67,8 +67,9 @@ GSErrCode ACAPI_ProjectSetting_ChangeStorySettings(API_StoryCmdType* storyCmd) {
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter("ACAPI_ProjectSetting_ChangeStorySettings"))
         return err;
-    if (GSErrCode err = Model::Journal::RefuseInsideUndoScope("ACAPI_ProjectSetting_ChangeStorySettings"))
-        return err;
+    if (storyCmd->action == APIStory_Delete)
+        if (GSErrCode err = Model::Journal::RefuseInsideAnyCommand("ACAPI_ProjectSetting_ChangeStorySettings"))
+            return err;
     Model::Project& project = Model::TheProject();
     Model::Stories& stories = project.stories;
     if (!stories.Exists(storyCmd->index))

@@ -10,3 +10,9 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString,
         return err;
     return Model::Journal::RunUndoable(name, command);
 }
+
+GSErrCode ACAPI_CallCommand(const GS::UniString& commandName, const std::function<GSErrCode()>& command) {
+    if (GSErrCode err = HostCalls::Enter("ACAPI_CallCommand", Model::Utf8Text(commandName)))
+        return err;
+    return Model::Journal::RunPlain(command);
+}

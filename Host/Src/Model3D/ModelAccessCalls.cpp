@@ -14,6 +14,7 @@ namespace {
 struct CurrentBody {
     Int32 index = 0;
     Model3D::Body body;
+    API_Guid owner = APINULLGuid;
 };
 std::optional<CurrentBody>& Current() {
     static std::optional<CurrentBody> current;
@@ -35,19 +36,22 @@ std::pair<const Model::StoredElement*, Int32> FindNumbered(const Model::Project&
     return {nullptr, 0};
 }
 
-// Body k of the model.
-std::optional<Model3D::Body> FindBody(const Model::Project& project, Int32 index) {
+// Body k of the model; `owner` gets its element's identifier.
+std::optional<Model3D::Body> FindBody(const Model::Project& project, Int32 index, API_Guid* owner = nullptr) {
     if (index < 1)
         return std::nullopt;
     auto [element, first] = FindNumbered(project, [index](const Model::StoredElement&, Int32 first,
                                                           Int32 count) { return index < first + count; });
     if (element == nullptr)
         return std::nullopt;
+    if (owner != nullptr)
+        *owner = element->Guid();
     return Model3D::BodiesOf(project, *element)[static_cast<std::size_t>(index - first)];
 }
 
 GSErrCode ReadBody(API_BodyType& record) {
-    std::optional<Model3D::Body> body = FindBody(Model::TheProject(), record.head.index);
+    API_Guid owner = APINULLGuid;
+    std::optional<Model3D::Body> body = FindBody(Model::TheProject(), record.head.index, &owner);
     if (!body)
         return APIERR_BADINDEX;
     const Modeler::MeshBody& mesh = body->mesh;
@@ -59,7 +63,7 @@ GSErrCode ReadBody(API_BodyType& record) {
     record.iumat = mesh.HasSurfaceColor() ? record.head.index : 0;
     record.status = 0;
     record.tranmat = body->tranmat;
-    Current() = CurrentBody{record.head.index, *body};
+    Current() = CurrentBody{record.head.index, *body, owner};
     return NoError;
 }
 
@@ -71,6 +75,9 @@ bool InRange(Int32 index, UInt32 count) {
 GSErrCode ReadPart(API_Component3D& component) {
     if (!Current())
         return APIERR_BADINDEX;
+    // The current body's element was deleted since the body was read.
+    if (Model::TheProject().Elements().Find(Current()->owner) == nullptr)
+        return APIERR_DELETED;
     const Modeler::MeshBody& mesh = Current()->body.mesh;
     Int32 index = component.header.index;
     UInt32 at = static_cast<UInt32>(index - 1);
@@ -139,6 +146,11 @@ GSErrCode ReadComponent(API_Component3D& component) {
     }
 }
 
+// Types the host draws in no 3D view, as opposed to those the stand-in merely gives no body.
+bool HasNo3D(API_ElemTypeID type) {
+    return type == API_LineID || type == API_PolyLineID || type == API_LabelID;
+}
+
 } // namespace
 
 namespace Model3D {
@@ -193,7 +205,7 @@ GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInf
         return APIERR_BADID;
     auto count = static_cast<Int32>(Model3D::BodyCount(*element));
     if (count == 0)
-        return APIERR_NOTFOUND;
+        return HasNo3D(element->Type()) ? APIERR_BADID : APIERR_GENERAL;
     *info3D = API_ElemInfo3D();
     info3D->fbody = first;
     info3D->lbody = first + count - 1;

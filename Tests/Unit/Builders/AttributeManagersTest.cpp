@@ -126,13 +126,13 @@ TEST_F(AttributeManagers, LayerRefusalsAreLoggedAndNotKept) {
          [] { HostDriver::FailNthCall("ACAPI_Attribute_Modify", 1, APIERR_BADPARS); },
          NoError,
          {"[WARNING] LayerManager: Failed to update intersection group for layer 'Tavro Unit Walls': error "
-          "-2130313113"}},
+          "-2130313112"}},
         {"the group of a new layer refused",
          false,
          [] { HostDriver::FailNthCall("ACAPI_Attribute_Modify", 1, APIERR_BADPARS); },
          NoError,
          {"[WARNING] LayerManager: Failed to set intersection group for new layer 'Tavro Unit Walls': error "
-          "-2130313113"}},
+          "-2130313112"}},
         {"the lookup refused, the creation made",
          false,
          [] { HostDriver::FailNthCall("ACAPI_Attribute_Get", 1, APIERR_GENERAL); },
@@ -143,7 +143,7 @@ TEST_F(AttributeManagers, LayerRefusalsAreLoggedAndNotKept) {
          false,
          [] { HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_BADPARS); },
          APIERR_BADPARS,
-         {"[ERROR] LayerManager: Failed to create layer 'Tavro Unit Walls': error code -2130313113"}},
+         {"[ERROR] LayerManager: Failed to create layer 'Tavro Unit Walls': error code -2130313112"}},
         {"the name used, the second lookup refused",
          true,
          [] {

@@ -113,11 +113,11 @@ TEST_F(BuilderUtils, RefusesOutlinesItCannotConvertWithTheirReason) {
         const char* line;
     };
     const Case cases[] = {
-        {"no polylines", TavroPolygon(), {}, APIERR_NOTFOUND, "[ERROR] Test: Polygon has no polylines"},
+        {"no polylines", TavroPolygon(), {}, APIERR_BADPARS, "[ERROR] Test: Polygon has no polylines"},
         {"one point",
          Polygon({{{0, 0}, {4000, 0}, {0, 4000}}, {{1000, 2000}}}),
          {},
-         APIERR_NOTFOUND,
+         APIERR_BADPARS,
          "Polyline 1 has insufficient points: 1 (minimum 2 required). This may indicate malformed source "
          "data or "
          "transformation issues. First point: (1000.00, 2000.00, 0.00), Last point: (1000.00, 2000.00, "
@@ -125,20 +125,20 @@ TEST_F(BuilderUtils, RefusesOutlinesItCannotConvertWithTheirReason) {
         {"no points",
          Polygon({{}}),
          {},
-         APIERR_NOTFOUND,
+         APIERR_BADPARS,
          "Polyline 0 has insufficient points: 0 (minimum 2 required). This may indicate malformed source "
          "data or "
          "transformation issues. First point: (none), Last point: (none)"},
         {"a coordinate not finite",
          Polygon({{{0, 0}, {kNaN, 0}, {0, 4000}}}),
          {},
-         APIERR_NOTFOUND,
+         APIERR_BADPARS,
          "[ERROR] Test: Polyline 0 point 1 is not a finite number"},
         {"a transform giving infinity", Polygon({{{0, 0}, {1000, 0}, {0, 4000}}}),
          [](const TavroPoint3D& p) {
              return TavroPoint3D{p.x / 0.0, p.y, p.z};
          },
-         APIERR_NOTFOUND, "Polyline 0 point 0 is not a finite number"},
+         APIERR_BADPARS, "Polyline 0 point 0 is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

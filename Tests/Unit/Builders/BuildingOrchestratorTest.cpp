@@ -107,10 +107,10 @@ TEST_F(BuildingOrchestratorTest, ResultIsNotFoundOnlyWhenNoSlabWallOrDoorWasMade
         const char* errorLine;
     };
     const Case cases[] = {
-        {"nothing to build", false, 0, APIERR_NOTFOUND,
+        {"nothing to build", false, 0, APIERR_BADPARS,
          "Building import produced no elements. Slabs: 0 succeeded/0 failed, Walls: 0 succeeded/0 failed, "
          "Doors: 0 succeeded/0 failed"},
-        {"only the GFA zone made", true, 1, APIERR_NOTFOUND,
+        {"only the GFA zone made", true, 1, APIERR_BADPARS,
          "Building import produced no elements. Slabs: 0 succeeded/1 failed, Walls: 0 succeeded/0 failed, "
          "Doors: 0 succeeded/0 failed"},
         {"a slab made", true, 0, NoError, nullptr},
@@ -299,7 +299,7 @@ TEST_F(BuildingFurnitureImportTest, OnlyGFAZonesAndFurnitureMadeIsNotFound) {
 
     EXPECT_EQ(
         BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr),
-        APIERR_NOTFOUND);
+        APIERR_BADPARS);
     EXPECT_EQ(ElementsOf(API_ZoneID).GetSize(), 1u);
     EXPECT_EQ(ElementsOf(API_ObjectID).GetSize(), 1u);
     EXPECT_THAT(Text(message), HasSubstr("  - Doors: 0\n  - Furniture: 1\n\nFailed:\n  - Slabs: 1\n"));

@@ -145,7 +145,7 @@ TEST_F(DoorBuilderTest, NearestWallWithinHalfAMetreOwnsTheDoor) {
         const GS::Array<API_Guid> walls = FreshWalls(c.lines);
         const Transition door = DoorAt(c.x, c.y);
         API_Guid placed = APINULLGuid, cached = APINULLGuid;
-        const GSErrCode expected = c.wall < 0 ? APIERR_NOTFOUND : NoError;
+        const GSErrCode expected = c.wall < 0 ? APIERR_BADPARS : NoError;
         EXPECT_EQ(Place(door, walls, placed), expected);
         EXPECT_EQ(PlaceFromCache(door, CacheOf(walls, c.lines), cached), expected);
         if (c.wall < 0) {
@@ -168,7 +168,7 @@ TEST_F(DoorBuilderTest, DoorPointIsTheCentreTransformsTranslationWhenRead) {
     door.center.m[3] = 1500;
     door.center.m[7] = 100;
     API_Guid guid;
-    EXPECT_EQ(Place(door, walls, guid), APIERR_NOTFOUND)
+    EXPECT_EQ(Place(door, walls, guid), APIERR_BADPARS)
         << "transforms without a centre: the location counts";
     door.hasCenter = true;
     ASSERT_EQ(Place(door, walls, guid), NoError);
@@ -314,7 +314,7 @@ TEST_F(DoorBuilderTest, SilentFlagKeepsOnlyThePlacementMessagesOut) {
                 HostDriver::FailCallsFor("ACAPI_Element_Get", HostDriver::ElementName(walls[0]),
                                          APIERR_BADID);
             API_Guid guid = APINULLGuid;
-            EXPECT_EQ(Place(DoorAt(2, c.y), walls, guid, silent), APIERR_NOTFOUND);
+            EXPECT_EQ(Place(DoorAt(2, c.y), walls, guid, silent), APIERR_BADPARS);
             EXPECT_EQ(guid, APINULLGuid);
             if (silent)
                 EXPECT_THAT(LinesWith("DoorBuilder"), IsEmpty());
@@ -354,7 +354,7 @@ TEST_F(DoorBuilderTest, RefusalsAfterTheWallIsChosenAnswerTheHostsCode) {
     EXPECT_EQ(PlaceFromCache(DoorAt(2, 0), CacheOf(walls, {kAlongX}), guid), APIERR_MEMFULL);
     EXPECT_EQ(guid, APINULLGuid);
     EXPECT_TRUE(DoorBuilder::CreateDoorFromCache(API_Coord{}, API_Coord{}, false, false, "swing", 1.0, "D2",
-                                                 {}, guid) == APIERR_NOTFOUND);
+                                                 {}, guid) == APIERR_BADPARS);
     EXPECT_EQ(Doors(), 0u);
 }
 
@@ -392,7 +392,7 @@ TEST_F(DoorBuilderTest, LibraryPartFromTheMappingElseResolvedOnceInOrder) {
             HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 2,
                                     APIERR_GENERAL); // the first is the door's own
         if (c.failSearch)
-            HostDriver::FailNthCall("ACAPI_LibraryPart_Search", 1, APIERR_NOTFOUND);
+            HostDriver::FailNthCall("ACAPI_LibraryPart_Search", 1, APIERR_BADID);
         API_Guid first, second;
         ASSERT_EQ(Place(DoorAt(1, 0), walls, first), NoError);
         const int defaults = HostDriver::CallCount("ACAPI_Element_GetDefaults");
@@ -421,7 +421,7 @@ TEST_F(DoorBuilderTest, ProjectEventsForgetTheResolvedIndex) {
         SCOPED_TRACE(event);
         FreshWalls({});
         HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, APIERR_GENERAL);
-        HostDriver::FailNthCall("ACAPI_LibraryPart_Search", 1, APIERR_NOTFOUND);
+        HostDriver::FailNthCall("ACAPI_LibraryPart_Search", 1, APIERR_BADID);
         EXPECT_EQ(DoorBuilder::ResolveDoorLibraryIndex(), 0);
         EXPECT_EQ(DoorBuilder::ResolveDoorLibraryIndex(), 0) << "kept within the project";
         EXPECT_EQ(HostDriver::CallCount("ACAPI_LibraryPart_Search"), 1);

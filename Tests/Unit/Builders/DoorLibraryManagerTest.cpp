@@ -127,7 +127,7 @@ TEST_F(DoorLibraryManagerTest, EveryRefusalGivesAWarningAndTheFallbackDoor) {
         {"no library manager for the lookup",
          failCall("ACAPI::Library::GetLibraryManager", 2),
          {"Creating the library manager failed", notFound}},
-        {"not found by name", failCall(kByName, 1, APIERR_NOTFOUND), {notFound}},
+        {"not found by name", failCall(kByName, 1, APIERR_BADNAME), {notFound}},
         {"lookup refused", failCall(kByName), {"Finding the library part by name failed", notFound}},
         {"index refused",
          failCall("ACAPI::Library::LibraryManager::GetLibIndOfLibPart"),

@@ -53,11 +53,11 @@ TEST_F(FurnitureBuilderTest, SetParamByNameSetsTheFirstLengthOrRealParameterOfTh
          0,
          NoError,
          2},
-        {"only other types", {{"A", APIParT_Integer}, {"B", APIParT_Length}}, 0, APIERR_BADPARS, -1},
-        {"name compared exactly", {{"a", APIParT_Length}, {"AA", APIParT_Length}}, 0, APIERR_BADPARS, -1},
-        {"empty list", {}, 0, APIERR_BADPARS, -1},
-        {"part of a record is no record", {{"B", APIParT_Length}}, 1599, APIERR_BADPARS, -1},
-        {"unterminated name read within its field", {{full.c_str(), APIParT_Length}}, 0, APIERR_BADPARS, -1},
+        {"only other types", {{"A", APIParT_Integer}, {"B", APIParT_Length}}, 0, APIERR_BADNAME, -1},
+        {"name compared exactly", {{"a", APIParT_Length}, {"AA", APIParT_Length}}, 0, APIERR_BADNAME, -1},
+        {"empty list", {}, 0, APIERR_BADNAME, -1},
+        {"part of a record is no record", {{"B", APIParT_Length}}, 1599, APIERR_BADNAME, -1},
+        {"unterminated name read within its field", {{full.c_str(), APIParT_Length}}, 0, APIERR_BADNAME, -1},
     };
     for (const Case& c : cases) {
         API_AddParType** handle = ParamHandle(c.params, c.extraBytes);
@@ -73,7 +73,7 @@ TEST_F(FurnitureBuilderTest, SetParamByNameSetsTheFirstLengthOrRealParameterOfTh
     EXPECT_EQ(FurnitureBuilder::SetParamByName(handle, GS::UniString(full.c_str()), 2.0), NoError);
     GSHandle h = reinterpret_cast<GSHandle>(handle);
     BMKillHandle(&h);
-    EXPECT_EQ(FurnitureBuilder::SetParamByName(nullptr, "A", 1.0), APIERR_NOTFOUND);
+    EXPECT_EQ(FurnitureBuilder::SetParamByName(nullptr, "A", 1.0), APIERR_BADPARS);
 }
 
 FurnitureObject Object(const char* templateId, TavroPoint3D location = {}, TavroPoint3D direction = {1, 0, 0},
@@ -172,10 +172,10 @@ TEST_F(FurnitureBuilderTest, TemplateIsTheFirstOfItsIdAndNeedsA2DShape) {
     ASSERT_EQ(Create(Object("t1"), templates, guid), NoError);
     EXPECT_EQ(Read(guid).elementId, "Desk");
 
-    EXPECT_EQ(Create(Object("T1"), templates, guid), APIERR_NOTFOUND);
+    EXPECT_EQ(Create(Object("T1"), templates, guid), APIERR_BADPARS);
     EXPECT_EQ(guid, APINULLGuid);
     EXPECT_TRUE(Logged("[WARNING] FurnitureBuilder: Template not found: T1"));
-    EXPECT_EQ(Create(Object("t2"), templates, guid), APIERR_NOTFOUND);
+    EXPECT_EQ(Create(Object("t2"), templates, guid), APIERR_BADPARS);
     EXPECT_EQ(guid, APINULLGuid);
     EXPECT_TRUE(Logged("[WARNING] FurnitureBuilder: Template 'Bare' has no shape2d geometry"));
     EXPECT_EQ(HostDriver::ElementCount(), 1u);
@@ -237,7 +237,7 @@ TEST_F(FurnitureBuilderTest, RefusedCreationIsReportedAndReleasesTheMemo) {
     EXPECT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({Template("t1", "Desk")}), guid),
               APIERR_BADPARS);
     EXPECT_EQ(guid, APINULLGuid);
-    EXPECT_TRUE(Logged("[WARNING] FurnitureBuilder: Failed to create furniture 'Desk': error 0x81060067"));
+    EXPECT_TRUE(Logged("[WARNING] FurnitureBuilder: Failed to create furniture 'Desk': error 0x81060068"));
 
     HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, APIERR_BADPARS);
     EXPECT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({Template("t1", "Desk")}), guid),

@@ -290,7 +290,7 @@ TEST_F(FurnitureLibraryManagerTest, FallbackFailuresGiveZeroOnceWithAWarning) {
          copyFailed},
         {"part not found after copying",
          [](FurnitureTest&) {
-             HostDriver::FailNthCall("ACAPI::Library::LibraryManager::GetLibPartByName", 1, APIERR_NOTFOUND);
+             HostDriver::FailNthCall("ACAPI::Library::LibraryManager::GetLibPartByName", 1, APIERR_BADNAME);
          },
          "Failed to get library index for Tavro Furniture.gsm after copying"},
         {"index unavailable",

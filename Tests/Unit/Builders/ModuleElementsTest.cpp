@@ -100,7 +100,7 @@ TEST(ModuleElementsInverse, GeneralAffineInverseElseRefusedAsSingular) {
     notFinite.m[0] = kNaN;
     for (const TavroTransform& singular : {flat, collinear, notFinite}) {
         TavroTransform inverse = QuarterTurnAt10m();
-        EXPECT_EQ(ModuleElements::InvertTransform(singular, inverse), APIERR_NOTFOUND);
+        EXPECT_EQ(ModuleElements::InvertTransform(singular, inverse), APIERR_BADPARS);
         EXPECT_EQ(inverse.m, TavroTransform{}.m);
     }
 }
@@ -111,7 +111,7 @@ TEST_F(ModuleElementsTest, SingularTransformIsLoggedAsAWarning) {
     TavroTransform inverse;
     TavroTransform singular;
     singular.m[0] = 0.0;
-    EXPECT_EQ(ModuleElements::InvertTransform(singular, inverse), APIERR_NOTFOUND);
+    EXPECT_EQ(ModuleElements::InvertTransform(singular, inverse), APIERR_BADPARS);
     EXPECT_THAT(LinesWith("[WARNING] HotlinkModuleManager: Unit transform is not invertible"),
                 ::testing::SizeIs(1));
 }
@@ -458,7 +458,7 @@ TEST_F(ModuleElementsTest, ATemplateWithoutUnitWallsMakesNothing) {
     Fixture fixture(QuarterTurnAt10m());
     for (const char* key : {"0", "1", "2", "3"})
         fixture.unit.wallGuides.guides.Get(key).source = "facade";
-    EXPECT_EQ(fixture.Create(), APIERR_NOTFOUND);
+    EXPECT_EQ(fixture.Create(), APIERR_BADPARS);
     EXPECT_TRUE(fixture.record.elementHeads.IsEmpty());
     ExpectRecordMatchesModel(fixture.record);
     EXPECT_TRUE(Logged("[WARNING] HotlinkModuleManager: Template 'T1' has no unit walls - skipping"));

@@ -101,7 +101,7 @@ TEST_F(PlanElementsTest, TheFloorIsTheZonesElseTheActiveStorys) {
         EXPECT_EQ(Element(walls[0]).header.floorInd, c.floor) << c.name;
         ExpectCleanCase();
     }
-    EXPECT_THAT(LinesWith("Failed to get zone floor index (error -2130313014), using ground floor"),
+    EXPECT_THAT(LinesWith("Failed to get zone floor index (error -2130312914), using ground floor"),
                 Not(IsEmpty()));
 }
 
@@ -139,7 +139,7 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         plan.wallGuides = Walls(c.edges);
         GS::UniString message;
         const GSErrCode err = Build(plan, {}, APINULLGuid, message);
-        EXPECT_EQ(err, c.created > 0 ? NoError : APIERR_NOTFOUND) << c.name;
+        EXPECT_EQ(err, c.created > 0 ? NoError : APIERR_BADPARS) << c.name;
         EXPECT_EQ(TavroTest::Utf8(message), Summary(c.created, 0, 0, 0, c.failed, 0, 0, 0)) << c.name;
         EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Merge_Elements"), c.merges) << c.name;
         EXPECT_EQ(Logged("[WARNING] BuildingOrchestrator: Wall merge failed: error -2130313215"), c.failMerge)
@@ -232,7 +232,7 @@ TEST_F(PlanElementsTest, NothingCreatedIsAnErrorWithTheFullSummary) {
     PlanTemplate plan;
     plan.transitions.Push(Door("door", 0, 0));
     GS::UniString message;
-    EXPECT_EQ(Build(plan, {}, APINULLGuid, message), APIERR_NOTFOUND);
+    EXPECT_EQ(Build(plan, {}, APINULLGuid, message), APIERR_BADPARS);
     EXPECT_EQ(TavroTest::Utf8(message), Summary(0, 0, 0, 0, 0, 0, 1, 0));
     EXPECT_THAT(LinesWith("furniture items"), IsEmpty());
 }

@@ -128,11 +128,11 @@ TEST_F(PropertySetterTest, RefusalsAreWarningsWithTheirCode) {
          APIERR_GENERAL, "Exterior enumeration value not found in Position property"},
         {"definitions refused",
          [] { HostDriver::FailNthCall("ACAPI_Element_GetPropertyDefinitions", 1, APIERR_BADID); },
-         APIERR_BADID, "Failed to get property definitions: -2130313014"},
+         APIERR_BADID, "Failed to get property definitions: -2130313115"},
         {"value refused", [] { HostDriver::FailNthCall("ACAPI_Element_GetPropertyValue", 1, APIERR_BADID); },
-         APIERR_BADID, "Failed to get Position property value: -2130313014"},
+         APIERR_BADID, "Failed to get Position property value: -2130313115"},
         {"set refused", [] { HostDriver::FailNthCall("ACAPI_Element_SetProperty", 1, APIERR_BADPARS); },
-         APIERR_BADPARS, "Failed to set Position property: -2130313113"},
+         APIERR_BADPARS, "Failed to set Position property: -2130313112"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,15 +104,15 @@ TEST_F(SlabBuilderTest, RefusalsCreateNothingAndNameTheirCause) {
         const char* line;
     };
     const Case cases[] = {
-        {"NaN thickness", kSquare, kNaN, [] {}, APIERR_NOTFOUND,
+        {"NaN thickness", kSquare, kNaN, [] {}, APIERR_BADPARS,
          "[ERROR] SlabBuilder: Slab not created: its thickness must be a finite number"},
-        {"NaN coordinate", Polygon({{{0, 0}, {kNaN, 0}, {0, 4000}}}), 500, [] {}, APIERR_NOTFOUND,
+        {"NaN coordinate", Polygon({{{0, 0}, {kNaN, 0}, {0, 4000}}}), 500, [] {}, APIERR_BADPARS,
          "[ERROR] SlabBuilder: Polyline 0 point 1 is not a finite number"},
-        {"no polylines", TavroPolygon(), 500, [] {}, APIERR_NOTFOUND,
+        {"no polylines", TavroPolygon(), 500, [] {}, APIERR_BADPARS,
          "[ERROR] SlabBuilder: Polygon has no polylines"},
         {"no defaults", kSquare, 500,
          [] { HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, APIERR_BADPARS); }, APIERR_BADPARS,
-         "[ERROR] SlabBuilder: Slab GetDefaults failed: -2130313113"},
+         "[ERROR] SlabBuilder: Slab GetDefaults failed: -2130313112"},
         {"no material", kSquare, 500,
          [] { HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_GENERAL); }, APIERR_GENERAL,
          "[ERROR] SlabBuilder: Failed to get Tavro material for slab creation (code: -2130313215)"},
@@ -120,7 +120,7 @@ TEST_F(SlabBuilderTest, RefusalsCreateNothingAndNameTheirCause) {
         {"no memory", kSquare, 500, [] { HostDriver::FailNthAllocation(4); }, APIERR_MEMFULL,
          "[ERROR] SlabBuilder: Failed to allocate memory for polygon coordinates"},
         {"host refuses", Polygon({{{0, 0}, {1000, 0}}}), 500, [] {}, APIERR_IRREGULARPOLY,
-         "[ERROR] SlabBuilder: Slab creation failed: error code -2130313111 (0x81060069)"},
+         "[ERROR] SlabBuilder: Slab creation failed: error code -2130313102 (0x81060072)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -166,8 +166,8 @@ TEST_F(StoryPreparationTest, TheGroundStoryIsNeverMoved) {
                     "0.000 m (cannot adjust)"));
     EXPECT_EQ(result.storyMovesFailed, 0) << "a ground story that is off is reported, not moved";
 
-    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(0, 1.0), APIERR_NOTFOUND);
-    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(-1, 1.0), APIERR_NOTFOUND);
+    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(0, 1.0), APIERR_BADPARS);
+    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(-1, 1.0), APIERR_BADPARS);
     EXPECT_EQ(StoryCommands(), 0);
 }
 
@@ -216,7 +216,7 @@ TEST_F(StoryPreparationTest, TooManyStoriesAreRefusedBeforeAnyStoryChanges) {
     for (int i = 0; i <= 1000; ++i)
         tall.stories.Push(BuildingStory("S", 3000.0 * i));
     Preparation result;
-    EXPECT_EQ(BuildingOrchestrator::PrepareBuildingStories(tall, result), APIERR_NOTFOUND);
+    EXPECT_EQ(BuildingOrchestrator::PrepareBuildingStories(tall, result), APIERR_BADPARS);
     EXPECT_EQ(StoryCommands(), 0);
     EXPECT_EQ(result.storiesCreated, 0);
     EXPECT_TRUE(result.elevationToFloor.IsEmpty());
@@ -229,7 +229,7 @@ TEST_F(StoryPreparationTest, TooManyStoriesAreRefusedBeforeAnyStoryChanges) {
     EXPECT_EQ(
         BuildingOrchestrator::CreateRequiredStories(
             Building({BuildingStory("A", 0), BuildingStory("B", 3000)}), created, 32767, map, movesFailed),
-        APIERR_NOTFOUND);
+        APIERR_BADPARS);
     EXPECT_EQ(StoryCommands(), 0);
     EXPECT_TRUE(map.IsEmpty());
     EXPECT_THAT(LinesWith("allowed: no story created"), SizeIs(2));
@@ -237,9 +237,9 @@ TEST_F(StoryPreparationTest, TooManyStoriesAreRefusedBeforeAnyStoryChanges) {
 
 TEST_F(StoryPreparationTest, ABuildingWithoutElevationsIsRefused) {
     Preparation result;
-    EXPECT_EQ(BuildingOrchestrator::PrepareBuildingStories(TavroBuildingData(), result), APIERR_NOTFOUND);
+    EXPECT_EQ(BuildingOrchestrator::PrepareBuildingStories(TavroBuildingData(), result), APIERR_BADPARS);
     EXPECT_EQ(BuildingOrchestrator::PrepareBuildingStories(Building({BuildingStory("X", kInf)}), result),
-              APIERR_NOTFOUND);
+              APIERR_BADPARS);
     EXPECT_EQ(StoryCommands(), 0);
     EXPECT_THAT(LinesWith("[ERROR]"),
                 ElementsAre("[ERROR] BuildingOrchestrator: No stories found in building data",
@@ -258,8 +258,8 @@ TEST_F(StoryPreparationTest, StoryReadsAndMovesAreRefusedOutsideTheStoryList) {
     EXPECT_DOUBLE_EQ(level, 3.0);
     EXPECT_EQ(BuildingOrchestrator::GetStoryElevation(2, level), APIERR_BADINDEX);
     EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(2, 7.0), APIERR_BADINDEX);
-    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(1, 0.0005), APIERR_NOTFOUND) << "no room below";
-    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(1, kNaN), APIERR_NOTFOUND);
+    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(1, 0.0005), APIERR_BADPARS) << "no room below";
+    EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(1, kNaN), APIERR_BADPARS);
     EXPECT_EQ(StoryCommands(), 0);
     EXPECT_EQ(BuildingOrchestrator::SetStoryElevation(1, 2.5), NoError);
     EXPECT_THAT(Stories(), ElementsAre(Story{0, ""}, Story{2.5, ""}));

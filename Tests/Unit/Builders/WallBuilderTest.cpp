@@ -132,7 +132,7 @@ TEST_F(WallBuilderTest, AFacadeWallIsExteriorAndStaysWhenItsPositionCannotBeSet)
     EXPECT_NE(unmarked, marked);
     EXPECT_EQ(HostDriver::ElementCount(), 2u);
     EXPECT_THAT(ReportTexts(),
-                Contains("[WARNING] WallBuilder: Failed to set Position property: -2130313113"));
+                Contains("[WARNING] WallBuilder: Failed to set Position property: -2130313112"));
 
     API_Property property;
     API_Guid position;
@@ -157,19 +157,19 @@ TEST_F(WallBuilderTest, RefusalsLeaveTheGuidAndNameTheirCause) {
     const char* const notFinite = "[ERROR] WallBuilder: Wall not created: its points, thickness, height and "
                                   "base offset must be finite numbers";
     const Case cases[] = {
-        {"NaN height", [](WallArgs& a) { a.heightMm = kNaN; }, APIERR_NOTFOUND, notFinite},
-        {"NaN thickness", [](WallArgs& a) { a.thicknessMm = kNaN; }, APIERR_NOTFOUND, notFinite},
-        {"infinite begin", [](WallArgs& a) { a.begin.x = kInf; }, APIERR_NOTFOUND, notFinite},
-        {"NaN end", [](WallArgs& a) { a.end.y = kNaN; }, APIERR_NOTFOUND, notFinite},
+        {"NaN height", [](WallArgs& a) { a.heightMm = kNaN; }, APIERR_BADPARS, notFinite},
+        {"NaN thickness", [](WallArgs& a) { a.thicknessMm = kNaN; }, APIERR_BADPARS, notFinite},
+        {"infinite begin", [](WallArgs& a) { a.begin.x = kInf; }, APIERR_BADPARS, notFinite},
+        {"NaN end", [](WallArgs& a) { a.end.y = kNaN; }, APIERR_BADPARS, notFinite},
         {"no material",
          [](WallArgs&) { HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_GENERAL); },
          APIERR_GENERAL,
          "[ERROR] WallBuilder: Failed to get Tavro material for wall creation (code: -2130313215)"},
         {"no defaults",
          [](WallArgs&) { HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, APIERR_BADPARS); },
-         APIERR_BADPARS, "[ERROR] WallBuilder: Failed to get wall defaults: -2130313113"},
+         APIERR_BADPARS, "[ERROR] WallBuilder: Failed to get wall defaults: -2130313112"},
         {"host refuses", [](WallArgs& a) { a.end = a.begin; }, APIERR_BADPARS,
-         "[ERROR] WallBuilder: Failed to create wall: -2130313113"},
+         "[ERROR] WallBuilder: Failed to create wall: -2130313112"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +182,7 @@ TEST_F(WallBuilderTest, RefusalsLeaveTheGuidAndNameTheirCause) {
         EXPECT_EQ(guid, APIGuidFromString("{11111111-2222-3333-4444-555555555555}"));
         EXPECT_EQ(HostDriver::ElementCount(), 0u);
         EXPECT_THAT(ReportTexts(), Contains(c.line));
-        if (c.code == APIERR_NOTFOUND) {
+        if (c.line == notFinite) {
             EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_Create"), 0);
         }
         ExpectCleanCase();
@@ -256,7 +256,7 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
         EXPECT_EQ(code, c.code);
         if (c.code != NoError) {
             EXPECT_THAT(ReportTexts(),
-                        Contains("[ERROR] WallBuilder: Edge 1: Wall creation FAILED with error -2130313113"));
+                        Contains("[ERROR] WallBuilder: Edge 1: Wall creation FAILED with error -2130313112"));
         }
         EXPECT_EQ(created.GetSize(), c.walls + 1);
         EXPECT_EQ(HostDriver::ElementCount(), c.walls);

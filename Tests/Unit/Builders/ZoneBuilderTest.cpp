@@ -157,9 +157,9 @@ TEST_F(ZoneBuilderTest, AFailedLabelNeverFailsTheZone) {
     };
     const Case cases[] = {
         {"label defaults refused", "ACAPI_Element_GetDefaults",
-         "[WARNING] ZoneBuilder: Failed to get label defaults: -2130313113"},
+         "[WARNING] ZoneBuilder: Failed to get label defaults: -2130313112"},
         {"label refused", "ACAPI_Element_Create",
-         "[WARNING] ZoneBuilder: Failed to create zone label: -2130313113"},
+         "[WARNING] ZoneBuilder: Failed to create zone label: -2130313112"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +178,7 @@ TEST_F(ZoneBuilderTest, AFailedLabelNeverFailsTheZone) {
         EXPECT_THAT(Labels(), IsEmpty());
         EXPECT_THAT(ReportTexts(), Contains(c.warning));
         EXPECT_THAT(ReportTexts(),
-                    Contains("[WARNING] ZoneBuilder: Zone created but label creation failed: -2130313113"));
+                    Contains("[WARNING] ZoneBuilder: Zone created but label creation failed: -2130313112"));
         ExpectCleanCase();
     }
 }
@@ -263,22 +263,22 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
          [](API_Guid& z) {
              return ZoneBuilder::CreateZoneFromContainer(PlanContainer(), nullptr, 0, TavroTransform(), z);
          },
-         APIERR_NOTFOUND, "[ERROR] ZoneBuilder: No polygon data in container bounds"},
+         APIERR_BADPARS, "[ERROR] ZoneBuilder: No polygon data in container bounds"},
         {"polygon without polylines",
          [](API_Guid& z) {
              return ZoneBuilder::CreateZoneFromPolygon(TavroPolygon(), TavroPoint3D(), "A", "", 0, z, nullptr,
                                                        nullptr);
          },
-         APIERR_NOTFOUND, "[ERROR] ZoneBuilder: No polygon data in polygon parameter"},
+         APIERR_BADPARS, "[ERROR] ZoneBuilder: No polygon data in polygon parameter"},
         {"GFA without polylines",
          [](API_Guid& z) { return ZoneBuilder::CreateGFAZone(TavroPolygon(), "A", "", 0, z); },
-         APIERR_NOTFOUND, "[ERROR] ZoneBuilder: No polygon data in polygon parameter"},
+         APIERR_BADPARS, "[ERROR] ZoneBuilder: No polygon data in polygon parameter"},
         {"a polyline too short",
          [](API_Guid& z) {
              return ZoneBuilder::CreateZoneFromPolygon(Polygon({{{0, 0}}}), TavroPoint3D(), "A", "", 0, z,
                                                        nullptr, nullptr);
          },
-         APIERR_NOTFOUND,
+         APIERR_BADPARS,
          "[ERROR] ZoneBuilder: Polyline 0 has insufficient points: 1 (minimum 2 required). This may indicate "
          "malformed source data or transformation issues. First point: (0.00, 0.00, 0.00), Last point: "
          "(0.00, 0.00, 0.00)"},
@@ -287,7 +287,7 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
              return ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{kNaN, 0, 0}, "A", "", 0, z,
                                                        nullptr, nullptr);
          },
-         APIERR_NOTFOUND, "[ERROR] ZoneBuilder: Zone not created: its position is not a finite number"},
+         APIERR_BADPARS, "[ERROR] ZoneBuilder: Zone not created: its position is not a finite number"},
         {"NaN transform",
          [](API_Guid& z) {
              PlanContainer container;
@@ -296,23 +296,23 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
              transform.m[0] = kNaN;
              return ZoneBuilder::CreateZoneFromContainer(container, nullptr, 0, transform, z);
          },
-         APIERR_NOTFOUND, "[ERROR] ZoneBuilder: Zone not created: its position is not a finite number"},
+         APIERR_BADPARS, "[ERROR] ZoneBuilder: Zone not created: its position is not a finite number"},
         {"polygon refused",
          [line](API_Guid& z) {
              return ZoneBuilder::CreateZoneFromPolygon(line, TavroPoint3D{1500, 0, 0}, "A", "", 0, z, nullptr,
                                                        nullptr);
          },
          APIERR_IRREGULARPOLY,
-         "[ERROR] ZoneBuilder: Zone creation failed: -2130313111 (0x81060069) at position (1.50, 0.00)"},
+         "[ERROR] ZoneBuilder: Zone creation failed: -2130313102 (0x81060072) at position (1.50, 0.00)"},
         {"GFA refused", [line](API_Guid& z) { return ZoneBuilder::CreateGFAZone(line, "A", "", 0, z); },
          APIERR_IRREGULARPOLY,
-         "[ERROR] ZoneBuilder: Zone creation failed: -2130313111 (0x81060069) on floor 0"},
+         "[ERROR] ZoneBuilder: Zone creation failed: -2130313102 (0x81060072) on floor 0"},
         {"defaults refused",
          [](API_Guid& z) {
              HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, APIERR_BADPARS);
              return ZoneBuilder::CreateGFAZone(kSquare, "A", "", 0, z);
          },
-         APIERR_BADPARS, "[ERROR] ZoneBuilder: Zone GetDefaults failed: -2130313113"},
+         APIERR_BADPARS, "[ERROR] ZoneBuilder: Zone GetDefaults failed: -2130313112"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,7 +159,7 @@ TEST_F(ZonesFromSpacesTest, TheBaseElevationComesFromTheBuildingElseFromFiniteSp
         {"stories without a finite elevation", {kNaN, kInf}, {kNaN, 700, 300}, NoError, 300},
         {"no building", {}, {kInf, 2500}, NoError, 2500},
         {"no spaces", {}, {}, NoError, 0},
-        {"no finite height", {}, {kNaN, kNaN}, APIERR_NOTFOUND, 0},
+        {"no finite height", {}, {kNaN, kNaN}, APIERR_BADPARS, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +181,7 @@ TEST_F(ZonesFromSpacesTest, SpacesWithoutAFiniteHeightAreRefusedWithoutAMessage)
     data.spaces.Push(Space("bed", kNaN));
     data.spaces.Push(Space("UNIT:U1:S1", kNaN, "U1"));
     message = "before";
-    EXPECT_EQ(Import(nullptr, nullptr), APIERR_NOTFOUND);
+    EXPECT_EQ(Import(nullptr, nullptr), APIERR_BADPARS);
     EXPECT_EQ(Text(message), "before");
     EXPECT_THAT(Zones(), IsEmpty());
     EXPECT_THAT(LinesWith("[ERROR]"),

@@ -27,7 +27,7 @@ const std::string kUnitsFile =
     R"("points":[[0,0,0],[4000,0,0],[4000,4000,0],[0,4000,0]]}]}}]})";
 const std::string kProjectFile = R"({"spaceTypes":[]})";
 // The code of a building of which nothing could be made, as the replies print it.
-const std::string kNothingCode = std::to_string(static_cast<int>(APIERR_NOTFOUND));
+const std::string kNothingCode = std::to_string(static_cast<int>(APIERR_BADPARS));
 const std::string kBadCast = "An error occurred while processing your request.";
 const std::string kBadCastLine = "[ERROR] JSCommandWrapper: GS::Exception: Bad cast.";
 

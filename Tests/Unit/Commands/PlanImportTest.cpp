@@ -157,7 +157,7 @@ TEST_F(PlanImportTest, ReferenceComesFromTheArgumentElseFromTheCache) {
 
     // The explicit point, in whole millimetres, lies south of the room: no room there, the cache unused.
     EXPECT_EQ(Import(Text(Argument(Plan(kOneWall), R"({"x":1200,"y":-350})"))),
-              Envelope("Error importing plan: -2130313111"));
+              Envelope("Error importing plan: -2130313102"));
     EXPECT_TRUE(
         Logged("[ERROR] PlanImportCommands: Cannot create zone at this location. The reference point must "
                "be inside a fully enclosed space with walls. Please click a point inside a closed room or "
@@ -278,7 +278,7 @@ TEST_F(PlanImportTest, ASearchOrRoomThatFailsBuildsNothing) {
 
     // Outside every room the temporary zone's own code reaches the page, with the line that explains it.
     EXPECT_EQ(Import(Text(Argument(Plan(kOneWall), R"({"x":10000,"y":2000})"))),
-              Envelope("Error importing plan: -2130313111"));
+              Envelope("Error importing plan: -2130313102"));
     EXPECT_EQ(HostDriver::ElementCount(), 4u);
     EXPECT_THAT(LinesWith("[ERROR] PlanImportCommands: Cannot create zone at this location."),
                 Not(IsEmpty()));

@@ -65,7 +65,7 @@ TEST_F(Attributes, TheNewProjectHasTheUsualAttributes) {
         EXPECT_GE(count, 1u) << type;
     }
     API_Attribute missing = Named(API_MaterialID, "Grey");
-    EXPECT_EQ(ACAPI_Attribute_Get(&missing), APIERR_BADINDEX);
+    EXPECT_EQ(ACAPI_Attribute_Get(&missing), APIERR_BADNAME);
     API_Attribute beyond = ByIndex(API_CompWallID, 99);
     EXPECT_EQ(ACAPI_Attribute_Get(&beyond), APIERR_BADINDEX);
 }
@@ -122,7 +122,7 @@ TEST_F(Attributes, CreateAndModifyFollowTheHostsRules) {
     std::strcpy(unknown.header.name, "Nowhere");
     const Case cases[] = {
         {"a new layer", create(Named(API_LayerID, "Tavro Unit Walls")), NoError, ""},
-        {"a name already used", create(Named(API_LayerID, "Structure")), APIERR_NAMEALREADYUSED,
+        {"a name already used", create(Named(API_LayerID, "Structure")), APIERR_ATTREXIST,
          "a layer named \"Structure\" exists"},
         {"the same name of another type", create(Named(API_ZoneCatID, "Structure")), NoError, ""},
         {"no name", create(Named(API_LayerID, "")), APIERR_BADPARS, "needs a name"},
@@ -134,7 +134,7 @@ TEST_F(Attributes, CreateAndModifyFollowTheHostsRules) {
          "one skin at least"},
         {"a line type", create(Named(API_LinetypeID, "Dashed")), APIERR_NOTSUPPORTED, "not kept"},
         {"modify to another's name",
-         [renamed]() mutable { return ACAPI_Attribute_Modify(&renamed, nullptr); }, APIERR_NAMEALREADYUSED,
+         [renamed]() mutable { return ACAPI_Attribute_Modify(&renamed, nullptr); }, APIERR_ATTREXIST,
          "a layer named \"Base Layer\" exists"},
         {"modify an index that does not exist",
          [unknown]() mutable { return ACAPI_Attribute_Modify(&unknown, nullptr); }, APIERR_BADINDEX,
@@ -150,18 +150,8 @@ TEST_F(Attributes, CreateAndModifyFollowTheHostsRules) {
     }
 }
 
-TEST_F(Attributes, ChangesNeedAnUndoableCommandAndRollBackWithAFailedOne) {
+TEST_F(Attributes, ChangesNeedNoCommandAndRollBackWithAFailedOne) {
     API_Attribute layer = Named(API_LayerID, "Tavro Story Walls");
-    EXPECT_EQ(ACAPI_Attribute_Create(&layer, nullptr), APIERR_NEEDSUNDOSCOPE);
-    API_Attribute base = ByIndex(API_LayerID, 1);
-    ASSERT_EQ(ACAPI_Attribute_Get(&base), NoError);
-    base.layer.conClassId = 100;
-    EXPECT_EQ(ACAPI_Attribute_Modify(&base, nullptr), APIERR_NEEDSUNDOSCOPE);
-    EXPECT_EQ(
-        HostDriver::Violations(),
-        (std::vector<std::string>{"ACAPI_Attribute_Create: a model change outside an undoable command",
-                                  "ACAPI_Attribute_Modify: a model change outside an undoable command"}));
-
     UInt32 before = 0;
     ACAPI_Attribute_GetNum(API_LayerID, before);
     EXPECT_EQ(InCommand([&] {
@@ -173,11 +163,13 @@ TEST_F(Attributes, ChangesNeedAnUndoableCommandAndRollBackWithAFailedOne) {
     ACAPI_Attribute_GetNum(API_LayerID, after);
     EXPECT_EQ(after, before);
 
-    ASSERT_EQ(InCommand([&] {
-                  GSErrCode err = ACAPI_Attribute_Create(&layer, nullptr);
-                  return err != NoError ? err : ACAPI_Attribute_Modify(&base, nullptr);
-              }),
-              NoError);
+    // Non-undoable modifiers: allowed outside a command.
+    API_Attribute base = ByIndex(API_LayerID, 1);
+    ASSERT_EQ(ACAPI_Attribute_Get(&base), NoError);
+    base.layer.conClassId = 100;
+    ASSERT_EQ(ACAPI_Attribute_Create(&layer, nullptr), NoError);
+    ASSERT_EQ(ACAPI_Attribute_Modify(&base, nullptr), NoError);
+    EXPECT_TRUE(HostDriver::Violations().empty());
     EXPECT_EQ(layer.header.index, static_cast<API_AttributeIndex>(before + 1));
     API_Attribute read = Named(API_LayerID, "Tavro Story Walls");
     ASSERT_EQ(ACAPI_Attribute_Get(&read), NoError);

@@ -155,7 +155,7 @@ TEST_F(HotlinksTest, AModuleFileHoldsTheListedElementsAndTheStories) {
     // without its wall before it (the file could not be read back).
     GS::Array<API_Elem_Head> wall = Heads({"W1"});
     EXPECT_EQ(InCommand([&] { return ACAPI_ProjectOperation_SaveAsModuleFile(&location, &wall); }),
-              APIERR_REFUSEDCMD);
+              APIERR_UNDOSCOPEMISUSE);
     GS::Array<API_Elem_Head> unknown = Heads({"W1"});
     unknown[0].guid.data1 = 0xDEAD;
     GS::Array<API_Elem_Head> none;
@@ -220,7 +220,7 @@ TEST_F(HotlinksTest, NodesAreMadeReadListedAndDeletedOutsideUndoableCommands) {
     server.node.sourceType = APIHotlink_TWFS;
     EXPECT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&server.node), APIERR_NOTSUPPORTED);
     NodeRecord record(file, "Tavro Unit A");
-    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_CreateHotlinkNode(&record.node); }), APIERR_REFUSEDCMD);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Hotlink_CreateHotlinkNode(&record.node); }), APIERR_UNDOSCOPEMISUSE);
     ASSERT_EQ(ACAPI_Hotlink_CreateHotlinkNode(&record.node), NoError);
     const API_Guid guid = record.node.guid;
 
@@ -345,7 +345,7 @@ TEST_F(HotlinksTest, InstancesNeedAnUndoableCommandAndTheirNodeAndGoWithTheNode)
 
     // Deleting the node takes its instances along.
     ASSERT_EQ(DeleteNode(node), NoError);
-    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_BADID);
+    EXPECT_EQ(ACAPI_Element_Get(&read), APIERR_DELETED);
     EXPECT_EQ(HostDriver::Violations().size(), 1u) << "only the create outside a command";
 }
 

@@ -91,9 +91,12 @@ TEST_F(LibraryParts, SearchFindsTheFirstPartThatFits) {
              for (UIndex i = 0; i < name.GetLength(); ++i)
                  p.docu_UName[i] = name[i];
          },
-         true, APIERR_NOTFOUND, 0},
+         true, APIERR_BADNAME, 0},
         {"any object", [](API_LibPart& p) { p.typeID = APILib_ObjectID; }, true, NoError, 4},
-        {"no window", [](API_LibPart& p) { p.typeID = APILib_WindowID; }, false, APIERR_NOTFOUND, 0},
+        {"no window", [](API_LibPart& p) { p.typeID = APILib_WindowID; }, false, APIERR_BADID, 0},
+        {"an unknown unique identifier",
+         [](API_LibPart& p) { std::strcpy(p.ownUnID, "{00000000-0000-0000-0000-0000000000FF}-{1}"); }, false,
+         APIERR_BADID, 0},
     };
     for (const Case& c : cases) {
         API_LibPart part{};

@@ -98,7 +98,7 @@ protected:
         auto manager = ACAPI::Library::GetLibraryManager();
         auto part = manager.Unwrap().GetLibPartByName(GS::UniString(name, CC_UTF8));
         if (part.IsErr())
-            return -static_cast<Int32>(part.UnwrapErr().kind != APIERR_NOTFOUND);
+            return -static_cast<Int32>(part.UnwrapErr().kind != APIERR_BADNAME);
         return manager.Unwrap().GetLibIndOfLibPart(part.Unwrap()).Unwrap();
     }
 
@@ -216,7 +216,7 @@ TEST_F(LibraryManagerTest, AFailingCopyChangesNothing) {
          [&] {
              return Copy(Embedded(), {good, sources.Path() / "Gone.gsm"});
          },
-         APIERR_NOTFOUND, "no file"},
+         APIERR_BADPARS, "no file"},
         {"unreadable part",
          [&] {
              return Copy(Embedded(), {good, broken});

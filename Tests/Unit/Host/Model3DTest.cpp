@@ -86,11 +86,37 @@ TEST_F(Model3DTest, BodiesAreNumberedOverTheElementsInCreationOrder) {
     EXPECT_EQ(Info("S1").fbody, 5);
     GSErrCode code = NoError;
     Info("L1", &code);
-    EXPECT_EQ(code, APIERR_NOTFOUND) << "a line has no body";
+    EXPECT_EQ(code, APIERR_BADID) << "a line has no body";
     API_Elem_Head unknown;
     unknown.guid = APIGuidFromString("{00000000-0000-0000-0000-0000000000FF}");
     API_ElemInfo3D info = {};
     EXPECT_EQ(ACAPI_ModelAccess_Get3DInfo(unknown, &info), APIERR_BADID);
+}
+
+TEST_F(Model3DTest, NoBodyAndARemovedBodyAnswerTheHostsCodes) {
+    OpenModel(R"({"elements": [
+      {"type": "line", "id": "L1", "begin": [0, 0], "end": [1, 0]},
+      {"type": "wall", "id": "W1", "begin": [0, 0], "end": [4, 0], "thickness": 0.2},
+      {"type": "door", "id": "D1", "owner": "W1", "position": 1.5, "width": 0.9, "height": 2.1},
+      {"type": "slab", "id": "S1", "outline": [[0, 0], [4, 0], [4, 5], [0, 5]]}]})");
+    const std::pair<const char*, GSErrCode> cases[] = {
+        {"L1", APIERR_BADID},   // no 3D representation
+        {"D1", APIERR_GENERAL}, // not in the 3D database: the stand-in gives doors no body
+        {"S1", NoError},
+    };
+    for (const auto& [name, expected] : cases) {
+        GSErrCode code = NoError;
+        Info(name, &code);
+        EXPECT_EQ(code, expected) << name;
+    }
+
+    ASSERT_EQ(Component(API_BodyID, 2).body.nPgon, 6); // the slab's
+    ASSERT_EQ(ACAPI_CallUndoableCommand("Delete", [] {
+                  return ACAPI_Element_Delete(GS::Array<API_Guid>{HostDriver::ElementId("S1")});
+              }),
+              NoError);
+    Component(API_PgonID, 1, APIERR_DELETED);
+    Component(API_VertID, 1, APIERR_DELETED);
 }
 
 TEST_F(Model3DTest, ExplicitBodiesKeepTheirHolesHiddenPolygonsColoursAndPlace) {

@@ -185,22 +185,91 @@ TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
     EXPECT_EQ(HostDriver::ElementCount(), 2u);
 }
 
-TEST_F(ModelRules, StoryChangesAndNestedCommandsAreRefusedInsideACommand) {
-    API_StoryCmdType cmd{};
-    cmd.action = APIStory_InsAbove;
-    cmd.index = 0;
-    cmd.height = 3.0;
-    GSErrCode inner = NoError;
+TEST_F(ModelRules, ReadingAnElementThatIsNotThereAnswersDeletedOrBadIdForTheNullId) {
+    API_Guid wall = CreateWall({0, 0}, {4, 0});
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{wall}); }), NoError);
+    const std::pair<API_Guid, GSErrCode> cases[] = {
+        {wall, APIERR_DELETED},
+        {APIGuidFromString("{00000000-0000-0000-0000-0000000000FF}"), APIERR_DELETED}, // never existed
+        {APINULLGuid, APIERR_BADID},
+    };
+    for (const auto& [guid, code] : cases) {
+        API_Element element{};
+        element.header.guid = guid;
+        EXPECT_EQ(ACAPI_Element_Get(&element), code) << APIGuidToString(guid).ToCStr().Get();
+        API_ElementMemo memo{};
+        EXPECT_EQ(ACAPI_Element_GetMemo(guid, &memo), code) << APIGuidToString(guid).ToCStr().Get();
+    }
+}
+
+Int32 LastStory() {
+    API_StoryInfo info{};
+    EXPECT_EQ(ACAPI_ProjectSetting_GetStorySettings(&info), NoError);
+    BMKillHandle(reinterpret_cast<GSHandle*>(&info.data));
+    return info.lastStory;
+}
+
+TEST_F(ModelRules, StoryChangesRunInAnyScopeButADeletionInNoCommand) {
+    enum class Scope { None, Undoable, Plain };
+    struct Case {
+        const char* name;
+        Scope scope;
+        API_StoryCmdID action;
+        GSErrCode code;
+    };
+    const Case cases[] = {
+        {"insert outside a command", Scope::None, APIStory_InsAbove, NoError},
+        {"insert in an undoable command", Scope::Undoable, APIStory_InsAbove, NoError},
+        {"insert in a plain command", Scope::Plain, APIStory_InsAbove, NoError},
+        {"delete in an undoable command", Scope::Undoable, APIStory_Delete, APIERR_UNDOSCOPEMISUSE},
+        {"delete in a plain command", Scope::Plain, APIStory_Delete, APIERR_UNDOSCOPEMISUSE},
+        {"delete outside a command (not supported here)", Scope::None, APIStory_Delete, APIERR_NOTSUPPORTED},
+    };
+    for (const Case& c : cases) {
+        HostDriver::ResetHost();
+        API_StoryCmdType cmd{};
+        cmd.action = c.action;
+        cmd.index = 0;
+        cmd.height = 3.0;
+        auto change = [&cmd] { return ACAPI_ProjectSetting_ChangeStorySettings(&cmd); };
+        GSErrCode err = c.scope == Scope::None       ? change()
+                        : c.scope == Scope::Undoable ? InCommand(change)
+                                                     : ACAPI_CallCommand("Test Batch", change);
+        EXPECT_EQ(err, c.code) << c.name;
+        EXPECT_EQ(LastStory(), c.code == NoError ? 1 : 0) << c.name;
+        EXPECT_EQ(HostDriver::Violations().size(), c.code == APIERR_UNDOSCOPEMISUSE ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(ModelRules, CommandsDoNotNestAndARolledBackOneTakesItsStoryChangesAlong) {
+    GSErrCode inner = NoError, batch = NoError, undoable = NoError;
     EXPECT_EQ(InCommand([&] {
                   inner = InCommand([] { return NoError; }, "Inner");
-                  return ACAPI_ProjectSetting_ChangeStorySettings(&cmd);
+                  batch = ACAPI_CallCommand("Batch", [] { return NoError; });
+                  return NoError;
               }),
-              APIERR_REFUSEDCMD);
+              NoError);
+    EXPECT_EQ(ACAPI_CallCommand("Batch", [&] {
+                  undoable = InCommand([] { return NoError; }, "In a batch");
+                  return NoError;
+              }),
+              NoError);
     EXPECT_EQ(inner, APIERR_REFUSEDCMD);
-    EXPECT_THAT(HostDriver::Violations(),
-                ElementsAre(HasSubstr("nested undoable command (\"Inner\")"),
-                            HasSubstr("ACAPI_ProjectSetting_ChangeStorySettings")));
-    ASSERT_EQ(HostDriver::UndoSteps().size(), 1u); // the nested one never ran
+    EXPECT_EQ(batch, APIERR_REFUSEDCMD);
+    EXPECT_EQ(undoable, APIERR_REFUSEDCMD);
+    EXPECT_THAT(HostDriver::Violations(), ElementsAre(HasSubstr("nested undoable command (\"Inner\")"),
+                                                      HasSubstr("nested undoable command (\"In a batch\")")));
+    ASSERT_EQ(HostDriver::UndoSteps().size(), 1u); // the nested ones never ran
+
+    API_StoryCmdType cmd{};
+    cmd.action = APIStory_InsAbove;
+    cmd.height = 3.0;
+    EXPECT_EQ(InCommand([&] {
+                  EXPECT_EQ(ACAPI_ProjectSetting_ChangeStorySettings(&cmd), NoError);
+                  return APIERR_CANCEL;
+              }),
+              APIERR_CANCEL);
+    EXPECT_EQ(LastStory(), 0);
 }
 
 TEST_F(ModelRules, AFailedOrThrowingCommandIsRolledBackUnlessTheSwitchIsOff) {
@@ -218,7 +287,9 @@ TEST_F(ModelRules, AFailedOrThrowingCommandIsRolledBackUnlessTheSwitchIsOff) {
     };
 
     EXPECT_EQ(InCommand([&] { return createAndDelete(APIERR_GENERAL); }, "Fails"), APIERR_GENERAL);
-    EXPECT_THROW(InCommand([&] { return createAndDelete(-1); }, "Throws"), std::runtime_error);
+    EXPECT_EQ(InCommand([&] { return createAndDelete(-1); }, "Throws"), APIERR_COMMANDFAILED);
+    EXPECT_EQ(ACAPI_CallCommand("Throws", []() -> GSErrCode { throw std::runtime_error("thrown"); }),
+              APIERR_COMMANDFAILED);
     EXPECT_EQ(HostDriver::ElementCount(), 1u);
     EXPECT_NE(HostDriver::ElementName(wall), "");
 
@@ -234,6 +305,7 @@ TEST_F(ModelRules, AFailedOrThrowingCommandIsRolledBackUnlessTheSwitchIsOff) {
     EXPECT_EQ(steps[1].created.size(), 1u);
     EXPECT_THAT(steps[1].deleted, ElementsAre(HostDriver::ElementName(wall)));
     EXPECT_TRUE(steps[2].threw);
+    EXPECT_EQ(steps[2].code, APIERR_COMMANDFAILED);
     EXPECT_TRUE(steps[2].rolledBack);
     EXPECT_FALSE(steps[3].rolledBack);
 }

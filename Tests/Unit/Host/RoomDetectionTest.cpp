@@ -258,7 +258,7 @@ TEST_F(RoomDetection, TheProjectsRoomsOverrideTheDetectionPerMethod) {
     EXPECT_THAT(HostDriver::Refusals().back(),
                 HasSubstr("the project's rooms fail the inner edge detection"));
     EXPECT_EQ(CreateAutoZone({2, 1.5}, true).code, NoError); // detected: the entry is for the other method
-    EXPECT_EQ(CreateAutoZone({1, 1}, true).code, APIERR_NOTFOUND);
+    EXPECT_EQ(CreateAutoZone({1, 1}, true).code, APIERR_BADPARS);
     EXPECT_EQ(CreateAutoZone({1, 1}, false).code, NoError);
     for (bool referenceLine : {false, true}) {
         AutoZone given = CreateAutoZone({9, 9 + 1e-7}, referenceLine); // where no walls are

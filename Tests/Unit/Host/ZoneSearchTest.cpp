@@ -51,7 +51,7 @@ TEST_F(ZoneSearch, TheNewestZoneOfTheActiveStoryHoldingThePointIsFound) {
         API_Guid found;
         GSErrCode err = Search(c.at, &found);
         if (c.zone == nullptr) {
-            EXPECT_EQ(err, APIERR_NOTFOUND) << c.at.x << " " << c.at.y;
+            EXPECT_EQ(err, APIERR_BADPARS) << c.at.x << " " << c.at.y;
             EXPECT_EQ(found, APINULLGuid);
         } else {
             EXPECT_EQ(err, NoError) << c.at.x << " " << c.at.y;

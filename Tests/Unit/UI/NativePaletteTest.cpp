@@ -212,7 +212,7 @@ TEST_F(NativePaletteTest, GeneratePlanFailuresShowTheirStatusAndStoreNothing) {
     };
     const double nan = std::nan("");
     const std::string noRoom =
-        "Failed to extract zone boundary (error: -2130313111). Automatic zone creation failed and wall-based "
+        "Failed to extract zone boundary (error: -2130313102). Automatic zone creation failed and wall-based "
         "detection could not find an enclosed area. Try placing a zone manually in Archicad first.";
     const std::string noRoomStatus = "Error: " + noRoom, noRoomLine = "[ERROR] TavroPalette: " + noRoom;
     const char* const kNoRoomStatus = noRoomStatus.c_str();

@@ -49,7 +49,7 @@ TEST_F(TemporaryZoneTest, TheAttemptsAndTheZoneTheyMake) {
          [] {}, NoError, 2, true,
          "[INFO] TemporaryZoneCreator: Successfully created zone with Reference Line fallback (GUID: "},
         {"both refused", R"([{"at":[1.5,2],"method":"both","fail":"0x81060069"}])", [] {},
-         APIERR_IRREGULARPOLY, 2, false,
+         APIERR_BADPOLY, 2, false,
          "[ERROR] TemporaryZoneCreator: Failed to create zone at this location (error: -2130313111). "
          "Both methods failed (Inner Edge, Reference Line). The point may not be inside a fully "
          "enclosed space with walls."},

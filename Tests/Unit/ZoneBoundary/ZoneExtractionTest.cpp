@@ -106,9 +106,9 @@ TEST_F(ZoneExtractionTest, AFailureCarriesTheCodeOfTheZoneCreation) {
         int code;
     };
     const Case cases[] = {
-        {"outside every room", At(10, 2), [] {}, -2130313111},
+        {"outside every room", At(10, 2), [] {}, -2130313102},
         {"first attempt refused otherwise", At(10, 2),
-         [] { HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_GENERAL); }, -2130313111},
+         [] { HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_GENERAL); }, -2130313102},
         {"defaults with no host code", At(10, 2),
          [] { HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, -7); }, -7},
         {"zone made, no text, no walls", At(1.5, 2),
@@ -117,7 +117,7 @@ TEST_F(ZoneExtractionTest, AFailureCarriesTheCodeOfTheZoneCreation) {
              HostDriver::FailNthCall("ACAPI_Element_GetElemList", 1, APIERR_GENERAL);
          },
          0},
-        {"a point that is not finite", At(NAN, 2), [] {}, -2130313111},
+        {"a point that is not finite", At(NAN, 2), [] {}, -2130313102},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();

@@ -1,0 +1,66 @@
+#include "ACAPinc.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <type_traits>
+
+namespace {
+
+static_assert(std::is_same_v<decltype(APIErrorStart), const Int32>);
+static_assert(std::is_same_v<decltype(APIERR_GENERAL), APIErrCodes>, "codes are members of APIErrCodes");
+
+struct Code {
+    const char* name;
+    GSErrCode value;
+    UInt32 host; // the host's value
+};
+
+#define HOST_CODE(name, hex) {#name, name, hex}
+
+// Every code of the host's list with its value as the host gives it.
+const Code kCodes[] = {
+    HOST_CODE(APIERR_GENERAL, 0x81060001),        HOST_CODE(APIERR_MEMFULL, 0x81060002),
+    HOST_CODE(APIERR_CANCEL, 0x81060003),         HOST_CODE(APIERR_BADID, 0x81060065),
+    HOST_CODE(APIERR_BADINDEX, 0x81060066),       HOST_CODE(APIERR_BADNAME, 0x81060067),
+    HOST_CODE(APIERR_BADPARS, 0x81060068),        HOST_CODE(APIERR_BADPOLY, 0x81060069),
+    HOST_CODE(APIERR_BADDATABASE, 0x8106006A),    HOST_CODE(APIERR_BADWINDOW, 0x8106006B),
+    HOST_CODE(APIERR_BADPLANE, 0x8106006E),       HOST_CODE(APIERR_BADELEMENTTYPE, 0x81060071),
+    HOST_CODE(APIERR_IRREGULARPOLY, 0x81060072),  HOST_CODE(APIERR_BADGUID, 0x81060074),
+    HOST_CODE(APIERR_BADTOKEN, 0x81060075),       HOST_CODE(APIERR_NO3D, 0x810600C9),
+    HOST_CODE(APIERR_NOMORE, 0x810600CA),         HOST_CODE(APIERR_NOPLAN, 0x810600CB),
+    HOST_CODE(APIERR_NOLIB, 0x810600CC),          HOST_CODE(APIERR_NOLIBSECT, 0x810600CD),
+    HOST_CODE(APIERR_NOSEL, 0x810600CE),          HOST_CODE(APIERR_NOTEDITABLE, 0x810600CF),
+    HOST_CODE(APIERR_LINKEXIST, 0x810600DE),      HOST_CODE(APIERR_LINKNOTEXIST, 0x810600DF),
+    HOST_CODE(APIERR_UNDOEMPTY, 0x810600E2),      HOST_CODE(APIERR_NAMEALREADYUSED, 0x810600E4),
+    HOST_CODE(APIERR_ATTREXIST, 0x8106012D),      HOST_CODE(APIERR_DELETED, 0x8106012E),
+    HOST_CODE(APIERR_LOCKEDLAY, 0x8106012F),      HOST_CODE(APIERR_HIDDENLAY, 0x81060130),
+    HOST_CODE(APIERR_INVALFLOOR, 0x81060131),     HOST_CODE(APIERR_NOTMINE, 0x81060132),
+    HOST_CODE(APIERR_NOACCESSRIGHT, 0x81060133),  HOST_CODE(APIERR_BADPROPERTY, 0x81060134),
+    HOST_CODE(APIERR_DEPRECATEDCALL, 0x81060196), HOST_CODE(APIERR_NOTINIT, 0x81060385),
+    HOST_CODE(APIERR_NESTING, 0x81060386),        HOST_CODE(APIERR_NOTSUPPORTED, 0x81060387),
+    HOST_CODE(APIERR_REFUSEDCMD, 0x81060388),     HOST_CODE(APIERR_REFUSEDPAR, 0x81060389),
+    HOST_CODE(APIERR_READONLY, 0x8106038A),       HOST_CODE(APIERR_COMMANDFAILED, 0x8106038C),
+    HOST_CODE(APIERR_NEEDSUNDOSCOPE, 0x8106038D), HOST_CODE(APIERR_UNDOSCOPEMISUSE, 0x8106038E),
+    HOST_CODE(APIERR_MISSINGCODE, 0x810603E9),    HOST_CODE(APIERR_MISSINGDEF, 0x810603EA),
+};
+
+#undef HOST_CODE
+
+TEST(HostErrorCodes, EveryCodeHasTheHostsValue) {
+    EXPECT_EQ(static_cast<UInt32>(APIErrorStart), 0x81060000u);
+    for (const Code& c : kCodes)
+        EXPECT_EQ(static_cast<UInt32>(c.value), c.host)
+            << c.name << " is 0x" << std::hex << static_cast<UInt32>(c.value);
+}
+
+TEST(HostErrorCodes, NoTwoCodesShareAValueAndAllAreHostErrors) {
+    std::set<GSErrCode> seen;
+    for (const Code& c : kCodes) {
+        EXPECT_TRUE(seen.insert(c.value).second) << c.name;
+        EXPECT_LT(c.value, 0) << c.name << " has the error flag";
+        EXPECT_EQ(static_cast<UInt32>(c.value) & 0xFFFF0000u, 0x81060000u) << c.name;
+    }
+}
+
+} // namespace
