@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -18,10 +19,19 @@ struct RayHit {
     Int32 edge;
 };
 
-// The edges that a ray from the point towards +x meets, nearest first (ties in edge order).
-std::vector<RayHit> RayHits(const WallGraph& graph, const API_Coord& point) {
+// The edges that a ray from the point towards +x meets, nearest first (ties in edge order); with an
+// adjacency, only the edges it holds.
+std::vector<RayHit> RayHits(const WallGraph& graph, const EnclosedPolygonFinder::Adjacency* adjacency,
+                            const API_Coord& point) {
+    std::vector<bool> walkable(graph.edges.size(), adjacency == nullptr);
+    if (adjacency != nullptr)
+        for (const auto& pairs : *adjacency)
+            for (const auto& [edge, neighbour] : pairs)
+                walkable[edge] = true;
     std::vector<RayHit> hits;
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        if (!walkable[e])
+            continue;
         const Point2D& a = graph.nodes[graph.edges[e].nodeA];
         const Point2D& b = graph.nodes[graph.edges[e].nodeB];
         if (!(std::min(a.y, b.y) <= point.y && point.y < std::max(a.y, b.y)) || std::fabs(b.y - a.y) < 1e-12)
@@ -37,6 +47,14 @@ std::vector<RayHit> RayHits(const WallGraph& graph, const API_Coord& point) {
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RayHit& l, const RayHit& r) { return l.distance < r.distance; });
     return hits;
+}
+
+// The edge that stands for all edges joining the two nodes in the adjacency; -1 when none does.
+Int32 JoiningEdge(const EnclosedPolygonFinder::Adjacency& adjacency, Int32 from, Int32 to) {
+    for (const auto& [e, neighbour] : adjacency[from])
+        if (neighbour == to)
+            return e;
+    return -1;
 }
 
 // The walked face as a counter-clockwise candidate.
@@ -80,20 +98,23 @@ bool EnclosedPolygonFinder::FindFaceAroundPoint(const WallGraph& graph, const AP
         error = GS::UniString("No wall edges in graph");
         return false;
     }
-    const std::vector<RayHit> hits = RayHits(graph, point);
+    const Adjacency adjacency = BuildAdjacency(graph);
+    const std::vector<RayHit> hits = RayHits(graph, &adjacency, point);
     if (hits.empty()) {
         error = GS::UniString("Could not find a wall edge near the clicked point");
         return false;
     }
     // A closed loop inside the room (a shaft, a boxed column) may be met first: its faces do not
-    // hold the point, so the next wall along the ray is tried.
-    const Adjacency adjacency = BuildAdjacency(graph);
+    // hold the point, so the next wall along the ray is tried. A walk that fails may have been
+    // the room's: then no farther face may stand in for it.
     for (const RayHit& hit : hits) {
         bool found = false;
         for (bool forward : {true, false}) {
             std::vector<Int32> nodes, edges;
-            if (!WalkFace(graph, adjacency, hit.edge, forward, nodes, edges))
-                continue;
+            if (!WalkFace(graph, adjacency, hit.edge, forward, nodes, edges)) {
+                error = GS::UniString("The walls around the clicked point do not close a face");
+                return false;
+            }
             FaceCandidate candidate = MakeCandidate(graph, nodes, edges, point);
             if (!candidate.containsPoint || candidate.area > kMaxRoomArea)
                 continue;
@@ -110,14 +131,52 @@ bool EnclosedPolygonFinder::FindFaceAroundPoint(const WallGraph& graph, const AP
 }
 
 bool EnclosedPolygonFinder::FindStartEdge(const WallGraph& graph, const API_Coord& point, Int32& edgeIndex) {
-    const std::vector<RayHit> hits = RayHits(graph, point);
+    const std::vector<RayHit> hits = RayHits(graph, nullptr, point);
     edgeIndex = hits.empty() ? -1 : hits.front().edge;
     return !hits.empty();
 }
 
 EnclosedPolygonFinder::Adjacency EnclosedPolygonFinder::BuildAdjacency(const WallGraph& graph) {
+    // A wall drawn twice: the first of its edges stands for both.
+    std::vector<bool> kept(graph.edges.size(), false);
+    std::vector<int> degree(graph.nodes.size(), 0);
+    std::set<std::pair<Int32, Int32>> joined;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const WallGraphEdge& edge = graph.edges[e];
+        if (joined.insert(std::minmax(edge.nodeA, edge.nodeB)).second) {
+            kept[e] = true;
+            ++degree[edge.nodeA];
+            ++degree[edge.nodeB];
+        }
+    }
+    // A wall drawn twice that hangs free is a dead end once it is one edge: it bounds no room.
+    std::vector<std::vector<Int32>> edgesAt(graph.nodes.size());
+    for (std::size_t e = 0; e < graph.edges.size(); ++e)
+        if (kept[e]) {
+            edgesAt[graph.edges[e].nodeA].push_back(static_cast<Int32>(e));
+            edgesAt[graph.edges[e].nodeB].push_back(static_cast<Int32>(e));
+        }
+    std::vector<Int32> ends;
+    for (std::size_t n = 0; n < degree.size(); ++n)
+        if (degree[n] == 1)
+            ends.push_back(static_cast<Int32>(n));
+    while (!ends.empty()) {
+        const Int32 n = ends.back();
+        ends.pop_back();
+        for (Int32 e : edgesAt[n]) {
+            if (!kept[e])
+                continue;
+            kept[e] = false;
+            const Int32 other = graph.edges[e].nodeA == n ? graph.edges[e].nodeB : graph.edges[e].nodeA;
+            --degree[n];
+            if (--degree[other] == 1)
+                ends.push_back(other);
+        }
+    }
     Adjacency adjacency(graph.nodes.size());
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        if (!kept[e])
+            continue;
         const WallGraphEdge& edge = graph.edges[e];
         adjacency[edge.nodeA].push_back({static_cast<Int32>(e), edge.nodeB});
         adjacency[edge.nodeB].push_back({static_cast<Int32>(e), edge.nodeA});
@@ -139,6 +198,9 @@ bool EnclosedPolygonFinder::WalkFace(const WallGraph& graph, const Adjacency& ad
     const WallGraphEdge& first = graph.edges[startEdge];
     const Int32 start = forward ? first.nodeA : first.nodeB;
     const Int32 second = forward ? first.nodeB : first.nodeA;
+    startEdge = JoiningEdge(adjacency, start, second);
+    if (startEdge < 0)
+        return false; // not walkable: a dead end
     nodes.push_back(start);
     edges.push_back(startEdge);
     Int32 previous = start, current = second;
@@ -158,6 +220,8 @@ bool EnclosedPolygonFinder::WalkFace(const WallGraph& graph, const Adjacency& ad
                 angle += 2.0 * kPi;
             while (angle > 2.0 * kPi)
                 angle -= 2.0 * kPi;
+            if (neighbour == previous || angle < 1e-12)
+                angle = 2.0 * kPi; // straight back, whatever rounding says: always the last choice
             if (angle < bestAngle) {
                 bestAngle = angle;
                 bestEdge = edge;

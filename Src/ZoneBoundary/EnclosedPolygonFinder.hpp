@@ -28,7 +28,9 @@ struct FaceCandidate {
 // thickness of each wall along it.
 class EnclosedPolygonFinder {
 public:
-    using Adjacency = std::vector<std::vector<std::pair<Int32, Int32>>>; // per node: (edge, neighbour)
+    // Per node: (edge, neighbour); edges joining the same two nodes (a wall drawn twice) appear
+    // once, as the first of them, and the dead ends this leaves are left out.
+    using Adjacency = std::vector<std::vector<std::pair<Int32, Int32>>>;
 
     static EnclosedPolygonResult FindEnclosingPolygon(const WallGraph& graph, const API_Coord& point);
     // The face FindEnclosingPolygon moves inward (on the reference lines); false with the error text.

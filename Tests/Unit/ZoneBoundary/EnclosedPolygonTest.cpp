@@ -85,6 +85,15 @@ TEST_F(EnclosedPolygonTest, TheFaceChosenIsTheSmallestAroundThePoint) {
         {"nothing to the right", Rectangle(0, 0, 4, 5), At(5, 2),
          "Could not find a wall edge near the clicked point", 0},
         {"no walls", {}, At(1, 1), "No wall edges in graph", 0},
+        {"two rooms drawn apart sharing an oblique wall",
+         {Segment(0, 0, 5, 0), Segment(5, 0, 4.8, 4), Segment(4.8, 4, 0, 4), Segment(0, 4, 0, 0),
+          Segment(5, 0, 9, 0), Segment(9, 0, 9, 4), Segment(9, 4, 4.8, 4), Segment(4.8, 4, 5, 0)},
+         At(1, 2), nullptr, 19.6},
+        {"the other of them", {Segment(0, 0, 5, 0), Segment(5, 0, 4.8, 4), Segment(4.8, 4, 0, 4),
+          Segment(0, 4, 0, 0), Segment(5, 0, 9, 0), Segment(9, 0, 9, 4), Segment(9, 4, 4.8, 4),
+          Segment(4.8, 4, 5, 0)}, At(8, 2), nullptr, 16.4},
+        {"a wall drawn twice hanging into the room",
+         Plus(Rectangle(0, 0, 6, 5), {Segment(6, 2, 4, 2), Segment(4, 2, 6, 2)}), At(1, 2), nullptr, 30.0},
     };
     for (const Case& c : cases) {
         WallGraph graph = Pruned(c.segments);
