@@ -1,6 +1,7 @@
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
 
 #include "Core/Logger.hpp"
+#include "ZoneBoundary/OutlineCheck.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -82,12 +83,23 @@ FaceCandidate MakeCandidate(const WallGraph& graph, const std::vector<Int32>& no
 EnclosedPolygonResult EnclosedPolygonFinder::FindEnclosingPolygon(const WallGraph& graph,
                                                                   const API_Coord& point) {
     EnclosedPolygonResult result;
+    if (OutlineCheck::InsideWallBody(graph.segments, point)) {
+        result.error = GS::UniString("The clicked point is inside a wall");
+        return result;
+    }
     FaceCandidate face;
     if (!FindFaceAroundPoint(graph, point, face, result.error))
         return result;
     Logger::Info(kTag, GS::UniString::Printf(GS::UniString("Selected face with %d vertices, area=%.2f m2"),
                                              static_cast<int>(face.vertices.size()), face.area));
-    result.vertices = ComputeInnerPolygon(face.vertices, face.segmentIndices, graph, result.segmentIndices);
+    std::vector<Int32> indices;
+    std::vector<Point2D> inner = ComputeInnerPolygon(face.vertices, face.segmentIndices, graph, indices);
+    if (!OutlineCheck::IsSimple(inner) || !PointInPolygon(point, inner)) {
+        result.error = GS::UniString("The inner outline around the clicked point does not hold a room");
+        return result;
+    }
+    result.vertices = std::move(inner);
+    result.segmentIndices = std::move(indices);
     result.success = true;
     return result;
 }

@@ -32,6 +32,8 @@ public:
     // once, as the first of them, and the dead ends this leaves are left out.
     using Adjacency = std::vector<std::vector<std::pair<Int32, Int32>>>;
 
+    // Fails, as when no face is found, for a point inside a wall body and for an inner outline
+    // that is not simple or does not hold the point.
     static EnclosedPolygonResult FindEnclosingPolygon(const WallGraph& graph, const API_Coord& point);
     // The face FindEnclosingPolygon moves inward (on the reference lines); false with the error text.
     static bool FindFaceAroundPoint(const WallGraph& graph, const API_Coord& point, FaceCandidate& face,

@@ -111,6 +111,30 @@ TEST_F(EnclosedPolygonTest, TheFaceChosenIsTheSmallestAroundThePoint) {
     }
 }
 
+// A point in the walls gets no room: not in the walls of a small box (whose inner outline would be
+// a 50 mm square beside it), not between two overlapping walls, not in a room's wall.
+TEST_F(EnclosedPolygonTest, APointInsideWallBodiesGetsNoRoom) {
+    struct Case {
+        const char* name;
+        std::vector<WallGraphSegment> segments;
+        API_Coord point;
+    };
+    const Case cases[] = {
+        {"in the walls of a box", Rectangle(0, 0, 0.2, 0.2, 0.15), At(0.02, 0.1)},
+        {"between two overlapping walls", Plus(Rectangle(0, 0, 4, 5), {Segment(4, 0.15, 0, 0.15)}),
+         At(2, 0.075)},
+        {"in a room's wall", Rectangle(0, 0, 4, 5), At(3.95, 2)},
+    };
+    for (const Case& c : cases) {
+        EnclosedPolygonResult result = EnclosedPolygonFinder::FindEnclosingPolygon(Pruned(c.segments), c.point);
+        EXPECT_FALSE(result.success) << c.name;
+        EXPECT_EQ(result.error, GS::UniString("The clicked point is inside a wall")) << c.name;
+        EXPECT_TRUE(result.vertices.empty()) << c.name;
+    }
+    // Beside the walls, the room is found.
+    EXPECT_TRUE(EnclosedPolygonFinder::FindEnclosingPolygon(Pruned(Rectangle(0, 0, 4, 5)), At(3.85, 2)).success);
+}
+
 // The ray starts on the edge whose lower end is at the point's height, not on one whose upper
 // end is there.
 TEST_F(EnclosedPolygonTest, TheStartEdgeCountsALowerEndAtThePointsHeight) {
