@@ -58,6 +58,28 @@ Int32 JoiningEdge(const EnclosedPolygonFinder::Adjacency& adjacency, Int32 from,
     return -1;
 }
 
+// Where the offset edge a0-a1 (offset by ha) and the next one b0-b1 (offset by hb) of a
+// counter-clockwise outline meet as a mitre that keeps the outline simple and inside the room. At
+// a convex corner the offset edges themselves must cross (else the next wall starts beyond the
+// meeting, as on a step to a thicker wall); at a reflex corner, the lines meet past their ends,
+// no farther from them than twice the thicker wall.
+bool Mitre(const Point2D& a0, const Point2D& a1, const Point2D& b0, const Point2D& b1, double ha, double hb,
+           Point2D& mitre) {
+    const double ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+    const double cross = ax * by - ay * bx;
+    if (!(std::fabs(cross) > 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by)))
+        return false; // parallel: a straight run or a step
+    const double qx = b0.x - a0.x, qy = b0.y - a0.y;
+    const double t = (qx * by - qy * bx) / cross; // along a: a0 + t (a1 - a0)
+    const double u = (qx * ay - qy * ax) / cross; // along b: b0 + u (b1 - b0)
+    mitre = {a0.x + t * ax, a0.y + t * ay};
+    if (cross > 0.0)
+        return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
+    const double limit = 4.0 * std::max(ha, hb);
+    return t >= 1.0 && u <= 0.0 && std::hypot(mitre.x - a1.x, mitre.y - a1.y) <= limit &&
+           std::hypot(mitre.x - b0.x, mitre.y - b0.y) <= limit;
+}
+
 // The walked face as a counter-clockwise candidate.
 FaceCandidate MakeCandidate(const WallGraph& graph, const std::vector<Int32>& nodes,
                             const std::vector<Int32>& edges, const API_Coord& point) {
@@ -301,11 +323,13 @@ std::vector<Point2D> EnclosedPolygonFinder::ComputeInnerPolygon(const std::vecto
         Point2D start, end;
     };
     std::vector<OffsetEdge> offset(n);
+    std::vector<double> halfThickness(n);
     for (std::size_t k = 0; k < n; ++k) {
         const Int32 s = indexAt(k);
         const double h = s >= 0 && static_cast<std::size_t>(s) < graph.segments.size()
                              ? graph.segments[s].thickness / 2
                              : 0.0;
+        halfThickness[k] = h;
         const Point2D& a = vertices[k];
         const Point2D& b = vertices[(k + 1) % n];
         const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
@@ -320,37 +344,22 @@ std::vector<Point2D> EnclosedPolygonFinder::ComputeInnerPolygon(const std::vecto
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t p = (k + n - 1) % n;
         const Int32 sp = indexAt(p), sk = indexAt(k);
-        const Point2D& vp = vertices[p];
-        const Point2D& vk = vertices[k];
-        const Point2D& vn = vertices[(k + 1) % n];
-        const double ix = vk.x - vp.x, iy = vk.y - vp.y, ox = vn.x - vk.x, oy = vn.y - vk.y;
-        const double il = std::hypot(ix, iy), ol = std::hypot(ox, oy);
         const Point2D& e = offset[p].end;
         const Point2D& s = offset[k].start;
-        auto straight = [&] {
-            const double gx = s.x - e.x, gy = s.y - e.y;
-            if (gx * gx + gy * gy > 1e-8) {
-                inner.push_back(e);
-                innerIndices.push_back(sp);
-            }
-            inner.push_back(s);
+        Point2D mitre;
+        if (Mitre(offset[p].start, e, s, offset[k].end, halfThickness[p], halfThickness[k], mitre)) {
+            inner.push_back(mitre);
             innerIndices.push_back(sk);
-        };
-        if (il > 1e-12 && ol > 1e-12 && (ix * ox + iy * oy) / (il * ol) > 0.97) {
-            straight();
             continue;
         }
-        const double d1x = offset[p].end.x - offset[p].start.x, d1y = offset[p].end.y - offset[p].start.y;
-        const double d2x = offset[k].end.x - offset[k].start.x, d2y = offset[k].end.y - offset[k].start.y;
-        const double cross = d1x * d2y - d1y * d2x;
-        if (std::fabs(cross) < 1e-12) {
-            straight();
-            continue;
+        // A bevel: the end of the one offset edge, then the start of the next (one point where
+        // they coincide, as on a straight run between walls of the same thickness).
+        const double gx = s.x - e.x, gy = s.y - e.y;
+        if (gx * gx + gy * gy > 1e-8) {
+            inner.push_back(e);
+            innerIndices.push_back(sp);
         }
-        const double t = ((s.x - offset[p].start.x) * d2y - (s.y - offset[p].start.y) * d2x) / cross;
-        const Point2D meet = {offset[p].start.x + t * d1x, offset[p].start.y + t * d1y};
-        const double mx = meet.x - vk.x, my = meet.y - vk.y;
-        inner.push_back(mx * mx + my * my <= 4.0 ? meet : s);
+        inner.push_back(s);
         innerIndices.push_back(sk);
     }
     return inner;

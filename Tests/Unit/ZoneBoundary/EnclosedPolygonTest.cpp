@@ -1,4 +1,5 @@
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
+#include "ZoneBoundary/OutlineCheck.hpp"
 #include "ZoneBoundary/WallGraphBuilder.hpp"
 
 #include "HostTest.hpp"
@@ -188,9 +189,9 @@ TEST_F(EnclosedPolygonTest, AWalkClosesOnlyOnItsFirstDirectedEdge) {
     EXPECT_EQ(nodes.size(), 20u);
 }
 
-// The inner outline at its corners: offset lines meet, nearly straight corners keep both ends
-// (one point where they coincide), and an acute corner whose meeting lies beyond 2 m is cut at
-// the start of the next offset edge.
+// The inner outline at its corners, simple and inside the room: offset lines meet (also at nearly
+// straight and acute corners), and where the next wall starts beyond their meeting (a step to a
+// thicker wall) the outline keeps both ends (one point where they coincide).
 TEST_F(EnclosedPolygonTest, TheInnerOutlineAtStraightSteppedAndAcuteCorners) {
     struct Case {
         const char* name;
@@ -212,10 +213,23 @@ TEST_F(EnclosedPolygonTest, TheInnerOutlineAtStraightSteppedAndAcuteCorners) {
          {0.2, 0.4, 0.2, 0.2, 0.2},
          {"0.1000,0.1000", "2.0000,0.1000", "2.0000,0.2000", "3.9000,0.2000", "3.9000,4.9000",
           "0.1000,4.9000"}},
-        {"an acute corner",
+        {"an acute corner of 2.9 degrees",
          {{0, 0}, {20, 0}, {0, 1}},
          {0.2, 0.2, 0.2},
-         {"19.9950,-0.0999", "0.1000,0.8949", "0.1000,0.1000"}},
+         {"0.1000,0.1000", "15.9975,0.1000", "0.1000,0.8949"}},
+        {"a nearly straight convex corner",
+         {{0, 0}, {10, 0}, {20, 0.5}, {20, 5}, {0, 5}},
+         {0.3, 0.3, 0.3, 0.3, 0.3},
+         {"0.1500,0.1500", "9.9963,0.1500", "19.8500,0.6427", "19.8500,4.8500", "0.1500,4.8500"}},
+        {"a nearly straight reflex corner",
+         {{0, 0}, {10, 0}, {20, -0.5}, {20, 5}, {0, 5}},
+         {0.3, 0.3, 0.3, 0.3, 0.3},
+         {"19.8500,-0.3423", "19.8500,4.8500", "0.1500,4.8500", "0.1500,0.1500", "10.0037,0.1500"}},
+        {"a nearly straight corner stepping to a thicker wall",
+         {{0, 0}, {10, 0}, {20, 0.5}, {20, 5}, {0, 5}},
+         {0.2, 0.4, 0.2, 0.2, 0.2},
+         {"0.1000,0.1000", "10.0000,0.1000", "9.9900,0.1998", "19.9000,0.6952", "19.9000,4.9000",
+          "0.1000,4.9000"}},
     };
     for (const Case& c : cases) {
         WallGraph graph;
@@ -229,6 +243,7 @@ TEST_F(EnclosedPolygonTest, TheInnerOutlineAtStraightSteppedAndAcuteCorners) {
             EnclosedPolygonFinder::ComputeInnerPolygon(c.vertices, indices, graph, innerIndices);
         EXPECT_EQ(Ring(inner), c.inner) << c.name;
         EXPECT_EQ(innerIndices.size(), inner.size()) << c.name;
+        EXPECT_TRUE(OutlineCheck::IsSimple(inner)) << c.name;
     }
 }
 
