@@ -126,8 +126,9 @@ TEST_F(ZoneTextTest, TheOutlineIsTheContourOfLargestArea) {
     }
 }
 
-// A zone element's text: the outline without its holes, walls of every story near it decide the
-// types (the first along an edge), while the walls along the outline are the zone's story's.
+// A zone element's text: the outline without its holes, the walls of the zone's story near it
+// decide the types (the first along an edge), as they are the walls along the outline: an
+// exterior wall upstairs types no edge.
 TEST_F(ZoneTextTest, AZonesTextAndItsWalls) {
     std::vector<std::pair<double, double>> column;
     for (int k = 0; k < 36; ++k) {
@@ -160,10 +161,10 @@ TEST_F(ZoneTextTest, AZonesTextAndItsWalls) {
     const std::string text = Utf8(JSCommands::ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(zone));
     EXPECT_THAT(text,
                 HasSubstr(R"("points":[[100,100,0],[3900,100,0],[3900,4900,0],[100,4900,0],[100,100,0]])"));
-    EXPECT_THAT(Types(text), ElementsAre("outer", "simple", "outer", "outer"));
+    EXPECT_THAT(Types(text), ElementsAre("simple", "simple", "outer", "outer"));
     EXPECT_THAT(
         ReportTexts(),
-        testing::Contains("[INFO] ZoneBoundaryCommands: Selected 6 walls total: 4 exterior, 2 interior"));
+        testing::Contains("[INFO] ZoneBoundaryCommands: Selected 5 walls total: 3 exterior, 2 interior"));
 
     const int reads = HostDriver::CallCount("ACAPI_Element_Get");
     GS::Array<API_Guid> found;
