@@ -47,6 +47,14 @@ bool MorphCommands::ExtractMorphMesh(const API_Guid& morph, MeshData& mesh, GS::
     MorphMeshReader::Result result = MorphMeshReader::Read(morph, mesh, error, Tag);
     if (!result.read)
         return false;
+    // The building mass is exported whole or not at all: a face left out would open the mesh.
+    if (result.nonFiniteFaces > 0) {
+        error = GS::UniString::Printf("Cannot export: %d faces out of %d total faces have a vertex that is not "
+                                      "a finite number. Please fix the geometry in Archicad before exporting.",
+                                      result.nonFiniteFaces, result.faces);
+        ACAPI_WriteReport("%s", false, error.ToCStr().Get());
+        return false;
+    }
     if (result.failedFaces > 0) {
         error = GS::UniString::Printf("Failed to triangulate %d faces out of %d total faces.",
                                       result.failedFaces, result.faces);

@@ -95,6 +95,14 @@ void ReadFaces(const API_BodyType& body, const std::vector<bool>& usable, MeshDa
     }
 }
 
+// The project's plane offset (metres): what moves the API's coordinates, plan, memos and 3D model
+// alike, into the frame every mesh of the document shares. (0, 0) when the host leaves it unfilled.
+API_Coord PlaneOffset() {
+    API_Coord offset = {};
+    ACAPI_ProjectSetting_GetOffset(&offset);
+    return offset;
+}
+
 int ColorChannel(double c) {
     const double scaled = c * 255.0 + 0.5;
     if (!(scaled >= 0.0))
@@ -115,8 +123,7 @@ bool ContextCommands::ExtractModelMeshes(const API_Guid& element, GS::Array<Mesh
         error = GS::UniString::Printf("Failed to get 3D info: %d", static_cast<int>(err));
         return false;
     }
-    API_Coord offset = {};
-    ACAPI_ProjectSetting_GetOffset(&offset);
+    const API_Coord offset = PlaneOffset();
 
     bool any = false;
     for (Int32 b = info.fbody; b <= info.lbody; ++b) {
@@ -148,6 +155,12 @@ bool ContextCommands::ExtractMorphMesh(const API_Guid& morph, GS::Array<MeshData
     MeshData mesh;
     if (!MorphMeshReader::Read(morph, mesh, error, Tag).read)
         return false;
+    // Moved like the meshes read from the 3D model, so that the document has one frame.
+    const API_Coord offset = PlaneOffset();
+    for (Vertex3D& v : mesh.vertices) {
+        v.x += offset.x * 1000.0;
+        v.y += offset.y * 1000.0;
+    }
     MorphCommands::OrientTrianglesOutward(mesh);
     if (mesh.vertices.IsEmpty() || mesh.faces.IsEmpty())
         return false;

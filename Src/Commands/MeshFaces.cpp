@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace JSCommands {
 
@@ -31,6 +34,92 @@ std::pair<double, double> Project(const Vertex3D& v, double nx, double ny, doubl
 // The largest of a vector's coordinates, in size.
 double Extent(double x, double y, double z) {
     return std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
+}
+
+bool IsTriangle(const GS::Array<int>& face, const MeshData& mesh) {
+    return face.GetSize() == 3 && IsVertexOf(face[0], mesh) && IsVertexOf(face[1], mesh) &&
+           IsVertexOf(face[2], mesh);
+}
+
+// Turns triangles so that each connected body (triangles joined through shared edges; vertices at
+// the same place are one) is wound one way: across a shared edge, the two triangles run it in
+// opposite directions. Returns the bodies, each its triangles' face indices.
+std::vector<std::vector<UIndex>> WindConsistently(MeshData& mesh) {
+    std::map<std::tuple<double, double, double>, int> places;
+    std::vector<int> place(mesh.vertices.GetSize());
+    for (UIndex v = 0; v < mesh.vertices.GetSize(); ++v) {
+        const Vertex3D& p = mesh.vertices[v];
+        place[v] = places.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<int>(places.size())).first->second;
+    }
+    // Per undirected edge, the triangles that have it and whether they run it from its lower end.
+    std::map<std::pair<int, int>, std::vector<std::pair<UIndex, bool>>> edges;
+    auto corner = [&](UIndex f, UIndex k) { return place[static_cast<std::size_t>(mesh.faces[f][k % 3])]; };
+    for (UIndex f = 0; f < mesh.faces.GetSize(); ++f) {
+        if (!IsTriangle(mesh.faces[f], mesh))
+            continue;
+        for (UIndex k = 0; k < 3; ++k) {
+            const int a = corner(f, k), b = corner(f, k + 1);
+            if (a != b)
+                edges[std::minmax(a, b)].push_back({f, a < b});
+        }
+    }
+    std::vector<std::vector<UIndex>> bodies;
+    std::vector<bool> seen(mesh.faces.GetSize(), false);
+    for (UIndex seed = 0; seed < mesh.faces.GetSize(); ++seed) {
+        if (seen[seed] || !IsTriangle(mesh.faces[seed], mesh))
+            continue;
+        std::vector<UIndex> body{seed};
+        seen[seed] = true;
+        for (std::size_t next = 0; next < body.size(); ++next) {
+            const UIndex f = body[next];
+            for (UIndex k = 0; k < 3; ++k) {
+                const int a = corner(f, k), b = corner(f, k + 1);
+                if (a == b)
+                    continue;
+                const bool forward = a < b;
+                for (const auto& [g, gForward] : edges[std::minmax(a, b)]) {
+                    if (seen[g])
+                        continue;
+                    seen[g] = true;
+                    if (gForward == forward) // runs the edge the same way: turn it
+                        std::swap(mesh.faces[g][1], mesh.faces[g][2]);
+                    body.push_back(g);
+                }
+            }
+        }
+        bodies.push_back(std::move(body));
+    }
+    return bodies;
+}
+
+// The signed volume of the triangles about the mean of their corners (so that far-off coordinates
+// keep their precision), positive for a closed body wound outward; 0 when rounding is all there is
+// (a flat or open body keeps its winding).
+double SignedVolume(const MeshData& mesh, const std::vector<UIndex>& body) {
+    double cx = 0.0, cy = 0.0, cz = 0.0;
+    for (UIndex f : body)
+        for (int index : mesh.faces[f]) {
+            cx += VertexAt(mesh, index).x;
+            cy += VertexAt(mesh, index).y;
+            cz += VertexAt(mesh, index).z;
+        }
+    const double count = 3.0 * static_cast<double>(body.size());
+    cx /= count;
+    cy /= count;
+    cz /= count;
+    double volume = 0.0;
+    double scale = 0.0; // the size of the terms: rounding leaves a zero volume far below it
+    for (UIndex f : body) {
+        const Vertex3D& a = VertexAt(mesh, mesh.faces[f][0]);
+        const Vertex3D& b = VertexAt(mesh, mesh.faces[f][1]);
+        const Vertex3D& c = VertexAt(mesh, mesh.faces[f][2]);
+        const double ax = a.x - cx, ay = a.y - cy, az = a.z - cz;
+        const double bx = b.x - cx, by = b.y - cy, bz = b.z - cz;
+        const double qx = c.x - cx, qy = c.y - cy, qz = c.z - cz;
+        volume += ax * (by * qz - bz * qy) - ay * (bx * qz - bz * qx) + az * (bx * qy - by * qx);
+        scale += Extent(ax, ay, az) * Extent(bx, by, bz) * Extent(qx, qy, qz);
+    }
+    return std::fabs(volume) > 1e-12 * scale ? volume : 0.0;
 }
 
 } // namespace
@@ -135,41 +224,13 @@ bool MorphCommands::TriangulateFace(const GS::Array<int>& face, const GS::Array<
 }
 
 void MorphCommands::OrientTrianglesOutward(MeshData& mesh) {
-    if (mesh.vertices.IsEmpty())
-        return;
-    // The signed volume, about the mean of the vertices so that far-off coordinates keep their
-    // precision; a closed mesh wound outward has a positive one.
-    double cx = 0.0, cy = 0.0, cz = 0.0;
-    for (const Vertex3D& v : mesh.vertices) {
-        cx += v.x;
-        cy += v.y;
-        cz += v.z;
-    }
-    const double count = static_cast<double>(mesh.vertices.GetSize());
-    cx /= count;
-    cy /= count;
-    cz /= count;
-    double volume = 0.0;
-    double scale = 0.0; // the size of the terms: rounding leaves a zero volume far below it
-    for (const GS::Array<int>& face : mesh.faces) {
-        if (face.GetSize() != 3 || !IsVertexOf(face[0], mesh) || !IsVertexOf(face[1], mesh) ||
-            !IsVertexOf(face[2], mesh))
+    const std::vector<std::vector<UIndex>> bodies = WindConsistently(mesh);
+    for (const std::vector<UIndex>& body : bodies) {
+        if (!(SignedVolume(mesh, body) < 0.0))
             continue;
-        const Vertex3D& a = VertexAt(mesh, face[0]);
-        const Vertex3D& b = VertexAt(mesh, face[1]);
-        const Vertex3D& c = VertexAt(mesh, face[2]);
-        const double ax = a.x - cx, ay = a.y - cy, az = a.z - cz;
-        const double bx = b.x - cx, by = b.y - cy, bz = b.z - cz;
-        const double qx = c.x - cx, qy = c.y - cy, qz = c.z - cz;
-        volume += ax * (by * qz - bz * qy) - ay * (bx * qz - bz * qx) + az * (bx * qy - by * qx);
-        scale += Extent(ax, ay, az) * Extent(bx, by, bz) * Extent(qx, qy, qz);
+        for (UIndex f : body)
+            std::swap(mesh.faces[f][1], mesh.faces[f][2]);
     }
-    // A flat open mesh has no volume: it keeps its faces as they are.
-    if (!(volume < -1e-12 * scale))
-        return;
-    for (GS::Array<int>& face : mesh.faces)
-        if (face.GetSize() == 3)
-            std::swap(face[1], face[2]);
 }
 
 } // namespace JSCommands

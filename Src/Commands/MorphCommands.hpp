@@ -30,8 +30,9 @@ public:
     // The same for a face with holes, each hole a ring of vertex indices.
     static bool TriangulateFace(const GS::Array<int>& face, const GS::Array<GS::Array<int>>& holes,
                                 MeshData& mesh, UInt32 faceNumber, const GS::UniString& tag);
-    // Turns the mesh outward: when its signed volume is negative (beyond rounding, so a flat mesh
-    // stays as it is), every triangle is turned.
+    // Turns the mesh outward: first each connected body is wound one way through its shared
+    // edges, then every triangle of a body whose signed volume is negative (beyond rounding, so a
+    // flat body stays as it is) is turned.
     static void OrientTrianglesOutward(MeshData& mesh);
 };
 

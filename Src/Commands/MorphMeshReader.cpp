@@ -60,6 +60,7 @@ void ReadFaces(const Modeler::MeshBody& body, const std::vector<bool>& finite, M
                             GS::UniString::Printf("Face %u has a vertex that is not a finite number; it is "
                                                   "left out",
                                                   p));
+            ++result.nonFiniteFaces;
             continue;
         }
         if (!AddPolygonFace(contours, mesh, p, tag))

@@ -12,6 +12,7 @@ struct Result {
     bool read = false;   // the morph, its memo and its body could be read (else `error` says why)
     int faces = 0;       // polygons that are faces (an outer contour of three corners at least)
     int failedFaces = 0; // faces that could not be triangulated
+    int nonFiniteFaces = 0; // faces left out for a vertex that is not a finite number
 };
 
 // Reads the morph into `mesh`: each face triangulated with its holes (`tag` for the face

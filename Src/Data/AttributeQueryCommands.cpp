@@ -7,6 +7,7 @@
 #include "ACAPinc.h"
 #include "Location.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -157,14 +158,17 @@ UInt32 AppendDoorParts(GS::UniString& text) {
     char reference[API_UnIDLen];
     if (!FindReferenceParent(reference))
         return 0;
+    // An all-zero parent is no family: it would take in every part without one (chairs, lamps).
+    const bool noFamily = std::all_of(reference, reference + API_UnIDLen, [](char c) { return c == 0; });
     Int32 count = 0;
     if (ACAPI_LibraryPart_GetNum(&count) != NoError)
         count = 0;
     UInt32 listed = 0;
     for (Int32 i = 1; i <= count; ++i) {
         API_LibPart part;
-        if (!ReadLibraryPart(i, part) || !part.isPlaceable ||
-            std::memcmp(part.parentUnID, reference, API_UnIDLen) != 0)
+        if (!ReadLibraryPart(i, part) || !part.isPlaceable)
+            continue;
+        if (noFamily ? part.typeID != APILib_DoorID : std::memcmp(part.parentUnID, reference, API_UnIDLen) != 0)
             continue;
         const double widthMm = DoorWidth(i) * 1000.0;
         text += listed == 0 ? "{" : ",{";

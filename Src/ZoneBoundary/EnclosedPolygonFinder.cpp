@@ -1,10 +1,12 @@
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
 
 #include "Core/Logger.hpp"
+#include "ZoneBoundary/OutlineCheck.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -18,10 +20,19 @@ struct RayHit {
     Int32 edge;
 };
 
-// The edges that a ray from the point towards +x meets, nearest first (ties in edge order).
-std::vector<RayHit> RayHits(const WallGraph& graph, const API_Coord& point) {
+// The edges that a ray from the point towards +x meets, nearest first (ties in edge order); with an
+// adjacency, only the edges it holds.
+std::vector<RayHit> RayHits(const WallGraph& graph, const EnclosedPolygonFinder::Adjacency* adjacency,
+                            const API_Coord& point) {
+    std::vector<bool> walkable(graph.edges.size(), adjacency == nullptr);
+    if (adjacency != nullptr)
+        for (const auto& pairs : *adjacency)
+            for (const auto& [edge, neighbour] : pairs)
+                walkable[edge] = true;
     std::vector<RayHit> hits;
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        if (!walkable[e])
+            continue;
         const Point2D& a = graph.nodes[graph.edges[e].nodeA];
         const Point2D& b = graph.nodes[graph.edges[e].nodeB];
         if (!(std::min(a.y, b.y) <= point.y && point.y < std::max(a.y, b.y)) || std::fabs(b.y - a.y) < 1e-12)
@@ -37,6 +48,36 @@ std::vector<RayHit> RayHits(const WallGraph& graph, const API_Coord& point) {
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RayHit& l, const RayHit& r) { return l.distance < r.distance; });
     return hits;
+}
+
+// The edge that stands for all edges joining the two nodes in the adjacency; -1 when none does.
+Int32 JoiningEdge(const EnclosedPolygonFinder::Adjacency& adjacency, Int32 from, Int32 to) {
+    for (const auto& [e, neighbour] : adjacency[from])
+        if (neighbour == to)
+            return e;
+    return -1;
+}
+
+// Where the offset edge a0-a1 (offset by ha) and the next one b0-b1 (offset by hb) of a
+// counter-clockwise outline meet as a mitre that keeps the outline simple and inside the room. At
+// a convex corner the offset edges themselves must cross (else the next wall starts beyond the
+// meeting, as on a step to a thicker wall); at a reflex corner, the lines meet past their ends,
+// no farther from them than twice the thicker wall.
+bool Mitre(const Point2D& a0, const Point2D& a1, const Point2D& b0, const Point2D& b1, double ha, double hb,
+           Point2D& mitre) {
+    const double ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
+    const double cross = ax * by - ay * bx;
+    if (!(std::fabs(cross) > 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by)))
+        return false; // parallel: a straight run or a step
+    const double qx = b0.x - a0.x, qy = b0.y - a0.y;
+    const double t = (qx * by - qy * bx) / cross; // along a: a0 + t (a1 - a0)
+    const double u = (qx * ay - qy * ax) / cross; // along b: b0 + u (b1 - b0)
+    mitre = {a0.x + t * ax, a0.y + t * ay};
+    if (cross > 0.0)
+        return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
+    const double limit = 4.0 * std::max(ha, hb);
+    return t >= 1.0 && u <= 0.0 && std::hypot(mitre.x - a1.x, mitre.y - a1.y) <= limit &&
+           std::hypot(mitre.x - b0.x, mitre.y - b0.y) <= limit;
 }
 
 // The walked face as a counter-clockwise candidate.
@@ -64,12 +105,23 @@ FaceCandidate MakeCandidate(const WallGraph& graph, const std::vector<Int32>& no
 EnclosedPolygonResult EnclosedPolygonFinder::FindEnclosingPolygon(const WallGraph& graph,
                                                                   const API_Coord& point) {
     EnclosedPolygonResult result;
+    if (OutlineCheck::InsideWallBody(graph.segments, point)) {
+        result.error = GS::UniString("The clicked point is inside a wall");
+        return result;
+    }
     FaceCandidate face;
     if (!FindFaceAroundPoint(graph, point, face, result.error))
         return result;
     Logger::Info(kTag, GS::UniString::Printf(GS::UniString("Selected face with %d vertices, area=%.2f m2"),
                                              static_cast<int>(face.vertices.size()), face.area));
-    result.vertices = ComputeInnerPolygon(face.vertices, face.segmentIndices, graph, result.segmentIndices);
+    std::vector<Int32> indices;
+    std::vector<Point2D> inner = ComputeInnerPolygon(face.vertices, face.segmentIndices, graph, indices);
+    if (!OutlineCheck::IsSimple(inner) || !PointInPolygon(point, inner)) {
+        result.error = GS::UniString("The inner outline around the clicked point does not hold a room");
+        return result;
+    }
+    result.vertices = std::move(inner);
+    result.segmentIndices = std::move(indices);
     result.success = true;
     return result;
 }
@@ -80,20 +132,23 @@ bool EnclosedPolygonFinder::FindFaceAroundPoint(const WallGraph& graph, const AP
         error = GS::UniString("No wall edges in graph");
         return false;
     }
-    const std::vector<RayHit> hits = RayHits(graph, point);
+    const Adjacency adjacency = BuildAdjacency(graph);
+    const std::vector<RayHit> hits = RayHits(graph, &adjacency, point);
     if (hits.empty()) {
         error = GS::UniString("Could not find a wall edge near the clicked point");
         return false;
     }
     // A closed loop inside the room (a shaft, a boxed column) may be met first: its faces do not
-    // hold the point, so the next wall along the ray is tried.
-    const Adjacency adjacency = BuildAdjacency(graph);
+    // hold the point, so the next wall along the ray is tried. A walk that fails may have been
+    // the room's: then no farther face may stand in for it.
     for (const RayHit& hit : hits) {
         bool found = false;
         for (bool forward : {true, false}) {
             std::vector<Int32> nodes, edges;
-            if (!WalkFace(graph, adjacency, hit.edge, forward, nodes, edges))
-                continue;
+            if (!WalkFace(graph, adjacency, hit.edge, forward, nodes, edges)) {
+                error = GS::UniString("The walls around the clicked point do not close a face");
+                return false;
+            }
             FaceCandidate candidate = MakeCandidate(graph, nodes, edges, point);
             if (!candidate.containsPoint || candidate.area > kMaxRoomArea)
                 continue;
@@ -110,23 +165,62 @@ bool EnclosedPolygonFinder::FindFaceAroundPoint(const WallGraph& graph, const AP
 }
 
 bool EnclosedPolygonFinder::FindStartEdge(const WallGraph& graph, const API_Coord& point, Int32& edgeIndex) {
-    const std::vector<RayHit> hits = RayHits(graph, point);
+    const std::vector<RayHit> hits = RayHits(graph, nullptr, point);
     edgeIndex = hits.empty() ? -1 : hits.front().edge;
     return !hits.empty();
 }
 
 EnclosedPolygonFinder::Adjacency EnclosedPolygonFinder::BuildAdjacency(const WallGraph& graph) {
+    // A wall drawn twice: the first of its edges stands for both.
+    std::vector<bool> kept(graph.edges.size(), false);
+    std::vector<int> degree(graph.nodes.size(), 0);
+    std::set<std::pair<Int32, Int32>> joined;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const WallGraphEdge& edge = graph.edges[e];
+        if (joined.insert(std::minmax(edge.nodeA, edge.nodeB)).second) {
+            kept[e] = true;
+            ++degree[edge.nodeA];
+            ++degree[edge.nodeB];
+        }
+    }
+    // A wall drawn twice that hangs free is a dead end once it is one edge: it bounds no room.
+    std::vector<std::vector<Int32>> edgesAt(graph.nodes.size());
+    for (std::size_t e = 0; e < graph.edges.size(); ++e)
+        if (kept[e]) {
+            edgesAt[graph.edges[e].nodeA].push_back(static_cast<Int32>(e));
+            edgesAt[graph.edges[e].nodeB].push_back(static_cast<Int32>(e));
+        }
+    std::vector<Int32> ends;
+    for (std::size_t n = 0; n < degree.size(); ++n)
+        if (degree[n] == 1)
+            ends.push_back(static_cast<Int32>(n));
+    while (!ends.empty()) {
+        const Int32 n = ends.back();
+        ends.pop_back();
+        for (Int32 e : edgesAt[n]) {
+            if (!kept[e])
+                continue;
+            kept[e] = false;
+            const Int32 other = graph.edges[e].nodeA == n ? graph.edges[e].nodeB : graph.edges[e].nodeA;
+            --degree[n];
+            if (--degree[other] == 1)
+                ends.push_back(other);
+        }
+    }
     Adjacency adjacency;
     adjacency.start.assign(graph.nodes.size() + 1, 0);
-    for (const WallGraphEdge& edge : graph.edges) {
-        ++adjacency.start[edge.nodeA + 1];
-        ++adjacency.start[edge.nodeB + 1];
-    }
+    for (std::size_t e = 0; e < graph.edges.size(); ++e)
+        if (kept[e]) {
+            ++adjacency.start[graph.edges[e].nodeA + 1];
+            ++adjacency.start[graph.edges[e].nodeB + 1];
+        }
     for (std::size_t n = 0; n < graph.nodes.size(); ++n)
         adjacency.start[n + 1] += adjacency.start[n];
     adjacency.links.resize(adjacency.start.back());
     std::vector<std::size_t> fill(adjacency.start.begin(), adjacency.start.end() - 1);
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        if (!kept[e])
+            continue;
         const WallGraphEdge& edge = graph.edges[e];
         adjacency.links[fill[edge.nodeA]++] = {static_cast<Int32>(e), edge.nodeB};
         adjacency.links[fill[edge.nodeB]++] = {static_cast<Int32>(e), edge.nodeA};
@@ -148,6 +242,9 @@ bool EnclosedPolygonFinder::WalkFace(const WallGraph& graph, const Adjacency& ad
     const WallGraphEdge& first = graph.edges[startEdge];
     const Int32 start = forward ? first.nodeA : first.nodeB;
     const Int32 second = forward ? first.nodeB : first.nodeA;
+    startEdge = JoiningEdge(adjacency, start, second);
+    if (startEdge < 0)
+        return false; // not walkable: a dead end
     nodes.push_back(start);
     edges.push_back(startEdge);
     Int32 previous = start, current = second;
@@ -162,17 +259,14 @@ bool EnclosedPolygonFinder::WalkFace(const WallGraph& graph, const Adjacency& ad
             const auto [edge, neighbour] = adjacency.links[link];
             if (neighbour == previous && edge == edges.back())
                 continue;
-            // Back to the previous node (a wall drawn twice) is the full turn: from the two
-            // arctangents it may come out a hair above no turn at all, and win.
-            double angle = 2.0 * kPi;
-            if (neighbour != previous) {
-                const Point2D& n = graph.nodes[neighbour];
-                angle = std::atan2(n.y - c.y, n.x - c.x) - back;
-                while (angle <= 0.0)
-                    angle += 2.0 * kPi;
-                while (angle > 2.0 * kPi)
-                    angle -= 2.0 * kPi;
-            }
+            const Point2D& n = graph.nodes[neighbour];
+            double angle = std::atan2(n.y - c.y, n.x - c.x) - back;
+            while (angle <= 0.0)
+                angle += 2.0 * kPi;
+            while (angle > 2.0 * kPi)
+                angle -= 2.0 * kPi;
+            if (neighbour == previous || angle < 1e-12)
+                angle = 2.0 * kPi; // straight back, whatever rounding says: always the last choice
             if (angle < bestAngle) {
                 bestAngle = angle;
                 bestEdge = edge;
@@ -240,11 +334,13 @@ std::vector<Point2D> EnclosedPolygonFinder::ComputeInnerPolygon(const std::vecto
         Point2D start, end;
     };
     std::vector<OffsetEdge> offset(n);
+    std::vector<double> halfThickness(n);
     for (std::size_t k = 0; k < n; ++k) {
         const Int32 s = indexAt(k);
         const double h = s >= 0 && static_cast<std::size_t>(s) < graph.segments.size()
                              ? graph.segments[s].thickness / 2
                              : 0.0;
+        halfThickness[k] = h;
         const Point2D& a = vertices[k];
         const Point2D& b = vertices[(k + 1) % n];
         const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
@@ -259,37 +355,22 @@ std::vector<Point2D> EnclosedPolygonFinder::ComputeInnerPolygon(const std::vecto
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t p = (k + n - 1) % n;
         const Int32 sp = indexAt(p), sk = indexAt(k);
-        const Point2D& vp = vertices[p];
-        const Point2D& vk = vertices[k];
-        const Point2D& vn = vertices[(k + 1) % n];
-        const double ix = vk.x - vp.x, iy = vk.y - vp.y, ox = vn.x - vk.x, oy = vn.y - vk.y;
-        const double il = std::hypot(ix, iy), ol = std::hypot(ox, oy);
         const Point2D& e = offset[p].end;
         const Point2D& s = offset[k].start;
-        auto straight = [&] {
-            const double gx = s.x - e.x, gy = s.y - e.y;
-            if (gx * gx + gy * gy > 1e-8) {
-                inner.push_back(e);
-                innerIndices.push_back(sp);
-            }
-            inner.push_back(s);
+        Point2D mitre;
+        if (Mitre(offset[p].start, e, s, offset[k].end, halfThickness[p], halfThickness[k], mitre)) {
+            inner.push_back(mitre);
             innerIndices.push_back(sk);
-        };
-        if (il > 1e-12 && ol > 1e-12 && (ix * ox + iy * oy) / (il * ol) > 0.97) {
-            straight();
             continue;
         }
-        const double d1x = offset[p].end.x - offset[p].start.x, d1y = offset[p].end.y - offset[p].start.y;
-        const double d2x = offset[k].end.x - offset[k].start.x, d2y = offset[k].end.y - offset[k].start.y;
-        const double cross = d1x * d2y - d1y * d2x;
-        if (std::fabs(cross) < 1e-12) {
-            straight();
-            continue;
+        // A bevel: the end of the one offset edge, then the start of the next (one point where
+        // they coincide, as on a straight run between walls of the same thickness).
+        const double gx = s.x - e.x, gy = s.y - e.y;
+        if (gx * gx + gy * gy > 1e-8) {
+            inner.push_back(e);
+            innerIndices.push_back(sp);
         }
-        const double t = ((s.x - offset[p].start.x) * d2y - (s.y - offset[p].start.y) * d2x) / cross;
-        const Point2D meet = {offset[p].start.x + t * d1x, offset[p].start.y + t * d1y};
-        const double mx = meet.x - vk.x, my = meet.y - vk.y;
-        inner.push_back(mx * mx + my * my <= 4.0 ? meet : s);
+        inner.push_back(s);
         innerIndices.push_back(sk);
     }
     return inner;

@@ -29,12 +29,15 @@ struct FaceCandidate {
 class EnclosedPolygonFinder {
 public:
     // Per node, its (edge, neighbour) pairs in edge order: those of node n are links[start[n]] up
-    // to links[start[n + 1]].
+    // to links[start[n + 1]]. Edges joining the same two nodes (a wall drawn twice) appear once,
+    // as the first of them, and the dead ends this leaves are left out.
     struct Adjacency {
         std::vector<std::size_t> start;
         std::vector<std::pair<Int32, Int32>> links;
     };
 
+    // Fails, as when no face is found, for a point inside a wall body and for an inner outline
+    // that is not simple or does not hold the point.
     static EnclosedPolygonResult FindEnclosingPolygon(const WallGraph& graph, const API_Coord& point);
     // The face FindEnclosingPolygon moves inward (on the reference lines); false with the error text.
     static bool FindFaceAroundPoint(const WallGraph& graph, const API_Coord& point, FaceCandidate& face,

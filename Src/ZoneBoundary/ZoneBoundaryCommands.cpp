@@ -5,6 +5,8 @@
 #include "ZoneBoundary/WallPropertyAnalyzer.hpp"
 #include "ZoneBoundary/ZoneGeometryExtractor.hpp"
 
+#include "ACAPinc.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -38,12 +40,22 @@ GS::UniString ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(const API_Guid& zo
     maxY += kSearchMargin;
     auto inBox = [&](double x, double y) { return x >= minX && x <= maxX && y >= minY && y <= maxY; };
 
-    // The walls of every story near the outline; an unavailable list leaves every edge "simple".
+    // The walls of the zone's story near the outline, as the wall matching takes them; an
+    // unavailable list leaves every edge "simple".
+    API_Element zone {};
+    zone.header.type.typeID = API_ZoneID;
+    zone.header.guid = zoneGuid;
+    if (const GSErrCode err = ACAPI_Element_Get(&zone); err != NoError) {
+        Logger::Error(kTag, GS::UniString::Printf(GS::UniString("Failed to get zone element: %d"), err));
+        return GS::UniString();
+    }
     std::vector<WallBoundaryMatcher::WallLine> lines;
     WallBoundaryMatcher::ReadWallLines(lines);
     std::vector<WallGeometry> walls;
     int exterior = 0;
     for (const auto& line : lines) {
+        if (line.floorInd != zone.header.floorInd)
+            continue;
         const bool overlaps = std::min(line.x0, line.x1) <= maxX && std::max(line.x0, line.x1) >= minX &&
                               std::min(line.y0, line.y1) <= maxY && std::max(line.y0, line.y1) >= minY;
         if (!inBox(line.x0, line.y0) && !inBox(line.x1, line.y1) && !overlaps)

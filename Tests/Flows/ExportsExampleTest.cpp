@@ -51,6 +51,16 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
     EXPECT_EQ(meshes.size(), 6u) << "two morphs, the slab, an object, the group's object and slab";
     for (std::size_t i = 0; i < meshes.size(); ++i)
         MeshProperties::ExpectClosedOutward(meshes[i], "context mesh " + std::to_string(i));
+    // The box morph M2 stands on the slab S1's corner: with the plane offset of (100, 200) m both
+    // come out there, in the one frame of the document.
+    auto lowest = [](const MeshProperties::Mesh& mesh) {
+        std::pair<double, double> low{1e300, 1e300};
+        for (const auto& v : mesh.vertices)
+            low = {std::min(low.first, v.x), std::min(low.second, v.y)};
+        return low;
+    };
+    EXPECT_EQ(lowest(meshes[1]), std::make_pair(100000.0, 200000.0)) << "the morph M2";
+    EXPECT_EQ(lowest(meshes[2]), std::make_pair(100000.0, 200000.0)) << "the slab S1";
     EXPECT_FALSE(ParsedJson(ParsedJson(contexts[1]).GetString())["success"].GetBool());
 
     std::vector<std::string> masses = PrintedResults(run.output, "getBuildingMassAsJson");

@@ -153,17 +153,18 @@ TEST_F(BuildingMassTest, HostFailuresEndTheMorphWithTheirTexts) {
 
 // Coordinates that are no finite numbers never reach the page: the faces that use them are left
 // out with a warning.
-TEST_F(BuildingMassTest, NonFiniteVerticesAreLeftOut) {
-    Open(R"({"elements":[{"type":"morph","id":"N","body":{"vertices":[[0,0,0],[1,0,0],[0,1,0],[1e306,1,0]],
-        "faces":[[0,1,2],[1,3,2]]}}],"selection":["N"]})");
+// The building mass is exported whole or not at all: a box whose transformation scales x by
+// 1e306 has faces with vertices that are not finite, and the command fails with a clear text.
+TEST_F(BuildingMassTest, AFaceWithAVertexThatIsNotFiniteFailsTheExport) {
+    Open(R"({"elements":[{"type":"morph","id":"B","body":{"box":[[0,0,0],[1,1,1]]},
+        "transformation":[1e306,0,0,0,0,1,0,0,0,0,1,0]}],"selection":["B"]})");
     rapidjson::Document doc = BuildingMass();
-    ASSERT_TRUE(doc.HasMember("value"));
-    MeshData mesh = MeshOf(doc["value"][0]);
-    EXPECT_TRUE(MeshProperties::AllFinite(mesh));
-    EXPECT_EQ(mesh.vertices.GetSize(), 3u);
-    EXPECT_EQ(mesh.faces.GetSize(), 1u);
-    EXPECT_THAT(ReportTexts(),
-                Contains(HasSubstr("[WARNING] MorphCommands: Face 1 has a vertex that is not a finite")));
+    ASSERT_TRUE(doc.HasMember("success"));
+    EXPECT_EQ(doc["success"].GetInt(), 0);
+    const std::string error = doc["error"].GetString();
+    EXPECT_THAT(error, HasSubstr("faces out of 6 total faces have a vertex that is not a finite number"));
+    EXPECT_THAT(ReportTexts(), Contains("[ERROR] MorphCommands: " + error));
+    EXPECT_THAT(ReportTexts(), Contains(HasSubstr("[WARNING] MorphCommands: Face 1 has a vertex that is not a finite")));
 }
 
 } // namespace

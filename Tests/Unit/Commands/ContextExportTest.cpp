@@ -382,6 +382,50 @@ TEST_F(ContextExportTest, TheDocumentIsCompactWithItsItemsInOrder) {
                  hash));
 }
 
+// The meshes of the context document's top-level items, in order.
+std::vector<MeshData> ContextMeshes() {
+    std::vector<MeshData> meshes;
+    const std::string text = Context();
+    rapidjson::Document doc = TavroTest::ParsedJson(text);
+    if (!doc.IsObject() || !doc.HasMember("value"))
+        return meshes;
+    for (const auto& item : doc["value"]["items"].GetArray())
+        if (std::string(item["type"].GetString()) == "mesh")
+            meshes.push_back(ExportTest::MeshOf(item));
+    return meshes;
+}
+
+// A morph whose body is wound inward comes out wound outward.
+TEST_F(ContextExportTest, AnInwardMorphIsTurnedOutward) {
+    Open(R"({"elements":[{"type":"morph","id":"M","body":{"vertices":[[0,0,0],[1,0,0],[1,1,0],[0,1,0],
+             [0,0,1],[1,0,1],[1,1,1],[0,1,1]],
+             "faces":[[1,2,3,0],[7,6,5,4],[4,5,1,0],[5,6,2,1],[6,7,3,2],[7,4,0,3]]}}],"selection":["M"]})");
+    const std::vector<MeshData> meshes = ContextMeshes();
+    ASSERT_EQ(meshes.size(), 1u);
+    MeshProperties::ExpectClosedOutward(meshes[0], "inward morph");
+}
+
+// With a plane offset, a morph and a slab at one plan place come out at one place: every mesh of
+// the document is moved by the offset.
+TEST_F(ContextExportTest, AMorphAndASlabAtOnePlaceComeOutAtOnePlace) {
+    Open(R"({"databaseOffset":[100,0],"elements":[
+        {"type":"morph","id":"M","body":{"box":[[0,0,0],[1,1,1]]}},
+        {"type":"slab","id":"S","outline":[[0,0],[1,0],[1,1],[0,1]],"thickness":1}],"selection":["M","S"]})");
+    const std::vector<MeshData> meshes = ContextMeshes();
+    ASSERT_EQ(meshes.size(), 2u);
+    for (const MeshData& mesh : meshes) {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const auto& v : mesh.vertices) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        EXPECT_NEAR(minX, 100000, 1e-6);
+        EXPECT_NEAR(maxX, 101000, 1e-6);
+        EXPECT_NEAR(minY, 0, 1e-6);
+        EXPECT_NEAR(maxY, 1000, 1e-6);
+    }
+}
+
 TEST_F(ContextExportTest, AGroupWhoseMembersAllFailGivesTheFailureReply) {
     Open(R"({"elements":[{"type":"object","id":"O1","position":[0,0],"part":"Door"},
         {"type":"wall","id":"W","begin":[0,0],"end":[3,0],"thickness":0.3}],

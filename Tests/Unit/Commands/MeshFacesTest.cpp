@@ -187,6 +187,33 @@ TEST_F(MeshFacesTest, OrientationTurnsClosedMeshesOutwardByTheirVolume) {
     }
 }
 
+// Each body is first wound one way through its shared edges, then turned outward by its own
+// volume: a box with one face wound against the rest, and two bodies wound opposite ways.
+TEST_F(MeshFacesTest, OrientationWindsEachBodyOneWayThenTurnsItOutward) {
+    const MeshData box = Triangulated(PrismOver({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 1000.0));
+    MeshData oneFaceTurned = box;
+    std::swap(oneFaceTurned.faces[0][1], oneFaceTurned.faces[0][2]);
+    std::swap(oneFaceTurned.faces[1][1], oneFaceTurned.faces[1][2]);
+    MorphCommands::OrientTrianglesOutward(oneFaceTurned);
+    MeshProperties::ExpectClosedOutward(oneFaceTurned, "box with one face turned");
+    EXPECT_NEAR(MeshProperties::SignedVolume(oneFaceTurned), 1e9, 1.0);
+
+    MeshData two = box;
+    MeshData other = Triangulated(PrismOver({{3000, 0}, {5000, 0}, {5000, 2000}, {3000, 2000}}, 3000.0));
+    TurnInward(other);
+    const int base = static_cast<int>(two.vertices.GetSize());
+    for (const Vertex3D& v : other.vertices)
+        two.vertices.Push(v);
+    for (GS::Array<int> face : other.faces) {
+        for (int& index : face)
+            index += base;
+        two.faces.Push(face);
+    }
+    MorphCommands::OrientTrianglesOutward(two);
+    MeshProperties::ExpectClosedOutward(two, "two bodies");
+    EXPECT_NEAR(MeshProperties::SignedVolume(two), 1e9 + 12e9, 1.0);
+}
+
 // A flat open mesh has no volume to go by: what rounding leaves of it must not turn it over.
 TEST_F(MeshFacesTest, OrientationLeavesFlatMeshesAsTheyAre) {
     struct Case {

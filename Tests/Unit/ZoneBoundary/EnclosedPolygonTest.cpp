@@ -1,4 +1,5 @@
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
+#include "ZoneBoundary/OutlineCheck.hpp"
 #include "ZoneBoundary/WallGraphBuilder.hpp"
 
 #include "HostTest.hpp"
@@ -85,6 +86,15 @@ TEST_F(EnclosedPolygonTest, TheFaceChosenIsTheSmallestAroundThePoint) {
         {"nothing to the right", Rectangle(0, 0, 4, 5), At(5, 2),
          "Could not find a wall edge near the clicked point", 0},
         {"no walls", {}, At(1, 1), "No wall edges in graph", 0},
+        {"two rooms drawn apart sharing an oblique wall",
+         {Segment(0, 0, 5, 0), Segment(5, 0, 4.8, 4), Segment(4.8, 4, 0, 4), Segment(0, 4, 0, 0),
+          Segment(5, 0, 9, 0), Segment(9, 0, 9, 4), Segment(9, 4, 4.8, 4), Segment(4.8, 4, 5, 0)},
+         At(1, 2), nullptr, 19.6},
+        {"the other of them", {Segment(0, 0, 5, 0), Segment(5, 0, 4.8, 4), Segment(4.8, 4, 0, 4),
+          Segment(0, 4, 0, 0), Segment(5, 0, 9, 0), Segment(9, 0, 9, 4), Segment(9, 4, 4.8, 4),
+          Segment(4.8, 4, 5, 0)}, At(8, 2), nullptr, 16.4},
+        {"a wall drawn twice hanging into the room",
+         Plus(Rectangle(0, 0, 6, 5), {Segment(6, 2, 4, 2), Segment(4, 2, 6, 2)}), At(1, 2), nullptr, 30.0},
     };
     for (const Case& c : cases) {
         WallGraph graph = Pruned(c.segments);
@@ -100,6 +110,30 @@ TEST_F(EnclosedPolygonTest, TheFaceChosenIsTheSmallestAroundThePoint) {
         EXPECT_EQ(result.success, found) << c.name;
         EXPECT_EQ(result.error, error) << c.name;
     }
+}
+
+// A point in the walls gets no room: not in the walls of a small box (whose inner outline would be
+// a 50 mm square beside it), not between two overlapping walls, not in a room's wall.
+TEST_F(EnclosedPolygonTest, APointInsideWallBodiesGetsNoRoom) {
+    struct Case {
+        const char* name;
+        std::vector<WallGraphSegment> segments;
+        API_Coord point;
+    };
+    const Case cases[] = {
+        {"in the walls of a box", Rectangle(0, 0, 0.2, 0.2, 0.15), At(0.02, 0.1)},
+        {"between two overlapping walls", Plus(Rectangle(0, 0, 4, 5), {Segment(4, 0.15, 0, 0.15)}),
+         At(2, 0.075)},
+        {"in a room's wall", Rectangle(0, 0, 4, 5), At(3.95, 2)},
+    };
+    for (const Case& c : cases) {
+        EnclosedPolygonResult result = EnclosedPolygonFinder::FindEnclosingPolygon(Pruned(c.segments), c.point);
+        EXPECT_FALSE(result.success) << c.name;
+        EXPECT_EQ(result.error, GS::UniString("The clicked point is inside a wall")) << c.name;
+        EXPECT_TRUE(result.vertices.empty()) << c.name;
+    }
+    // Beside the walls, the room is found.
+    EXPECT_TRUE(EnclosedPolygonFinder::FindEnclosingPolygon(Pruned(Rectangle(0, 0, 4, 5)), At(3.85, 2)).success);
 }
 
 // The ray starts on the edge whose lower end is at the point's height, not on one whose upper
@@ -155,9 +189,9 @@ TEST_F(EnclosedPolygonTest, AWalkClosesOnlyOnItsFirstDirectedEdge) {
     EXPECT_EQ(nodes.size(), 20u);
 }
 
-// The inner outline at its corners: offset lines meet, nearly straight corners keep both ends
-// (one point where they coincide), and an acute corner whose meeting lies beyond 2 m is cut at
-// the start of the next offset edge.
+// The inner outline at its corners, simple and inside the room: offset lines meet (also at nearly
+// straight and acute corners), and where the next wall starts beyond their meeting (a step to a
+// thicker wall) the outline keeps both ends (one point where they coincide).
 TEST_F(EnclosedPolygonTest, TheInnerOutlineAtStraightSteppedAndAcuteCorners) {
     struct Case {
         const char* name;
@@ -179,10 +213,23 @@ TEST_F(EnclosedPolygonTest, TheInnerOutlineAtStraightSteppedAndAcuteCorners) {
          {0.2, 0.4, 0.2, 0.2, 0.2},
          {"0.1000,0.1000", "2.0000,0.1000", "2.0000,0.2000", "3.9000,0.2000", "3.9000,4.9000",
           "0.1000,4.9000"}},
-        {"an acute corner",
+        {"an acute corner of 2.9 degrees",
          {{0, 0}, {20, 0}, {0, 1}},
          {0.2, 0.2, 0.2},
-         {"19.9950,-0.0999", "0.1000,0.8949", "0.1000,0.1000"}},
+         {"0.1000,0.1000", "15.9975,0.1000", "0.1000,0.8949"}},
+        {"a nearly straight convex corner",
+         {{0, 0}, {10, 0}, {20, 0.5}, {20, 5}, {0, 5}},
+         {0.3, 0.3, 0.3, 0.3, 0.3},
+         {"0.1500,0.1500", "9.9963,0.1500", "19.8500,0.6427", "19.8500,4.8500", "0.1500,4.8500"}},
+        {"a nearly straight reflex corner",
+         {{0, 0}, {10, 0}, {20, -0.5}, {20, 5}, {0, 5}},
+         {0.3, 0.3, 0.3, 0.3, 0.3},
+         {"19.8500,-0.3423", "19.8500,4.8500", "0.1500,4.8500", "0.1500,0.1500", "10.0037,0.1500"}},
+        {"a nearly straight corner stepping to a thicker wall",
+         {{0, 0}, {10, 0}, {20, 0.5}, {20, 5}, {0, 5}},
+         {0.2, 0.4, 0.2, 0.2, 0.2},
+         {"0.1000,0.1000", "10.0000,0.1000", "9.9900,0.1998", "19.9000,0.6952", "19.9000,4.9000",
+          "0.1000,4.9000"}},
     };
     for (const Case& c : cases) {
         WallGraph graph;
@@ -196,6 +243,7 @@ TEST_F(EnclosedPolygonTest, TheInnerOutlineAtStraightSteppedAndAcuteCorners) {
             EnclosedPolygonFinder::ComputeInnerPolygon(c.vertices, indices, graph, innerIndices);
         EXPECT_EQ(Ring(inner), c.inner) << c.name;
         EXPECT_EQ(innerIndices.size(), inner.size()) << c.name;
+        EXPECT_TRUE(OutlineCheck::IsSimple(inner)) << c.name;
     }
 }
 

@@ -2,10 +2,12 @@
 #include "ZoneBoundary/WallBasedBoundaryDetector.hpp"
 #include "ZoneBoundary/WallBoundaryMatcher.hpp"
 #include "ZoneBoundary/ZoneBoundaryCommands.hpp"
+#include "ZoneBoundary/ZoneBoundaryUtils.hpp"
 #include "ZoneBoundary/ZoneGeometryExtractor.hpp"
 
 #include "HostTest.hpp"
 #include "ModelDriver.hpp"
+#include "ParsedJson.hpp"
 #include "TestSegments.hpp"
 #include "Utf8.hpp"
 #include "WallProjects.hpp"
@@ -124,8 +126,9 @@ TEST_F(ZoneTextTest, TheOutlineIsTheContourOfLargestArea) {
     }
 }
 
-// A zone element's text: the outline without its holes, walls of every story near it decide the
-// types (the first along an edge), while the walls along the outline are the zone's story's.
+// A zone element's text: the outline without its holes, the walls of the zone's story near it
+// decide the types (the first along an edge), as they are the walls along the outline: an
+// exterior wall upstairs types no edge.
 TEST_F(ZoneTextTest, AZonesTextAndItsWalls) {
     std::vector<std::pair<double, double>> column;
     for (int k = 0; k < 36; ++k) {
@@ -158,10 +161,10 @@ TEST_F(ZoneTextTest, AZonesTextAndItsWalls) {
     const std::string text = Utf8(JSCommands::ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(zone));
     EXPECT_THAT(text,
                 HasSubstr(R"("points":[[100,100,0],[3900,100,0],[3900,4900,0],[100,4900,0],[100,100,0]])"));
-    EXPECT_THAT(Types(text), ElementsAre("outer", "simple", "outer", "outer"));
+    EXPECT_THAT(Types(text), ElementsAre("simple", "simple", "outer", "outer"));
     EXPECT_THAT(
         ReportTexts(),
-        testing::Contains("[INFO] ZoneBoundaryCommands: Selected 6 walls total: 4 exterior, 2 interior"));
+        testing::Contains("[INFO] ZoneBoundaryCommands: Selected 5 walls total: 3 exterior, 2 interior"));
 
     const int reads = HostDriver::CallCount("ACAPI_Element_Get");
     GS::Array<API_Guid> found;
@@ -243,6 +246,96 @@ TEST_F(ZoneTextTest, TheDetectorWorksOnTheCurrentStory) {
         EXPECT_THAT(Types(text),
                     ElementsAre("simple", "simple", "simple", "simple", "outer", "outer", "simple"))
             << c.name;
+    }
+}
+
+// A zone text's outline (mm) and the type of each edge leaving a vertex.
+struct Outline {
+    std::vector<API_Coord> points;
+    std::vector<std::string> types;
+};
+
+Outline OutlineOf(const std::string& zoneText) {
+    Outline outline;
+    const rapidjson::Document doc = TavroTest::ParsedJson(zoneText);
+    const auto& points = doc["bounds"]["polylines"][0]["points"];
+    for (rapidjson::SizeType i = 0; i + 1 < points.Size(); ++i)
+        outline.points.push_back(At(points[i][0].GetDouble(), points[i][1].GetDouble()));
+    for (const auto& segment : doc["adjacentSegments"].GetArray())
+        outline.types.push_back(segment["type"].GetString());
+    return outline;
+}
+
+double Area(const std::vector<API_Coord>& ring) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        sum += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+    return std::fabs(sum) / 2.0;
+}
+
+// The type of the edge of the outline nearest to the point.
+std::string TypeNear(const Outline& outline, const API_Coord& p) {
+    double best = 1e300;
+    std::string type;
+    for (std::size_t i = 0; i < outline.points.size(); ++i) {
+        const API_Coord& a = outline.points[i];
+        const API_Coord& b = outline.points[(i + 1) % outline.points.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        const double d = std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+        if (d < best) {
+            best = d;
+            type = outline.types[i];
+        }
+    }
+    return type;
+}
+
+// The host's road and the wall-graph road give the same room: at an acute and a nearly straight
+// corner, and at an L's inner corner. Areas agree within 2 %, and each edge of the wall-graph
+// outline has the type of the host's edge beside it.
+TEST_F(ZoneTextTest, BothRoadsGiveTheSameRoom) {
+    using TavroTest::TestWall;
+    struct Case {
+        const char* name;
+        std::vector<TestWall> walls;
+        API_Coord point;
+    };
+    const Case cases[] = {
+        {"a wedge of 2.9 degrees",
+         {{0, 0, 20, 0, 0.2, "Exterior"}, {20, 0, 0, 1, 0.2, "Interior"}, {0, 1, 0, 0, 0.2, "Exterior"}},
+         At(5, 0.3)},
+        {"a nearly straight convex corner",
+         {{0, 0, 10, 0, 0.3, "Exterior"},
+          {10, 0, 20, 0.5, 0.3, "Exterior"},
+          {20, 0.5, 20, 5, 0.3, "Interior"},
+          {20, 5, 0, 5, 0.3, "Exterior"},
+          {0, 5, 0, 0, 0.3, "Interior"}},
+         At(5, 2)},
+        {"an L",
+         {{0, 0, 6, 0, 0.2, "Exterior"},
+          {6, 0, 6, 3, 0.2, "Exterior"},
+          {6, 3, 3, 3, 0.2, "Interior"},
+          {3, 3, 3, 6, 0.2, "Interior"},
+          {3, 6, 0, 6, 0.2, "Exterior"},
+          {0, 6, 0, 0, 0.2, "Exterior"}},
+         At(1, 1)},
+    };
+    for (const Case& c : cases) {
+        HostDriver::ResetHost();
+        TavroTest::OpenWalls(c.walls);
+        const ZoneBoundaryUtils::ZoneExtractionResult host = ZoneBoundaryUtils::ExtractZoneDataAtPoint(c.point);
+        ASSERT_TRUE(host.success) << c.name << ": " << Utf8(host.errorMessage);
+        GS::UniString zoneText;
+        ASSERT_TRUE(WallBasedBoundaryDetector::DetectBoundaryAtPoint(c.point, zoneText)) << c.name;
+        const Outline hosts = OutlineOf(Utf8(host.zoneJson));
+        const Outline ours = OutlineOf(Utf8(zoneText));
+        EXPECT_NEAR(Area(ours.points), Area(hosts.points), 0.02 * Area(hosts.points)) << c.name;
+        for (std::size_t i = 0; i < ours.points.size(); ++i) {
+            const API_Coord& a = ours.points[i];
+            const API_Coord& b = ours.points[(i + 1) % ours.points.size()];
+            EXPECT_EQ(ours.types[i], TypeNear(hosts, At((a.x + b.x) / 2, (a.y + b.y) / 2))) << c.name << " " << i;
+        }
     }
 }
 
