@@ -340,7 +340,7 @@ TEST_F(ProjectFileTest, OpeningForgetsTheUndoHistoryButNotTheJournal) {
 TEST_F(ProjectFileTest, OpensAFileAndNamesItInErrors) {
     std::string error;
     EXPECT_FALSE(HostDriver::OpenProjectFile("/nonexistent/p.json", &error));
-    EXPECT_EQ(error, "/nonexistent/p.json: cannot read the file");
+    EXPECT_EQ(error, "cannot read /nonexistent/p.json: no such file");
     ASSERT_TRUE(
         HostDriver::OpenProjectFile(TAVRO_FIXTURES_DIR "/../../examples/projects/two-rooms.json", &error))
         << error;
