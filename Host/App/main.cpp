@@ -18,7 +18,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] SCENARIO.json\n";
+    "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] [--sandbox FOLDER] "
+    "SCENARIO.json\n";
 
 // A bad command line: what is wrong, then the usage line.
 int Usage(const std::string& problem) {
@@ -32,8 +33,10 @@ int main(int argc, char** argv) {
     std::string addOnPath = TAVRO_DEFAULT_ADDON;
     std::string scenarioPath;
     ProjectOptions project;
+    std::string sandbox;
     const std::map<std::string, std::string*> fileOptions = {
-        {"--addon", &addOnPath}, {"--project", &project.project}, {"--dump", &project.dump}, {"--svg", &project.svg}};
+        {"--addon", &addOnPath}, {"--project", &project.project}, {"--dump", &project.dump}, {"--svg", &project.svg},
+        {"--sandbox", &sandbox}};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto option = fileOptions.find(arg);
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
     if (scenarioPath.empty())
         return Usage("no scenario given");
     project.scenarioFolder = std::filesystem::path(scenarioPath).parent_path().string();
+    HostDriver::SetProjectSandbox(sandbox);
 
     std::string text, readError;
     if (!HostDriver::ReadHostFile(scenarioPath, &text, &readError)) {

@@ -1,6 +1,7 @@
 #include "ProjectDriver.hpp"
 
 #include "Model/Project.hpp"
+#include "Model/ProjectSandbox.hpp"
 #include "ProjectFile/FileInput.hpp"
 #include "ProjectFile/JsonInput.hpp"
 #include "ProjectFile/PlanPicture.hpp"
@@ -26,6 +27,10 @@ bool OpenProjectFile(const std::string& path, std::string* error) {
 
 bool ReadHostFile(const std::string& path, std::string* text, std::string* error) {
     return ProjectFile::ReadFileText(path, text, error);
+}
+
+void SetProjectSandbox(const std::string& folder) {
+    ProjectSandbox::Set(folder);
 }
 
 void NewProject() {

@@ -14,6 +14,9 @@ namespace HostDriver {
 bool OpenProjectText(const std::string& jsonText, const std::string& baseFolder, std::string* error);
 // The same for a file; its folder is the base folder, and the error names its path.
 bool OpenProjectFile(const std::string& path, std::string* error);
+// The host program's sandbox for project folders (empty: none): the project file a project names
+// is answered below it, without its root ("/projects/B.pln" is FOLDER/projects/B.pln).
+void SetProjectSandbox(const std::string& folder);
 // Replaces the open project with a new, empty one, as the host's "New" does.
 void NewProject();
 // The open project in the project file's schema (a dump opens back to an equal project), with

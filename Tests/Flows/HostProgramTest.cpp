@@ -144,7 +144,8 @@ TEST(HostProgram, RefusesFilesThatAreNotRegularFilesBelowTheCap) {
 
 TEST(HostProgram, NamesABadOptionAndPrintsTheUsageOnHelp) {
     const std::string usage =
-        "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] SCENARIO.json\n";
+        "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] [--sandbox FOLDER] "
+        "SCENARIO.json\n";
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--bogus", "x.json"}, "tavro-host: unknown option --bogus\n" + usage},
         {{"x.json", "--dump"}, "tavro-host: --dump needs a file name\n" + usage},

@@ -3,6 +3,7 @@
 #include "IO/WriteFaults.hpp"
 #include "Journal.hpp"
 #include "Project.hpp"
+#include "ProjectSandbox.hpp"
 #include "ProjectFile/ProjectFile.hpp"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* projectInfo) {
     projectInfo->untitled = info.untitled;
     projectInfo->teamwork = info.teamwork;
     if (!info.untitled)
-        projectInfo->location = new IO::Location(GS::UniString(info.file.c_str(), CC_UTF8));
+        projectInfo->location =
+            new IO::Location(GS::UniString(ProjectSandbox::Resolve(info.file).c_str(), CC_UTF8));
     return NoError;
 }
 
