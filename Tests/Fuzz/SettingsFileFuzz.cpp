@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(bytes.c_str(), bytes.size());
+    // From a zero-terminated text: the sized form would skip a leading 0xEF byte as half a BOM.
+    doc.Parse<rapidjson::kParseIterativeFlag>(bytes.c_str());
     const std::string address = PlainAddress(doc);
     if (found && address != result.dsn)
         std::abort();
