@@ -5,14 +5,12 @@
 #include "PageDriver.hpp"
 #include "PaletteDriver.hpp"
 #include "PaletteWindows.hpp"
+#include "ProjectDriver.hpp"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -92,20 +90,9 @@ void Select(const rapidjson::Value& step) {
 
 // A file's text (its name relative to the scenario) as a page string.
 GS::Ref<JS::Base> FileTextValue(const std::string& scenarioFolder, const std::string& name) {
-    const std::filesystem::path path(Scenario::InFolder(scenarioFolder, name));
-    // A folder opens as a file and reads as no text: only a regular file is read.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        throw Scenario::StepError("cannot read " + path.string() + ": no such file");
-    if (!std::filesystem::is_regular_file(status))
-        throw Scenario::StepError("cannot read " + path.string() + ": not a file");
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file)
-        throw Scenario::StepError("cannot read " + path.string());
-    const std::string bytes = text.str();
+    std::string bytes, error;
+    if (!HostDriver::ReadHostFile(Scenario::InFolder(scenarioFolder, name), &bytes, &error))
+        throw Scenario::StepError(error);
     return GS::Ref<JS::Base>(
         new JS::Value(GS::UniString(bytes.c_str(), static_cast<USize>(bytes.size()), CC_UTF8)));
 }
@@ -141,6 +128,10 @@ void Page(const std::string& scenarioFolder, const rapidjson::Value& step) {
         std::string error;
         argument = HostDriver::JsonToJSValue(buffer.GetString(), &error);
     }
+    if (!HostDriver::HasBrowser())
+        throw Scenario::StepError("no browser control exists: open the browser palette first, for example "
+                                  "with {\"do\":\"menu\",\"menu\":32505,\"item\":1} and then "
+                                  "{\"do\":\"click\",\"window\":\"native\",\"item\":2}");
     HostDriver::PageCallResult result = HostDriver::CallPageFunction("ACAPI", method, argument);
     if (!result.called)
         throw Scenario::StepError(result.error);

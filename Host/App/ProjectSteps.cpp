@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -50,6 +52,40 @@ Scenario::StepFn FileStep(const ProjectOptions& options, std::string (*content)(
     };
 }
 
+// The project's elements (their names in the dump) with their types.
+std::map<std::string, std::string> ElementTypes() {
+    std::map<std::string, std::string> types;
+    rapidjson::Document dump;
+    std::string error;
+    if (!HostDriver::ParseJson(HostDriver::DumpProject(), dump, &error) || !dump.IsObject() ||
+        !dump.HasMember("elements") || !dump["elements"].IsArray())
+        return types;
+    for (const auto& element : dump["elements"].GetArray())
+        if (element.IsObject() && element.HasMember("id") && element["id"].IsString() &&
+            element.HasMember("type") && element["type"].IsString())
+            types[element["id"].GetString()] = element["type"].GetString();
+    return types;
+}
+
+// The elements the project started with (after the scenario's own project opened).
+std::set<std::string>& StartElements() {
+    static std::set<std::string> names;
+    return names;
+}
+
+void PrintSummary(std::size_t violations, std::size_t handles, std::size_t badFrees) {
+    std::map<std::string, int> created;
+    for (const auto& [name, type] : ElementTypes())
+        if (StartElements().count(name) == 0)
+            ++created[type];
+    std::string text;
+    for (const auto& [type, count] : created)
+        text += (text.empty() ? "" : ", ") + type + " " + std::to_string(count);
+    std::printf("summary: created %s; undo steps %zu; violations %zu; leaked handles %zu, bad frees %zu\n",
+                text.empty() ? "nothing" : text.c_str(), HostDriver::UndoSteps().size(), violations, handles,
+                badFrees);
+}
+
 } // namespace
 
 void RegisterProjectSteps(Scenario::Runner& runner, const ProjectOptions& options) {
@@ -57,6 +93,11 @@ void RegisterProjectSteps(Scenario::Runner& runner, const ProjectOptions& option
     runner.RegisterMember("project", [options](const rapidjson::Value& project) {
         if (options.project.empty())
             Open(options, project);
+    });
+    runner.BeforeSteps([] {
+        StartElements().clear();
+        for (const auto& element : ElementTypes())
+            StartElements().insert(element.first);
     });
     // {"do":"open","project":"file.json"}: the user opens a project; the add-on hears of it.
     runner.Register("open", [options](const rapidjson::Value& step) {
@@ -112,5 +153,6 @@ bool FinishProject(const ProjectOptions& options) {
                     badFrees);
         ok = false;
     }
+    PrintSummary(violations.size(), handles, badFrees);
     return ok;
 }

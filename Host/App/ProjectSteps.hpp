@@ -16,6 +16,8 @@ struct ProjectOptions {
 void RegisterProjectSteps(Scenario::Runner& runner, const ProjectOptions& options);
 // Opens the --project file, if one is given; false (with a message) when it cannot be read.
 bool OpenStartProject(const ProjectOptions& options);
-// After the last step: writes the --dump and --svg files, and prints the violations and leaks.
+// After the last step: writes the --dump and --svg files, prints the violations and leaks, then
+// the summary line ("summary: created wall 2, zone 1; undo steps 1; violations 0; leaked handles
+// 0, bad frees 0"; created: the elements by type in the project now that it did not start with).
 // False when a file cannot be written or there is a violation or a leak.
 bool FinishProject(const ProjectOptions& options);

@@ -31,6 +31,8 @@ void Runner::Run(const std::string& scenarioText) {
             throw StepError("\"" + name + "\": " + e.what());
         }
     }
+    if (beforeSteps)
+        beforeSteps();
     const auto& steps = doc["steps"];
     for (rapidjson::SizeType i = 0; i < steps.Size(); ++i) {
         const auto& step = steps[i];

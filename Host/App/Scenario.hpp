@@ -24,12 +24,15 @@ public:
     void Register(const std::string& kind, StepFn fn) { kinds[kind] = std::move(fn); }
     // A member of the scenario beside "steps" (such as "project"), handled before the first step.
     void RegisterMember(const std::string& name, StepFn fn) { members[name] = std::move(fn); }
+    // Runs after the members, before the first step.
+    void BeforeSteps(std::function<void()> fn) { beforeSteps = std::move(fn); }
     // Runs every step in order; throws StepError naming the step that failed.
     void Run(const std::string& scenarioText);
 
 private:
     std::map<std::string, StepFn> kinds;
     std::map<std::string, StepFn> members;
+    std::function<void()> beforeSteps;
 };
 
 // Field readers for steps; each throws StepError when the field is missing or of another kind.

@@ -6,21 +6,24 @@
 #include "PageDriver.hpp"
 #include "PaletteSteps.hpp"
 #include "PrintedText.hpp"
+#include "ProjectDriver.hpp"
 #include "ProjectSteps.hpp"
 #include "Scenario.hpp"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
 
 namespace {
 
-int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] SCENARIO.json\n");
+const char* const kUsage =
+    "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] [--sandbox FOLDER] "
+    "SCENARIO.json\n";
+
+// A bad command line: what is wrong, then the usage line.
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "tavro-host: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
 
@@ -30,32 +33,38 @@ int main(int argc, char** argv) {
     std::string addOnPath = TAVRO_DEFAULT_ADDON;
     std::string scenarioPath;
     ProjectOptions project;
+    std::string sandbox;
+    const std::map<std::string, std::string*> fileOptions = {
+        {"--addon", &addOnPath}, {"--project", &project.project}, {"--dump", &project.dump}, {"--svg", &project.svg},
+        {"--sandbox", &sandbox}};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--addon" && i + 1 < argc)
-            addOnPath = argv[++i];
-        else if (arg == "--project" && i + 1 < argc)
-            project.project = argv[++i];
-        else if (arg == "--dump" && i + 1 < argc)
-            project.dump = argv[++i];
-        else if (arg == "--svg" && i + 1 < argc)
-            project.svg = argv[++i];
-        else if (!arg.empty() && arg[0] != '-' && scenarioPath.empty())
+        auto option = fileOptions.find(arg);
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        } else if (option != fileOptions.end()) {
+            if (i + 1 >= argc)
+                return Usage(arg + " needs a file name");
+            *option->second = argv[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage("unknown option " + arg);
+        } else if (!scenarioPath.empty()) {
+            return Usage("one scenario only: " + scenarioPath + " and " + arg);
+        } else {
             scenarioPath = arg;
-        else
-            return Usage();
+        }
     }
     if (scenarioPath.empty())
-        return Usage();
+        return Usage("no scenario given");
     project.scenarioFolder = std::filesystem::path(scenarioPath).parent_path().string();
+    HostDriver::SetProjectSandbox(sandbox);
 
-    std::ifstream file(scenarioPath, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "tavro-host: cannot read the scenario %s\n", scenarioPath.c_str());
+    std::string text, readError;
+    if (!HostDriver::ReadHostFile(scenarioPath, &text, &readError)) {
+        std::fprintf(stderr, "tavro-host: the scenario: %s\n", readError.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << file.rdbuf();
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     HostDriver::OnReport([](const HostDriver::ReportLine& line) {
@@ -106,7 +115,7 @@ int main(int argc, char** argv) {
     int status = OpenStartProject(project) ? 0 : 1;
     try {
         if (status == 0)
-            runner.Run(text.str());
+            runner.Run(text);
     } catch (const Scenario::StepError& e) {
         std::fprintf(stderr, "tavro-host: %s: %s\n", scenarioPath.c_str(), e.what());
         status = 1;

@@ -1,13 +1,11 @@
 #include "ProjectDriver.hpp"
 
 #include "Model/Project.hpp"
+#include "Model/ProjectSandbox.hpp"
+#include "ProjectFile/FileInput.hpp"
 #include "ProjectFile/JsonInput.hpp"
 #include "ProjectFile/PlanPicture.hpp"
 #include "ProjectFile/ProjectFile.hpp"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace HostDriver {
 
@@ -20,17 +18,19 @@ bool OpenProjectText(const std::string& jsonText, const std::string& baseFolder,
 }
 
 bool OpenProjectFile(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot read the file";
+    Model::Project project;
+    if (!ProjectFile::ReadFile(path, &project, error))
         return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string why;
-    if (OpenProjectText(text, std::filesystem::path(path).parent_path().string(), &why))
-        return true;
-    *error = path + ": " + why;
-    return false;
+    Model::TheProject() = std::move(project);
+    return true;
+}
+
+bool ReadHostFile(const std::string& path, std::string* text, std::string* error) {
+    return ProjectFile::ReadFileText(path, text, error);
+}
+
+void SetProjectSandbox(const std::string& folder) {
+    ProjectSandbox::Set(folder);
 }
 
 void NewProject() {

@@ -12,8 +12,11 @@ namespace HostDriver {
 // Relative file names in it are read from `baseFolder`. On an error the open project stays as it
 // was and `error` names the value at fault ("elements[3]: unknown member \"thikness\"").
 bool OpenProjectText(const std::string& jsonText, const std::string& baseFolder, std::string* error);
-// The same for a file; its folder is the base folder, and the error begins with its path.
+// The same for a file; its folder is the base folder, and the error names its path.
 bool OpenProjectFile(const std::string& path, std::string* error);
+// The host program's sandbox for project folders (empty: none): the project file a project names
+// is answered below it, without its root ("/projects/B.pln" is FOLDER/projects/B.pln).
+void SetProjectSandbox(const std::string& folder);
 // Replaces the open project with a new, empty one, as the host's "New" does.
 void NewProject();
 // The open project in the project file's schema (a dump opens back to an equal project), with
@@ -21,6 +24,10 @@ void NewProject();
 std::string DumpProject();
 // The plan of every story as one SVG picture, a layer per story.
 std::string PlanPicture();
+
+// Reads a file of the host program (a scenario, a page argument): only a regular file below a
+// size cap (256 MiB). False with `error` naming the file ("cannot read F: not a regular file").
+bool ReadHostFile(const std::string& path, std::string* text, std::string* error);
 
 // Parses a JSON text as the stand-in reads its files: nesting deeper than 256 levels is an error,
 // not a stack overflow. False with `error` filled ("not valid JSON: ... (offset N)").

@@ -80,16 +80,20 @@ void ExpectSummaryMatchesModel(const std::string& message, const rapidjson::Docu
     EXPECT_THAT(message, HasSubstr("Failed:\n  - Slabs: 0\n  - GFA Zones: 0\n  - Walls: 0\n  - Doors: 0"));
 }
 
-const std::vector<std::string> kPhases = {"Import Tavro Slabs", "Import Tavro Walls",
-                                          "Import Tavro Doors & Furniture", "Import Tavro Zones"};
+// The import's undo steps; units that share a plan template become one hotlinked module each.
+const std::vector<std::string> kPhases = {"Import Tavro Slabs",          "Tavro: Prepare Module Elements",
+                                          "Tavro: Clean Up Module Elements", "Import Tavro Unit Modules",
+                                          "Import Tavro Walls",          "Import Tavro Doors & Furniture",
+                                          "Import Tavro Zones"};
 
 // Both ways of importing the fixture building make the same building on two stories, and each
 // undo takes one phase away.
 TEST(BuildingExamples, TwoCallsThenUndoPhaseByPhase) {
     TavroTest::TempFolder folder;
-    auto run = TavroTest::RunHostProgram(ExampleScenario("building-two-calls.json", folder.Path()));
+    auto run = TavroTest::RunHostProgram(ExampleScenario("building-two-calls.json", folder.Path()),
+                                         {"--sandbox", (folder.Path() / "sandbox").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, Not(HasSubstr("violation")));
+    EXPECT_THAT(run.output, Not(HasSubstr("violations: ")));
     EXPECT_THAT(
         Replies(run.output, "importBuildingFromVariantData"),
         ElementsAre(
@@ -110,6 +114,7 @@ TEST(BuildingExamples, TwoCallsThenUndoPhaseByPhase) {
     // What each undo leaves, by element type.
     using Counts = std::map<std::string, int>;
     Counts left = ElementsByType(full);
+    EXPECT_GT(left["hotlink"], 0);
     const int gfaZones = CreatedCount(message, "GFA Zones");
     const std::pair<const char*, Counts> undone[] = {
         {"building-two-calls.no-zones.dump.json",
@@ -117,33 +122,47 @@ TEST(BuildingExamples, TwoCallsThenUndoPhaseByPhase) {
           {"zone", gfaZones},
           {"wall", left["wall"]},
           {"door", left["door"]},
-          {"object", left["object"]}}},
+          {"object", left["object"]},
+          {"hotlink", left["hotlink"]}}},
         {"building-two-calls.no-doors.dump.json",
-         {{"slab", left["slab"]}, {"zone", gfaZones}, {"wall", left["wall"]}}},
-        {"building-two-calls.no-walls.dump.json", {{"slab", left["slab"]}, {"zone", gfaZones}}},
+         {{"slab", left["slab"]}, {"zone", gfaZones}, {"wall", left["wall"]}, {"hotlink", left["hotlink"]}}},
+        {"building-two-calls.no-walls.dump.json",
+         {{"slab", left["slab"]}, {"zone", gfaZones}, {"hotlink", left["hotlink"]}}},
+        {"building-two-calls.no-modules.dump.json", {{"slab", left["slab"]}, {"zone", gfaZones}}},
         {"building-two-calls.no-slabs.dump.json", {}},
     };
     for (const auto& [file, counts] : undone) {
         const rapidjson::Document dump = ParsedJson(FileText(folder.Path() / file));
-        EXPECT_EQ(ElementsByType(dump), counts) << file;
+        Counts expected = counts; // a type of which the import made none is not in the dump
+        std::erase_if(expected, [](const auto& entry) { return entry.second == 0; });
+        EXPECT_EQ(ElementsByType(dump), expected) << file;
         EXPECT_EQ(dump["stories"]["list"].Size(), 2u) << file; // stories are not undone
     }
 }
 
 TEST(BuildingExamples, OneCallMakesTheSameBuilding) {
     TavroTest::TempFolder folder;
-    auto run = TavroTest::RunHostProgram(ExampleScenario("building-one-call.json", folder.Path()));
+    const std::string sandbox = (folder.Path() / "sandbox").string();
+    auto run = TavroTest::RunHostProgram(ExampleScenario("building-one-call.json", folder.Path()),
+                                         {"--sandbox", sandbox});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, Not(HasSubstr("violation")));
+    // In the sandbox the project's folder exists: the units become hotlinked modules saved there.
+    EXPECT_THAT(run.output, Not(HasSubstr("[ERROR]")));
+    EXPECT_THAT(run.output, Not(HasSubstr("violations: ")));
     const std::vector<std::string> replies = Replies(run.output, "importBuildingComplete");
     ASSERT_EQ(replies.size(), 1u);
     const std::string message = SuccessMessage(replies[0]);
     const rapidjson::Document dump = ParsedJson(FileText(folder.Path() / "building-one-call.dump.json"));
     EXPECT_EQ(UndoStepNames(dump), kPhases);
     ExpectSummaryMatchesModel(message, dump);
+    EXPECT_GT(ElementsByType(dump)["hotlink"], 0);
+    ASSERT_TRUE(dump.HasMember("moduleFiles"));
+    for (const auto& file : dump["moduleFiles"].GetArray())
+        EXPECT_EQ(std::string(file.GetString()).rfind(sandbox + "/projects/Building_TavroModules/", 0), 0u);
 
     TavroTest::TempFolder twoCalls;
-    auto two = TavroTest::RunHostProgram(ExampleScenario("building-two-calls.json", twoCalls.Path()));
+    auto two = TavroTest::RunHostProgram(ExampleScenario("building-two-calls.json", twoCalls.Path()),
+                                         {"--sandbox", (twoCalls.Path() / "sandbox").string()});
     const std::vector<std::string> zones = Replies(two.output, "importZonesFromSpaces");
     ASSERT_EQ(zones.size(), 1u);
     EXPECT_EQ(SuccessMessage(zones[0]), message);

@@ -39,7 +39,7 @@ TEST(ExportsExample, AnswersWithClosedOutwardMeshes) {
                                folder.Path() / "projects" / "exports.json");
     auto run = TavroTest::RunHostProgram(FileText(examples / "exports.json"), {}, folder.Path().string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("violation")));
+    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("violations: ")));
 
     std::vector<std::string> contexts = PrintedResults(run.output, "getContext");
     ASSERT_EQ(contexts.size(), 2u);

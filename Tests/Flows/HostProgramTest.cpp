@@ -70,7 +70,8 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
          "step 1 (palette): \"window\" must be"},
         {R"({"steps":[{"do":"click","window":"native","item":1}]})",
          "step 1 (click): cannot click native/1: no such palette"},
-        {R"({"steps":[{"do":"page","method":"getSelection"}]})", "step 1 (page): no browser control exists"},
+        {R"({"steps":[{"do":"page","method":"getSelection"}]})", "step 1 (page): no browser control exists: open the browser palette first, for example with "
+         "{\"do\":\"menu\",\"menu\":32505,\"item\":1} and then {\"do\":\"click\",\"window\":\"native\",\"item\":2}"},
         {R"({"steps":[{"do":"select","ids":["{6A0C1E52-3F4B-4D8E-9A71-2C5B8E0F4D13}"]}]})",
          "names no element"},
         {R"({"steps":[{"do":"element","type":"stair"}]})", "unknown element type \"stair\""},
@@ -86,8 +87,8 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
         // Argument files: missing, a folder, of the wrong kind, or beside another argument.
         {R"({"steps":[{"do":"page","method":"importPlan","argFile":"no-such-plan.json"}]})",
          "step 1 (page): cannot read "},
-        {R"({"steps":[{"do":"page","method":"importPlan","argFile":"."}]})", ": not a file"},
-        {R"({"steps":[{"do":"page","method":"importPlan","argFiles":["."]}]})", ": not a file"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFile":"."}]})", ": not a regular file"},
+        {R"({"steps":[{"do":"page","method":"importPlan","argFiles":["."]}]})", ": not a regular file"},
         {R"({"steps":[{"do":"page","method":"importPlan","argFile":5}]})",
          "step 1 (page): \"argFile\" must be a text"},
         {R"({"steps":[{"do":"page","method":"importPlan","argFiles":"plan.json"}]})",
@@ -103,6 +104,62 @@ TEST(HostProgram, BadScenariosEndWithAMessageNamingTheStep) {
         EXPECT_NE(run.exitCode, 0) << scenario;
         EXPECT_THAT(run.output, HasSubstr(message)) << scenario;
     }
+}
+
+// Every file the program reads is a regular file below the cap; anything else ends the program
+// with a message naming the file (before: a folder or /proc/self/mem aborted it, /dev/zero was
+// read without bound).
+TEST(HostProgram, RefusesFilesThatAreNotRegularFilesBelowTheCap) {
+    TavroTest::TempFolder folder;
+    const std::string dir = folder.Path().string();
+    const std::string huge = dir + "/huge.json";
+    std::ofstream(huge).put('{');
+    std::filesystem::resize_file(huge, (std::size_t(256) << 20) + 1); // sparse
+    const std::string empty = R"({"steps":[]})";
+    struct Case {
+        std::vector<std::string> options;
+        std::string scenario; // empty: the scenario is the last option itself
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--project", dir}, empty, "tavro-host: cannot read " + dir + ": not a regular file\n"},
+        {{"--project", "/dev/zero"}, empty, "tavro-host: cannot read /dev/zero: not a regular file\n"},
+        {{"--project", huge}, empty, "cannot read " + huge + ": larger than 256 MiB\n"},
+        {{}, R"({"steps":[{"do":"open","project":"/proc/self/mem"}]})",
+         "step 1 (open): cannot read /proc/self/mem: "},
+        {{}, R"({"project":")" + dir + R"(","steps":[]})", "\"project\": cannot read " + dir + ": not a regular file"},
+        {{}, R"({"steps":[{"do":"page","method":"importPlan","argFile":"/dev/zero"}]})",
+         "step 1 (page): cannot read /dev/zero: not a regular file"},
+        {{"/dev/zero"}, "", "tavro-host: the scenario: cannot read /dev/zero: not a regular file\n"},
+        {{dir}, "", "tavro-host: the scenario: cannot read " + dir + ": not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        auto run = c.scenario.empty() ? TavroTest::RunHostProgramWith(c.options)
+                                      : TavroTest::RunHostProgram(c.scenario, c.options);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.message)) << run.output;
+        EXPECT_THAT(run.output, Not(HasSubstr("terminate"))) << run.output;
+    }
+}
+
+TEST(HostProgram, NamesABadOptionAndPrintsTheUsageOnHelp) {
+    const std::string usage =
+        "usage: tavro-host [--addon FILE] [--project FILE] [--dump FILE] [--svg FILE] [--sandbox FOLDER] "
+        "SCENARIO.json\n";
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--bogus", "x.json"}, "tavro-host: unknown option --bogus\n" + usage},
+        {{"x.json", "--dump"}, "tavro-host: --dump needs a file name\n" + usage},
+        {{"x.json", "y.json"}, "tavro-host: one scenario only: x.json and y.json\n" + usage},
+        {{}, "tavro-host: no scenario given\n" + usage},
+    };
+    for (const auto& [arguments, message] : bad) {
+        auto run = TavroTest::RunHostProgramWith(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(run.output, message);
+    }
+    auto help = TavroTest::RunHostProgramWith({"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_EQ(help.output, usage);
 }
 
 TEST(HostProgram, BracketsInsideTextsDoNotCountAsNesting) {

@@ -33,10 +33,19 @@ HostProgramRun RunHostProgram(const std::string& scenarioText, const std::vector
         return run;
     close(fd);
     std::ofstream(path) << scenarioText;
+    std::vector<std::string> arguments = options;
+    arguments.push_back(path);
+    run = RunHostProgramWith(arguments);
+    std::remove(path.c_str());
+    return run;
+}
+
+HostProgramRun RunHostProgramWith(const std::vector<std::string>& arguments) {
+    HostProgramRun run;
     std::string command = Quoted(HostProgramPath()) + " --addon " + Quoted(AddOnPath());
-    for (const std::string& option : options)
-        command += " " + Quoted(option);
-    command += " " + Quoted(path) + " 2>&1";
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe != nullptr) {
         std::array<char, 4096> buffer;
@@ -46,7 +55,6 @@ HostProgramRun RunHostProgram(const std::string& scenarioText, const std::vector
         int status = pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::remove(path.c_str());
     return run;
 }
 

@@ -15,6 +15,9 @@ struct HostProgramRun {
 HostProgramRun RunHostProgram(const std::string& scenarioText, const std::vector<std::string>& options = {},
                               const std::string& folder = {});
 
+// Runs tavro-host with these arguments after its --addon option, as they stand.
+HostProgramRun RunHostProgramWith(const std::vector<std::string>& arguments);
+
 // The answers the host program printed for a page method ("result METHOD: JSON" lines), each as
 // its JSON text, in order.
 std::vector<std::string> PrintedResults(const std::string& output, const std::string& method);

@@ -4,6 +4,7 @@
 #include "Journal.hpp"
 #include "Memory/MemoryLedger.hpp"
 #include "Project.hpp"
+#include "ProjectSandbox.hpp"
 #include "ProjectFile/ProjectFile.hpp"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ GSErrCode ACAPI_ProjectOperation_Project(API_ProjectInfo* projectInfo) {
     projectInfo->projectName = nullptr;
     if (info.untitled)
         return NoError;
-    const GS::UniString path(info.file.c_str(), CC_UTF8);
+    const GS::UniString path(ProjectSandbox::Resolve(info.file).c_str(), CC_UTF8);
     projectInfo->location = new IO::Location(path);
     HostMemory::HandOut("file location", projectInfo->location);
     projectInfo->projectPath = new GS::UniString(path);

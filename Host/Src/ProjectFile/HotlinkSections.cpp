@@ -72,7 +72,10 @@ void ReadHotlink(ObjectReader& members, ReadContext& context, Model::StoredEleme
     API_HotlinkType& hotlink = element.record.hotlink;
     Node nodeName = members.Required("node");
     hotlink.type = APIHotlink_Module;
+    // A node by its short id, or (as the dump writes nodes without one) by its identifier's text.
     hotlink.hotlinkNodeGuid = context.project.ElementByName(nodeName.Text());
+    if (hotlink.hotlinkNodeGuid == APINULLGuid)
+        hotlink.hotlinkNodeGuid = APIGuidFromString(nodeName.Text().c_str());
     if (context.project.undoable.hotlinks.Find(hotlink.hotlinkNodeGuid) == nullptr)
         nodeName.Fail("no hotlink node \"" + nodeName.Text() + "\"");
     Node matrix = members.Required("matrix");

@@ -1,10 +1,10 @@
 #include "LibraryParts.hpp"
 
 #include "ElementCodecs.hpp"
+#include "FileInput.hpp"
 #include "NamedValues.hpp"
 
 #include <fstream>
-#include <iterator>
 
 namespace ProjectFile {
 
@@ -123,12 +123,9 @@ void WritePartMembers(Writer& writer, const Model::LibraryPart& part) {
 }
 
 bool ReadLibraryPartFile(const std::string& path, Model::LibraryPart* part, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot read the file";
+    std::string text;
+    if (!ReadFileText(path, &text, error))
         return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     rapidjson::Document doc;
     if (!ParseJson(text, doc, error))
         return false;

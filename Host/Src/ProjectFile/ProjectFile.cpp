@@ -1,11 +1,10 @@
 #include "ProjectFile.hpp"
 
+#include "FileInput.hpp"
 #include "Sections.hpp"
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace ProjectFile {
 
@@ -39,14 +38,10 @@ bool Read(const std::string& text, const std::string& baseFolder, Model::Project
 }
 
 bool ReadFile(const std::string& path, Model::Project* project, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text;
+    if (!ReadFileText(path, &text, error))
         return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Read(text.str(), std::filesystem::path(path).parent_path().string(), project, error)) {
+    if (!Read(text, std::filesystem::path(path).parent_path().string(), project, error)) {
         *error = path + ": " + *error;
         return false;
     }

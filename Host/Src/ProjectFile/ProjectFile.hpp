@@ -11,7 +11,8 @@ namespace ProjectFile {
 // False with `error` naming the value at fault ("elements[3]: unknown member \"thikness\"").
 bool Read(const std::string& text, const std::string& baseFolder, Model::Project* project,
           std::string* error);
-// The same for a file; its folder is the base folder, and the error begins with its path.
+// The same for a file (read as FileInput.hpp says); its folder is the base folder, and the error
+// names its path.
 bool ReadFile(const std::string& path, Model::Project* project, std::string* error);
 // The project in the file's schema, with the dump-only sections after it.
 std::string Dump(const Model::Project& project);

@@ -70,6 +70,12 @@ void ExpectSameProject(const Model::Project& a, const Model::Project& b) {
     EXPECT_EQ(a.info.untitled, b.info.untitled);
     EXPECT_EQ(a.info.file, b.info.file);
     EXPECT_EQ(a.info.teamwork, b.info.teamwork);
+    ASSERT_EQ(a.hotlinks.nodes.size(), b.hotlinks.nodes.size());
+    for (std::size_t i = 0; i < a.hotlinks.nodes.size(); ++i) {
+        EXPECT_EQ(a.hotlinks.nodes[i].guid, b.hotlinks.nodes[i].guid);
+        EXPECT_EQ(a.hotlinks.nodes[i].name, b.hotlinks.nodes[i].name);
+        EXPECT_EQ(a.hotlinks.nodes[i].file, b.hotlinks.nodes[i].file);
+    }
 }
 
 using TavroTest::OpenText;
@@ -126,14 +132,33 @@ TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
     EXPECT_EQ(HostDriver::LiveMemoryBlocks(), 0u); // the check's memo handles are released
 }
 
+// Modules as the add-on leaves them: nodes and instances without short ids, so the dump names
+// them by their identifiers' texts; one node with a short id beside them.
+const char* const kWithModules = R"({
+  "stories": {"list": [{"level": 0, "name": "Ground"}, {"level": 3, "name": "First"}]},
+  "hotlinkNodes": [
+    {"id": "{00000000-0000-0000-0000-0000000000A1}", "name": "Tavro Unit PT-A", "file": "modules/a.mod"},
+    {"id": "N2", "name": "Tavro Unit PT-B", "file": "/modules/b.mod"}],
+  "elements": [
+    {"type": "wall", "id": "W1", "begin": [0, 0], "end": [4, 0], "thickness": 0.2},
+    {"type": "hotlink", "id": "{00000000-0000-0000-0000-0000000000B1}", "story": 0,
+     "node": "{00000000-0000-0000-0000-0000000000A1}", "matrix": [1, 0, 0, 0, 0, 1, 0, 2, 0, 0, 1, 0],
+     "ignoreTopFloorLinks": true},
+    {"type": "hotlink", "story": 1, "node": "{00000000-0000-0000-0000-0000000000A1}",
+     "matrix": [-1, 0, 0, 16, 0, 1, 0, 2, 0, 0, 1, 0], "floorDifference": 1},
+    {"type": "hotlink", "id": "H3", "story": 1, "node": "N2", "matrix": [0, -1, 0, 5, 1, 0, 0, 2, 0, 0, 1, 0]}]
+})";
+
 TEST_F(ProjectFileTest, ADumpOpensBackToAnEqualProject) {
-    ASSERT_TRUE(OpenText(kEveryType));
-    Model::Project before = Model::TheProject();
-    std::string dump = HostDriver::DumpProject();
-    std::string error;
-    ASSERT_TRUE(OpenText(dump, &error)) << error;
-    ExpectSameProject(before, Model::TheProject());
-    EXPECT_EQ(HostDriver::DumpProject(), dump);
+    for (const char* project : {kEveryType, kWithModules}) {
+        ASSERT_TRUE(OpenText(project)) << project;
+        Model::Project before = Model::TheProject();
+        std::string dump = HostDriver::DumpProject();
+        std::string error;
+        ASSERT_TRUE(OpenText(dump, &error)) << error;
+        ExpectSameProject(before, Model::TheProject());
+        EXPECT_EQ(HostDriver::DumpProject(), dump);
+    }
 }
 
 TEST_F(ProjectFileTest, ElementsTheAddOnCreatedAreDumpedUnderTheirIdentifier) {
@@ -340,7 +365,7 @@ TEST_F(ProjectFileTest, OpeningForgetsTheUndoHistoryButNotTheJournal) {
 TEST_F(ProjectFileTest, OpensAFileAndNamesItInErrors) {
     std::string error;
     EXPECT_FALSE(HostDriver::OpenProjectFile("/nonexistent/p.json", &error));
-    EXPECT_EQ(error, "/nonexistent/p.json: cannot read the file");
+    EXPECT_EQ(error, "cannot read /nonexistent/p.json: no such file");
     ASSERT_TRUE(
         HostDriver::OpenProjectFile(TAVRO_FIXTURES_DIR "/../../examples/projects/two-rooms.json", &error))
         << error;

@@ -32,7 +32,7 @@ TEST(AggregationContext, SamplesStopAtFiveWhileCountsGoOn) {
 
     const auto& data = context.patterns.Get(U("item <N> failed"));
     EXPECT_EQ(data.count, 7u);
-    EXPECT_EQ(data.samples.GetSize(), ErrorAggregation::MaxSamplesPerPattern);
+    EXPECT_EQ(data.samples.GetSize(), 5u);
     EXPECT_EQ(data.samples[4].message, U("item 4 failed"));
     EXPECT_EQ(data.categoryCounts.Get(U("A")), 6u);
     EXPECT_EQ(data.categoryCounts.Get(U("B")), 1u);
