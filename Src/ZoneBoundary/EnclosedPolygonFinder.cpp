@@ -26,9 +26,8 @@ std::vector<RayHit> RayHits(const WallGraph& graph, const EnclosedPolygonFinder:
                             const API_Coord& point) {
     std::vector<bool> walkable(graph.edges.size(), adjacency == nullptr);
     if (adjacency != nullptr)
-        for (const auto& pairs : *adjacency)
-            for (const auto& [edge, neighbour] : pairs)
-                walkable[edge] = true;
+        for (const auto& [edge, neighbour] : adjacency->links)
+            walkable[edge] = true;
     std::vector<RayHit> hits;
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
         if (!walkable[e])
@@ -52,9 +51,9 @@ std::vector<RayHit> RayHits(const WallGraph& graph, const EnclosedPolygonFinder:
 
 // The edge that stands for all edges joining the two nodes in the adjacency; -1 when none does.
 Int32 JoiningEdge(const EnclosedPolygonFinder::Adjacency& adjacency, Int32 from, Int32 to) {
-    for (const auto& [e, neighbour] : adjacency[from])
-        if (neighbour == to)
-            return e;
+    for (std::size_t link = adjacency.start[from]; link < adjacency.start[from + 1]; ++link)
+        if (adjacency.links[link].second == to)
+            return adjacency.links[link].first;
     return -1;
 }
 

@@ -286,13 +286,13 @@ TEST_F(LibraryManagerTest, TheScratchPartProtocolRefusesWhatIsOutOfOrder) {
         const char* why;
     };
     const Case cases[] = {
-        {"a section without a part", {}, open, APIERR_REFUSEDCMD, "no library part is being made"},
-        {"a nested create", {create}, create, APIERR_REFUSEDCMD, "\"Stool\" is being made already"},
-        {"writing outside a section", {create}, write, APIERR_REFUSEDCMD, "no section is open"},
+        {"a section without a part", {}, open, APIERR_GENERAL, "no library part is being made"},
+        {"a nested create", {create}, create, APIERR_NESTING, "\"Stool\" is being made already"},
+        {"writing outside a section", {create}, write, APIERR_GENERAL, "no section is open"},
         {"ending no section",
          {create},
          ACAPI_LibraryPart_EndSection,
-         APIERR_REFUSEDCMD,
+         APIERR_GENERAL,
          "no section is open"},
         {"a second open section", {create, open}, open, APIERR_REFUSEDCMD, "2DSC is still open"},
         {"adding inside a section",

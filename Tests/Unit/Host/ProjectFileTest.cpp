@@ -70,11 +70,11 @@ void ExpectSameProject(const Model::Project& a, const Model::Project& b) {
     EXPECT_EQ(a.info.untitled, b.info.untitled);
     EXPECT_EQ(a.info.file, b.info.file);
     EXPECT_EQ(a.info.teamwork, b.info.teamwork);
-    ASSERT_EQ(a.hotlinks.nodes.size(), b.hotlinks.nodes.size());
-    for (std::size_t i = 0; i < a.hotlinks.nodes.size(); ++i) {
-        EXPECT_EQ(a.hotlinks.nodes[i].guid, b.hotlinks.nodes[i].guid);
-        EXPECT_EQ(a.hotlinks.nodes[i].name, b.hotlinks.nodes[i].name);
-        EXPECT_EQ(a.hotlinks.nodes[i].file, b.hotlinks.nodes[i].file);
+    ASSERT_EQ(a.undoable.hotlinks.nodes.size(), b.undoable.hotlinks.nodes.size());
+    for (std::size_t i = 0; i < a.undoable.hotlinks.nodes.size(); ++i) {
+        EXPECT_EQ(a.undoable.hotlinks.nodes[i].guid, b.undoable.hotlinks.nodes[i].guid);
+        EXPECT_EQ(a.undoable.hotlinks.nodes[i].name, b.undoable.hotlinks.nodes[i].name);
+        EXPECT_EQ(a.undoable.hotlinks.nodes[i].file, b.undoable.hotlinks.nodes[i].file);
     }
 }
 
