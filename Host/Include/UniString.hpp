@@ -23,6 +23,7 @@ void HandOutText(GS::UniString* text);
 namespace GS {
 
 using UniChar = char16_t;
+using uchar_t = UniChar; // the UTF-16 unit of the host's text fields in records
 
 // Text stored as UTF-16; lengths and indices count UTF-16 code units.
 class UniString {

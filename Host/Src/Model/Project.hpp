@@ -64,13 +64,13 @@ struct Project {
     ProjectInfo info;
     // Hotlink nodes are not part of an undoable step: they change outside one only.
     Hotlinks hotlinks;
-    API_GeoLocation geoLocation;
+    API_GeoLocation geoLocation {};
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;
     // Answers of the room detection that the project file fixes at points.
     std::vector<RoomOverride> rooms;
     // The offset of the model's plane coordinates (metres), GetDatabaseOffset.
-    API_Coord databaseOffset;
+    API_Coord databaseOffset {};
     // Short names of elements given by a project file, and back.
     std::map<std::string, API_Guid> shortIds;
     std::map<API_Guid, std::string> shortNames;

@@ -35,7 +35,7 @@ const TextMember kTexts[] = {
 };
 
 bool IsDefault(const API_GeoLocation& geo) {
-    const API_GeoLocation none;
+    const API_GeoLocation none {};
     for (const auto& member : kNumbers)
         if (geo.*member.field != none.*member.field)
             return false;
