@@ -51,7 +51,7 @@ void Point(const rapidjson::Value& step) {
         HostDriver::QueuePointCancel();
         return;
     }
-    API_Coord3D point;
+    API_Coord3D point {};
     point.x = Scenario::NumberField(step, "x");
     point.y = Scenario::NumberField(step, "y");
     point.z = step.HasMember("z") ? Scenario::NumberField(step, "z") : 0.0;

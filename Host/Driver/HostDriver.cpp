@@ -121,7 +121,7 @@ GSErrCode FireSelectionChange() {
     auto handler = Registrations::Get().selectionHandler;
     if (handler == nullptr)
         return APIERR_GENERAL;
-    API_Neig neig;
+    API_Neig neig {};
     return handler(&neig);
 }
 

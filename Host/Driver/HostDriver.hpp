@@ -47,7 +47,7 @@ std::vector<GSFlags> ProjectEventRegistrations();
 struct ModelessInfo {
     Int32 referenceID = 0;
     GSFlags flags = 0;
-    API_Guid guid;
+    API_Guid guid {};
 };
 std::vector<ModelessInfo> ModelessWindows();
 bool KeptInMemory();

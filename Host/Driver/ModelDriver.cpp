@@ -41,7 +41,7 @@ void MakeFolderUnwritable(const std::string& folder) {
 API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid, short floorInd) {
     Model::Project& project = Model::TheProject();
     Model::StoredElement element;
-    API_ElemType elemType;
+    API_ElemType elemType {};
     elemType.typeID = type;
     element.record = Model::DefaultRecord(project, elemType);
     element.memo = Model::DefaultMemo(elemType);

@@ -73,8 +73,8 @@ std::size_t HeldHostObjects();
 // (an element is in one merge at most), and the solid links in creation order.
 std::vector<std::vector<API_Guid>> Merges();
 struct SolidLink {
-    API_Guid target;
-    API_Guid operatorElem;
+    API_Guid target {};
+    API_Guid operatorElem {};
     API_SolidOperationID operation = APISolid_Substract;
     GSFlags flags = 0;
 };

@@ -5,6 +5,7 @@
 #include "Builders/FurnitureBuilder.hpp"
 #include "Builders/StoryFloorIndex.hpp"
 #include "Core/ErrorAggregation.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -35,7 +36,7 @@ void BuildingOrchestrator::GroupWallsByFloor(const GS::Array<API_Guid>& createdW
                                              WallsByFloor& wallsByFloor, DoorWallGrid& grid) {
     GS::Array<short> floorOrder;
     for (const API_Guid& guid : createdWalls) {
-        API_Element wall;
+        auto wall = ClearedRecord<API_Element>();
         wall.header.guid = guid;
         if (ACAPI_Element_Get(&wall) != NoError)
             continue;

@@ -1,7 +1,7 @@
 #include "Builders/DoorBuilder.hpp"
 
 #include "Builders/DoorLibraryManager.hpp"
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "Data/BIMImportSettings.hpp"
 
@@ -87,8 +87,8 @@ double FallbackWidthMm(const GS::UniString& definitionId, bool scaled, double sc
 // A cleared door record.
 void ClearDoorRecord(API_Element& element, ElementMemoGuard& memo) {
     ACAPI_DisposeElemMemoHdls(&memo.memo);
-    memo.memo = API_ElementMemo();
-    element = API_Element();
+    memo.memo = ClearedRecord<API_ElementMemo>();
+    element = ClearedRecord<API_Element>();
     element.header.type.typeID = API_DoorID;
 }
 
@@ -121,7 +121,7 @@ GSErrCode DoorBuilder::CreateDoor(const Transition& door, const GS::Array<API_Gu
     const API_Coord point = DoorPoint(door);
     NearestWall nearest;
     for (UIndex i = 0; i < walls.GetSize(); ++i) {
-        API_Element wall;
+        auto wall = ClearedRecord<API_Element>();
         wall.header.guid = walls[i];
         if (ACAPI_Element_Get(&wall) != NoError)
             continue;
@@ -144,7 +144,7 @@ GSErrCode DoorBuilder::CreateDoor(const Transition& door, const GS::Array<API_Gu
         return APIERR_BADPARS;
     }
 
-    API_Element owner;
+    auto owner = ClearedRecord<API_Element>();
     owner.header.guid = walls[nearest.index];
     GSErrCode err = ACAPI_Element_Get(&owner);
     if (err != NoError) {
@@ -154,7 +154,7 @@ GSErrCode DoorBuilder::CreateDoor(const Transition& door, const GS::Array<API_Gu
     }
 
     const bool scaled = ScaleApplies(door.scale, "Door", door.id);
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     ElementMemoGuard memo;
     element.header.type.typeID = API_DoorID;
     err = ACAPI_Element_GetDefaults(&element, &memo.memo);
@@ -226,7 +226,7 @@ GSErrCode DoorBuilder::CreateDoorFromCache(const API_Coord& position, const API_
     const CacheWallInfo& owner = walls[nearest.index];
 
     const bool scaled = ScaleApplies(scale, "Cache door", doorName);
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     ElementMemoGuard memo;
     element.header.type.typeID = API_DoorID;
     const bool hasDefaults = ACAPI_Element_GetDefaults(&element, &memo.memo) == NoError;
@@ -270,7 +270,7 @@ Int32 DoorBuilder::ResolveDoorLibraryIndex() {
         return doorLibraryIndex = own;
     }
 
-    API_Element defaults;
+    auto defaults = ClearedRecord<API_Element>();
     defaults.header.type.typeID = API_DoorID;
     if (ACAPI_Element_GetDefaults(&defaults, nullptr) == NoError && defaults.door.openingBase.libInd != 0) {
         const Int32 index = defaults.door.openingBase.libInd;

@@ -12,9 +12,9 @@ class DoorBuilder {
 public:
     // A wall line known without asking the host (metres, plan coordinates of the door's floor).
     struct CacheWallInfo {
-        API_Guid guid;
-        API_Coord begin;
-        API_Coord end;
+        API_Guid guid {};
+        API_Coord begin {};
+        API_Coord end {};
     };
 
     // The largest distance (metres) from a door's point to the wall it goes into.

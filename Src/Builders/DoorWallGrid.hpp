@@ -38,9 +38,9 @@ private:
     // The walls of one floor (or of every floor).
     struct Layer {
         struct Line {
-            API_Guid wall;
-            API_Coord begin;
-            API_Coord end;
+            API_Guid wall {};
+            API_Coord begin {};
+            API_Coord end {};
         };
         GS::Array<Line> lines;
         GS::HashTable<Cell, GS::Array<UIndex>, CellHash> cells; // line positions, ascending

@@ -2,7 +2,7 @@
 
 #include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -92,7 +92,7 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
     const bool hasLayer =
         LayerManager::GetFurnitureLayer(layer) == NoError && layer != APIInvalidAttributeIndex;
 
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     ElementMemoGuard guard;
     API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_ObjectID;

@@ -2,6 +2,7 @@
 
 #include "Builders/BuilderUtils.hpp"
 #include "Builders/ModuleFileNames.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include "GSGuid.hpp"
@@ -433,7 +434,7 @@ void HotlinkModuleManager::KeepUnitsStillPlaced(const GS::HashTable<GS::UniStrin
                                                 HotlinkedUnitSet& hotlinkedUnits) {
     hotlinkedUnits.Clear();
     instances.Enumerate([&hotlinkedUnits](const GS::UniString& unitId, const API_Guid& guid) {
-        API_Elem_Head head = {};
+        auto head = ClearedRecord<API_Elem_Head>();
         head.guid = guid;
         if (ACAPI_Element_GetHeader(&head) == NoError)
             hotlinkedUnits.Add(unitId, true);
@@ -461,7 +462,7 @@ GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedMo
             const TavroUnit& unit = *module.units[i];
             short floor = 0;
             storyFloors.Get(unit.storyId, &floor);
-            API_Element element;
+            auto element = ClearedRecord<API_Element>();
             element.header.type.typeID = API_HotlinkID;
             element.header.floorInd = floor;
             element.header.layer = 1;
@@ -483,7 +484,7 @@ GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedMo
                                   static_cast<int>(floor), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7],
                                   t[8], t[9], t[10], t[11]));
             }
-            const GSErrCode err = ACAPI_Element_Create(&element);
+            const GSErrCode err = ACAPI_Element_Create(&element, nullptr);
             if (err != NoError) {
                 Logger::Warning(kTag,
                                 GS::UniString::Printf("Failed to place instance for unit '%T': error %d",

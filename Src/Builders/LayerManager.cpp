@@ -2,6 +2,7 @@
 
 #include "Builders/AttributeLookup.hpp"
 #include "Builders/BuilderUtils.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include <cstring>
@@ -93,7 +94,7 @@ GSErrCode LayerManager::GetOrCreateLayer(const char* name, API_AttributeIndex& i
 }
 
 bool LayerManager::FindLayer(const char* name, API_AttributeIndex& index) {
-    API_Attribute attribute;
+    auto attribute = ClearedRecord<API_Attribute>();
     SetLayerName(attribute, name);
     const GSErrCode err = ACAPI_Attribute_Get(&attribute);
     if (IsNoSuchAttribute(err))
@@ -113,12 +114,12 @@ bool LayerManager::FindLayer(const char* name, API_AttributeIndex& index) {
 }
 
 GSErrCode LayerManager::CreateLayer(const char* name, API_AttributeIndex& index) {
-    API_Attribute attribute;
+    auto attribute = ClearedRecord<API_Attribute>();
     SetLayerName(attribute, name);
     const GSErrCode err = ACAPI_Attribute_Create(&attribute, nullptr);
     if (err == NoError) {
         index = attribute.header.index;
-        API_Attribute created;
+        auto created = ClearedRecord<API_Attribute>();
         created.header.typeID = API_LayerID;
         created.header.index = index;
         if (ACAPI_Attribute_Get(&created) == NoError) {

@@ -2,6 +2,7 @@
 
 #include "Builders/AttributeLookup.hpp"
 #include "Builders/BuilderUtils.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 namespace Tavro::Builders {
@@ -22,14 +23,14 @@ struct MaterialCache {
 MaterialCache materialCache;
 
 GSErrCode GetByName(API_Attribute& attribute, API_AttrTypeID type, const char* name) {
-    attribute = API_Attribute();
+    attribute = ClearedRecord<API_Attribute>();
     attribute.header.typeID = type;
     CopyToCharField(attribute.header.name, sizeof attribute.header.name, GS::UniString(name), CC_Default);
     return ACAPI_Attribute_Get(&attribute);
 }
 
 GSErrCode GetByIndex(API_Attribute& attribute, API_AttrTypeID type, API_AttributeIndex index) {
-    attribute = API_Attribute();
+    attribute = ClearedRecord<API_Attribute>();
     attribute.header.typeID = type;
     attribute.header.index = index;
     return ACAPI_Attribute_Get(&attribute);
@@ -42,7 +43,7 @@ bool HasTexture(const API_MaterialType& surface) {
 // The first solid fill among the first thousand indices.
 bool FindSolidFill(API_AttributeIndex& index) {
     for (API_AttributeIndex i = 1; i <= kLastIndexSearched; ++i) {
-        API_Attribute fill;
+        auto fill = ClearedRecord<API_Attribute>();
         if (GetByIndex(fill, API_FilltypeID, i) != NoError || fill.filltype.subType != APIFill_Solid)
             continue;
         Logger::Info(kTag, GS::UniString::Printf("Found solid fill: %s (index %d)", fill.header.name,
@@ -74,7 +75,7 @@ GSErrCode MaterialManager::GetTavroMaterial(API_AttributeIndex& index) {
 }
 
 bool MaterialManager::FindTavroMaterial(API_AttributeIndex& index) {
-    API_Attribute material;
+    auto material = ClearedRecord<API_Attribute>();
     const GSErrCode err = GetByName(material, API_BuildingMaterialID, kMaterialName);
     if (err == NoError) {
         index = material.header.index;
@@ -105,7 +106,7 @@ GSErrCode MaterialManager::CreateTavroMaterial(API_AttributeIndex& index) {
         return err;
     }
 
-    API_Attribute material;
+    auto material = ClearedRecord<API_Attribute>();
     material.header.typeID = API_BuildingMaterialID;
     CopyToCharField(material.header.name, sizeof material.header.name, GS::UniString(kMaterialName),
                     CC_Default);
@@ -136,7 +137,7 @@ GSErrCode MaterialManager::CreateTavroMaterial(API_AttributeIndex& index) {
 
 GSErrCode MaterialManager::GetPlainSurface(API_AttributeIndex& index) {
     for (const char* name : kPlainSurfaceNames) {
-        API_Attribute surface;
+        auto surface = ClearedRecord<API_Attribute>();
         if (GetByName(surface, API_MaterialID, name) == NoError && !HasTexture(surface.material)) {
             index = surface.header.index;
             Logger::Info(kTag, GS::UniString::Printf("Found plain surface material by name: %s (index %d)",
@@ -145,7 +146,7 @@ GSErrCode MaterialManager::GetPlainSurface(API_AttributeIndex& index) {
         }
     }
     for (API_AttributeIndex i = 1; i <= kLastIndexSearched; ++i) {
-        API_Attribute surface;
+        auto surface = ClearedRecord<API_Attribute>();
         if (GetByIndex(surface, API_MaterialID, i) == NoError && !HasTexture(surface.material) &&
             surface.material.texture.status == 0) {
             index = i;
@@ -159,7 +160,7 @@ GSErrCode MaterialManager::GetPlainSurface(API_AttributeIndex& index) {
 }
 
 GSErrCode MaterialManager::CreateTavroSurface(API_AttributeIndex& index) {
-    API_Attribute surface;
+    auto surface = ClearedRecord<API_Attribute>();
     surface.header.typeID = API_MaterialID;
     CopyToCharField(surface.header.name, sizeof surface.header.name, GS::UniString(kSurfaceName), CC_Default);
     surface.material.surfaceRGB = API_RGBColor{0.7, 0.7, 0.7};
@@ -172,7 +173,7 @@ GSErrCode MaterialManager::CreateTavroSurface(API_AttributeIndex& index) {
         return NoError;
     }
     if (err == APIERR_ATTREXIST) {
-        API_Attribute existing;
+        auto existing = ClearedRecord<API_Attribute>();
         if (GetByName(existing, API_MaterialID, kSurfaceName) == NoError) {
             index = existing.header.index;
             Logger::Info(kTag, "Tavro Surface already exists, reusing");

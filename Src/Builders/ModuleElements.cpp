@@ -4,7 +4,7 @@
 #include "Builders/WallBuilder.hpp"
 #include "Builders/WallGuideEdge.hpp"
 #include "Builders/ZoneBuilder.hpp"
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -56,7 +56,7 @@ GS::UniString MatrixRows(const TavroTransform& transform) {
 }
 
 void Record(TemplateElements& record, API_ElemTypeID type, const API_Guid& guid) {
-    API_Elem_Head head = {};
+    auto head = ClearedRecord<API_Elem_Head>();
     head.type = API_ElemType{type, 0};
     head.guid = guid;
     record.elementHeads.Push(head);
@@ -288,7 +288,7 @@ ModuleElements::CreateTempElementsForTemplate(const TavroUnit& unit, const Tavro
     if (spaceData != nullptr) {
         GS::Array<LocalZoneData> zones;
         CollectLocalZones(unit.id, inverse, *spaceData, zones);
-        API_Element labelDefaults = {};
+        auto labelDefaults = ClearedRecord<API_Element>();
         ElementMemoGuard labelMemo;
         bool haveLabelDefaults = false;
         if (!zones.IsEmpty()) {

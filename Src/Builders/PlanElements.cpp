@@ -6,6 +6,7 @@
 #include "Builders/WallBuilder.hpp"
 #include "Builders/ZoneBuilder.hpp"
 #include "Core/ErrorAggregation.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 namespace Tavro::Builders {
@@ -23,7 +24,7 @@ short PlanFloor(const API_Guid& zoneGuid) {
         Logger::Debug(kTag, GS::UniString::Printf("No zone provided, using active story: %d", floor));
         return floor;
     }
-    API_Element zone;
+    auto zone = ClearedRecord<API_Element>();
     zone.header.type.typeID = API_ZoneID;
     zone.header.guid = zoneGuid;
     const GSErrCode err = ACAPI_Element_Get(&zone);

@@ -10,8 +10,8 @@ const GS::UniString kTag("PropertySetter");
 
 struct PositionCache {
     bool found = false;
-    API_PropertyDefinition definition;
-    API_Guid definitionGuid;
+    API_PropertyDefinition definition {};
+    API_Guid definitionGuid {};
 };
 
 PositionCache cache;
@@ -77,7 +77,7 @@ GSErrCode PropertySetter::SetPositionToExterior(const API_Guid& element) {
         Logger::Debug(kTag, GS::UniString::Printf("Found Exterior enum: display='%T', key='%T'",
                                                   value.displayVariant.uniStringValue.ToPrintf(),
                                                   KeyText(value.keyVariant).ToPrintf()));
-        API_Property property;
+        API_Property property {};
         err = ACAPI_Element_GetPropertyValue(element, cache.definitionGuid, property);
         if (err != NoError) {
             Logger::Warning(kTag, GS::UniString::Printf("Failed to get Position property value: %d", err));

@@ -2,7 +2,7 @@
 
 #include "Builders/BuilderUtils.hpp"
 #include "Builders/MaterialManager.hpp"
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "Data/BIMImportSettings.hpp"
 
@@ -23,7 +23,7 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
         return APIERR_BADPARS;
     }
 
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     ElementMemoGuard guard;
     API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_SlabID;

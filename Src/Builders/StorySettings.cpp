@@ -1,6 +1,6 @@
 #include "Builders/StorySettings.hpp"
 
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 
 #include <algorithm>
 

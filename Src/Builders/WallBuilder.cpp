@@ -6,6 +6,7 @@
 #include "Builders/PropertySetter.hpp"
 #include "Builders/WallGuideEdge.hpp"
 #include "Core/ErrorAggregation.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "Data/BIMImportSettings.hpp"
 
@@ -53,11 +54,12 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
         return err;
     }
 
-    API_Element element;
-    API_ElementMemo memo;
+    auto element = ClearedRecord<API_Element>();
     element.header.type.typeID = API_WallID;
-    err = ACAPI_Element_GetDefaults(&element, &memo);
-    ACAPI_DisposeElemMemoHdls(&memo);
+    {
+        ElementMemoGuard defaults;
+        err = ACAPI_Element_GetDefaults(&element, &defaults.memo);
+    }
     if (err != NoError) {
         Logger::Error(kTag, GS::UniString::Printf("Failed to get wall defaults: %d", err));
         return err;
@@ -146,7 +148,7 @@ GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor
             Logger::Warning(kTag, "Failed to get Unit Walls layer, using default layer");
             layer = APIInvalidAttributeIndex;
         }
-        API_Guid wallGuid;
+        API_Guid wallGuid {};
         const GSErrCode err =
             CreateWall(begin, end, guide.geometry.width, floor, 0.0, wallGuid, 0.0, layer, false, 2);
         if (err == NoError) {

@@ -1,7 +1,7 @@
 #include "Builders/ZoneBuilder.hpp"
 
 #include "Builders/BuilderUtils.hpp"
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include "HashTable.hpp"
@@ -18,7 +18,7 @@ const GS::UniString kTag("ZoneBuilder");
 GS::HashTable<GS::UniString, API_AttributeIndex> categoryCache;
 
 bool FindZoneCategory(const GS::UniString& name, API_AttributeIndex& index) {
-    API_Attribute attribute{};
+    auto attribute = ClearedRecord<API_Attribute>();
     attribute.header.typeID = API_ZoneCatID;
     CopyToCharField(attribute.header.name, sizeof attribute.header.name, name, CC_Default);
     if (ACAPI_Attribute_Get(&attribute) != NoError)
@@ -73,7 +73,7 @@ void SetCategory(API_Element& element, const GS::UniString& categoryName, bool l
 // From the zone defaults: the floor, a manual outline, the name and category, the outline and
 // both position points; the memo is released on every path.
 GSErrCode CreateZone(const ZoneRequest& request, API_Guid& zoneGuid) {
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     ElementMemoGuard guard;
     API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_ZoneID;
@@ -219,7 +219,7 @@ GSErrCode ZoneBuilder::CreateZoneFromPolygon(const TavroPolygon& outline, const 
 GSErrCode ZoneBuilder::CreateGFAZone(const TavroPolygon& outline, const GS::UniString& name,
                                      const GS::UniString& categoryName, short floor, API_Guid& zoneGuid) {
     ZoneRequest request;
-    API_Coord place;
+    API_Coord place {};
     if (!outline.polylines.IsEmpty() && !outline.polylines[0].points.IsEmpty()) {
         place = ToApiCoord(outline.polylines[0].points[0]);
         if (!IsFiniteCoord(place))
@@ -238,8 +238,9 @@ GSErrCode ZoneBuilder::CreateGFAZone(const TavroPolygon& outline, const GS::UniS
 GSErrCode ZoneBuilder::CreateZoneLabel(const API_Guid& zoneGuid, const API_Coord& position,
                                        const GS::UniString& text, short floor,
                                        const API_Element* labelDefaults, API_Guid* labelGuid) {
-    API_Element element;
-    API_ElementMemo memo;
+    auto element = ClearedRecord<API_Element>();
+    ElementMemoGuard guard;
+    API_ElementMemo& memo = guard.memo;
     if (labelDefaults != nullptr) {
         element = *labelDefaults;
         element.header.guid = APINULLGuid;
@@ -247,7 +248,6 @@ GSErrCode ZoneBuilder::CreateZoneLabel(const API_Guid& zoneGuid, const API_Coord
         element.header.type.typeID = API_LabelID;
         const GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
         if (err != NoError) {
-            ACAPI_DisposeElemMemoHdls(&memo);
             Logger::Warning(kTag, GS::UniString::Printf("Failed to get label defaults: %d", err));
             return err;
         }
@@ -272,7 +272,6 @@ GSErrCode ZoneBuilder::CreateZoneLabel(const API_Guid& zoneGuid, const API_Coord
         label.framed = false;
         err = ACAPI_Element_Create(&element, &memo);
     }
-    ACAPI_DisposeElemMemoHdls(&memo);
     if (err != NoError) {
         Logger::Warning(kTag, GS::UniString::Printf("Failed to create zone label: %d", err));
         return err;

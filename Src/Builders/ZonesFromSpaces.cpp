@@ -1,8 +1,8 @@
 #include "Builders/BuildingOrchestrator.hpp"
 
 #include "Builders/ZoneBuilder.hpp"
-#include "Commands/ElementMemoGuard.hpp"
 #include "Core/ErrorAggregation.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -81,7 +81,7 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
                                               static_cast<unsigned>(spaceData.spaceTypes.GetSize())));
 
     // One set of label defaults for every ordinary zone.
-    API_Element labelDefaults = {};
+    auto labelDefaults = ClearedRecord<API_Element>();
     labelDefaults.header.type = API_ElemType{API_LabelID, 0};
     ElementMemoGuard labelMemo;
     if (const GSErrCode err = ACAPI_Element_GetDefaults(&labelDefaults, &labelMemo.memo); err != NoError) {

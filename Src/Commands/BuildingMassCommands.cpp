@@ -1,6 +1,7 @@
 #include "Commands/MorphCommands.hpp"
 
 #include "Commands/MorphMeshReader.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 namespace JSCommands {
@@ -74,7 +75,7 @@ GS::Ref<JS::Base> MorphCommands::GetBuildingMassAsJson(GS::Ref<JS::Base>) {
 
     GS::Array<API_Guid> morphs;
     for (const API_Neig& neig : selNeigs) {
-        API_Element element;
+        auto element = ClearedRecord<API_Element>();
         element.header.guid = neig.guid;
         if (ACAPI_Element_Get(&element, 0) == NoError && element.header.type.typeID == API_MorphID)
             morphs.Push(neig.guid);

@@ -1,6 +1,7 @@
 #include "Commands/ContextCommands.hpp"
 
 #include "Bridge/JSCommandWrapper.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include "HashSet.hpp"
@@ -33,7 +34,7 @@ bool IsExported(API_ElemTypeID type) {
 
 // The element's type when it can be read and is exported.
 bool ReadExported(const API_Guid& guid, API_ElemTypeID& type) {
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     element.header.guid = guid;
     if (ACAPI_Element_Get(&element, 0) != NoError || !IsExported(element.header.type.typeID))
         return false;

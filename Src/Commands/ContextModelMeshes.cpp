@@ -3,6 +3,7 @@
 #include "Commands/MeshParts.hpp"
 #include "Commands/MorphCommands.hpp"
 #include "Commands/MorphMeshReader.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include <vector>
@@ -27,7 +28,7 @@ void ReadVertices(const API_BodyType& body, const API_Coord& offset, MeshData& m
     const double* t = body.tranmat.tmx;
     usable.assign(static_cast<std::size_t>(std::max<Int32>(body.nVert, 0)), false);
     for (Int32 j = 1; j <= body.nVert; ++j) {
-        API_Component3D component;
+        auto component = ClearedRecord<API_Component3D>();
         Vertex3D vertex;
         if (ReadComponent(API_VertID, j, component) == NoError) {
             const API_VertType& v = component.vert;
@@ -47,7 +48,7 @@ bool ReadContours(const API_BodyType& body, const API_PgonType& polygon, Contour
     if (polygon.fpedg < 1 || polygon.lpedg > body.nPedg)
         return false;
     for (Int32 k = polygon.fpedg; k <= polygon.lpedg; ++k) {
-        API_Component3D component;
+        auto component = ClearedRecord<API_Component3D>();
         if (ReadComponent(API_PedgID, k, component) != NoError)
             return false;
         const Int32 r = component.pedg.pedg;
@@ -69,7 +70,7 @@ bool ReadContours(const API_BodyType& body, const API_PgonType& polygon, Contour
 void ReadFaces(const API_BodyType& body, const std::vector<bool>& usable, MeshData& mesh) {
     Contours contours;
     for (Int32 k = 1; k <= body.nPgon; ++k) {
-        API_Component3D component;
+        auto component = ClearedRecord<API_Component3D>();
         if (ReadComponent(API_PgonID, k, component) != NoError)
             continue;
         const API_PgonType polygon = component.pgon;
@@ -116,7 +117,7 @@ int ColorChannel(double c) {
 
 bool ContextCommands::ExtractModelMeshes(const API_Guid& element, GS::Array<MeshData>& meshes,
                                          GS::UniString& error) {
-    API_Elem_Head head;
+    auto head = ClearedRecord<API_Elem_Head>();
     head.guid = element;
     API_ElemInfo3D info = {};
     if (GSErrCode err = ACAPI_ModelAccess_Get3DInfo(head, &info)) {
@@ -127,7 +128,7 @@ bool ContextCommands::ExtractModelMeshes(const API_Guid& element, GS::Array<Mesh
 
     bool any = false;
     for (Int32 b = info.fbody; b <= info.lbody; ++b) {
-        API_Component3D component;
+        auto component = ClearedRecord<API_Component3D>();
         if (ReadComponent(API_BodyID, b, component) != NoError)
             continue;
         const API_BodyType body = component.body;
@@ -170,12 +171,12 @@ bool ContextCommands::ExtractMorphMesh(const API_Guid& morph, GS::Array<MeshData
 
 GS::UniString ContextCommands::GetElementColorHex(const API_Guid& element) {
     const GS::UniString fallback("#AAAAAA");
-    API_Elem_Head head;
+    auto head = ClearedRecord<API_Elem_Head>();
     head.guid = element;
     API_ElemInfo3D info = {};
     if (ACAPI_ModelAccess_Get3DInfo(head, &info) != NoError)
         return fallback;
-    API_Component3D component;
+    auto component = ClearedRecord<API_Component3D>();
     if (ReadComponent(API_BodyID, info.fbody, component) != NoError || component.body.iumat <= 0)
         return fallback;
     if (ReadComponent(API_UmatID, component.body.iumat, component) != NoError)

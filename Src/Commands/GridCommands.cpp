@@ -1,7 +1,7 @@
 #include "Commands/GridCommands.hpp"
 
-#include "Commands/ElementMemoGuard.hpp"
 #include "Commands/SelectedElements.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -55,7 +55,7 @@ GS::Array<API_Guid> GridCommands::GetSelectedGridElements() {
 }
 
 bool GridCommands::ExtractGridLines(const API_Guid& guid, Polylines& lines, GS::UniString& error) {
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     element.header.guid = guid;
     if (ACAPI_Element_Get(&element) != NoError) {
         error = GS::UniString("Failed to get grid element");
@@ -90,10 +90,10 @@ bool GridCommands::ExtractGridLines(const API_Guid& guid, Polylines& lines, GS::
         return false;
     }
     // The reference point from the host, else the position; both in the shifted plan.
-    API_Neig neig;
+    API_Neig neig {};
     neig.guid = guid;
-    API_Coord3D reference;
-    API_Coord3D start;
+    API_Coord3D reference {};
+    API_Coord3D start {};
     if (ACAPI_Element_NeigToCoord(&neig, &reference) == NoError)
         start = {reference.x + shift.x, reference.y + shift.y, reference.z};
     else

@@ -2,8 +2,8 @@
 
 #include "Bridge/JSCommandWrapper.hpp"
 #include "Builders/StorySettings.hpp"
-#include "Commands/ElementMemoGuard.hpp"
 #include "Commands/SelectedElements.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 namespace JSCommands {
@@ -35,7 +35,7 @@ GS::Array<API_Guid> LineCommands::GetSelectedLineElements() {
 void LineCommands::ExtractLineGeometry(const API_Guid& guid, Polylines& lines, GS::UniString& error) {
     lines.Clear();
     error = GS::UniString();
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     element.header.guid = guid;
     if (GSErrCode err = ACAPI_Element_Get(&element)) {
         error = GS::UniString::Printf(GS::UniString("Failed to get element: error code %d"), err);

@@ -1,8 +1,8 @@
 #include "Commands/MorphMeshReader.hpp"
 
-#include "Commands/ElementMemoGuard.hpp"
 #include "Commands/MeshParts.hpp"
 #include "Commands/MorphCommands.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include "Model3D/MeshBody.hpp"
@@ -72,7 +72,7 @@ void ReadFaces(const Modeler::MeshBody& body, const std::vector<bool>& finite, M
 
 Result Read(const API_Guid& morph, MeshData& mesh, GS::UniString& error, const GS::UniString& tag) {
     Result result;
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     element.header.type.typeID = API_MorphID;
     element.header.guid = morph;
     if (GSErrCode err = ACAPI_Element_Get(&element, 0)) {

@@ -1,5 +1,6 @@
 #include "Commands/SelectedElements.hpp"
 
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 GS::Array<API_Element> SelectedElements(const GS::UniString& tag,
@@ -16,7 +17,7 @@ GS::Array<API_Element> SelectedElements(const GS::UniString& tag,
         return elements;
     }
     for (const API_Neig& neig : neigs) {
-        API_Element element;
+        auto element = ClearedRecord<API_Element>();
         element.header.guid = neig.guid;
         if (ACAPI_Element_Get(&element) == NoError && keep(element))
             elements.Push(element);

@@ -41,7 +41,7 @@ GS::Ref<JS::Base> UserInputCommands::GetZoneAtPoint(GS::Ref<JS::Base>) {
         Logger::Error(kTag, "Invalid point coordinates (NaN or infinity)");
         return JSCommandWrapper::CreateErrorResponse(GS::UniString("Invalid point coordinates"));
     }
-    API_Coord point;
+    API_Coord point {};
     point.x = clicked.x;
     point.y = clicked.y;
     const ZoneBoundaryUtils::ZoneExtractionResult result = ZoneBoundaryUtils::ExtractZoneDataAtPoint(point);

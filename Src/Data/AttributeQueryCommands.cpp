@@ -1,6 +1,7 @@
 #include "Data/AttributeQueryCommands.hpp"
 
 #include "Bridge/JSCommandWrapper.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "Data/JsonText.hpp"
 
@@ -57,7 +58,7 @@ UInt32 AttributeCount(API_AttrTypeID type) {
 
 // The sum of the composite's skins in metres; 0 when they cannot be read.
 double CompositeThickness(API_AttributeIndex index) {
-    API_AttributeDefExt defs;
+    auto defs = ClearedRecord<API_AttributeDefExt>();
     const GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &defs);
     double total = 0.0;
     if (err == NoError && defs.cwall_compItems != nullptr) {
@@ -77,7 +78,7 @@ UInt32 AppendAttributes(GS::UniString& text, API_AttrTypeID type,
     const UInt32 count = AttributeCount(type);
     bool first = true;
     for (UInt32 i = 1; i <= count; ++i) {
-        API_Attribute attribute;
+        auto attribute = ClearedRecord<API_Attribute>();
         GS::UniString name;
         if (!ReadAttribute(type, i, attribute, name))
             continue;
@@ -124,15 +125,15 @@ bool ReadLibraryPart(Int32 index, API_LibPart& part) {
 
 // The family of the project's default door, or else of the first door part found.
 bool FindReferenceParent(char (&parent)[API_UnIDLen]) {
-    API_Element door;
+    auto door = ClearedRecord<API_Element>();
     door.header.type = API_ElemType{API_DoorID, 0};
-    API_LibPart part;
+    auto part = ClearedRecord<API_LibPart>();
     if (ACAPI_Element_GetDefaults(&door, nullptr) == NoError && door.door.openingBase.libInd != 0 &&
         ReadLibraryPart(door.door.openingBase.libInd, part)) {
         std::memcpy(parent, part.parentUnID, API_UnIDLen);
         return true;
     }
-    API_LibPart search;
+    auto search = ClearedRecord<API_LibPart>();
     std::memset(&search, 0, sizeof search);
     search.typeID = APILib_DoorID;
     const GSErrCode err = ACAPI_LibraryPart_Search(&search, false, true);
@@ -146,7 +147,7 @@ bool FindReferenceParent(char (&parent)[API_UnIDLen]) {
 
 // The width of a door of the part, in metres; 0 when the door defaults cannot be read.
 double DoorWidth(Int32 libraryIndex) {
-    API_Element door;
+    auto door = ClearedRecord<API_Element>();
     door.header.type = API_ElemType{API_DoorID, 0};
     door.door.openingBase.libInd = libraryIndex;
     if (ACAPI_Element_GetDefaults(&door, nullptr) != NoError)
@@ -165,7 +166,7 @@ UInt32 AppendDoorParts(GS::UniString& text) {
         count = 0;
     UInt32 listed = 0;
     for (Int32 i = 1; i <= count; ++i) {
-        API_LibPart part;
+        auto part = ClearedRecord<API_LibPart>();
         if (!ReadLibraryPart(i, part) || !part.isPlaceable)
             continue;
         if (noFamily ? part.typeID != APILib_DoorID : std::memcmp(part.parentUnID, reference, API_UnIDLen) != 0)

@@ -175,7 +175,7 @@ void TavroPalette::OpenBrowserWithPointClick(Int32 environment, const GS::UniStr
         return;
     }
 
-    API_Coord point;
+    API_Coord point {};
     point.x = clicked.x;
     point.y = clicked.y;
     ZoneBoundaryUtils::ZoneExtractionResult result = ZoneBoundaryUtils::ExtractZoneDataAtPoint(point);

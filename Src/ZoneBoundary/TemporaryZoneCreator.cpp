@@ -1,7 +1,7 @@
 #include "ZoneBoundary/TemporaryZoneCreator.hpp"
 
 #include "Builders/BuilderUtils.hpp"
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include "ACAPinc.h"
@@ -55,7 +55,7 @@ GSErrCode TemporaryZoneCreator::TryCreateZone(const API_Coord& point, bool refer
                                               API_Guid& zoneGuid) {
     Logger::Info(kTag, GS::UniString::Printf(GS::UniString("Trying %s method at (%.2f, %.2f)"),
                                              MethodName(referenceLine), point.x, point.y));
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     ElementMemoGuard guard;
     API_ElementMemo& memo = guard.memo;
     element.header.type.typeID = API_ZoneID;
@@ -70,8 +70,6 @@ GSErrCode TemporaryZoneCreator::TryCreateZone(const API_Coord& point, bool refer
     API_ZoneType& zone = element.zone;
     zone.manual = false;
     zone.refLineFlag = referenceLine;
-    if (referenceLine)
-        zone.refLineAllWalls = true;
     zone.stampGuid = APINULLGuid;
     zone.pos = point;
     zone.refPos = point;

@@ -1,5 +1,6 @@
 #include "ZoneBoundary/WallBoundaryMatcher.hpp"
 
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/WallRecords.hpp"
 #include "ZoneBoundary/ZoneGeometryExtractor.hpp"
@@ -41,7 +42,7 @@ GSErrCode WallBoundaryMatcher::FindMatchingWalls(const API_Guid& zoneGuid, GS::A
     Logger::Info(kTag,
                  GS::UniString::Printf(GS::UniString("Matching walls to zone boundary with %d vertices"),
                                        static_cast<int>(outline.GetSize())));
-    API_Element zone;
+    auto zone = ClearedRecord<API_Element>();
     zone.header.type.typeID = API_ZoneID;
     zone.header.guid = zoneGuid;
     GSErrCode err = ACAPI_Element_Get(&zone);

@@ -41,7 +41,7 @@ bool WallPropertyAnalyzer::IsExteriorWall(const API_Guid& wall) {
     }
     if (positionDefinition == APINULLGuid)
         return false;
-    API_Property property;
+    API_Property property {};
     GSErrCode err = ACAPI_Element_GetPropertyValue(wall, positionDefinition, property);
     if (err != NoError || property.status != API_Property_HasValue) {
         Logger::Debug(kTag, GS::UniString::Printf(

@@ -1,6 +1,6 @@
 #include "ZoneBoundary/ZoneGeometryExtractor.hpp"
 
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include "ACAPinc.h"
@@ -32,7 +32,7 @@ bool Fail(GS::UniString& error, const GS::UniString& text) {
 bool ZoneGeometryExtractor::ExtractZoneBoundary(const API_Guid& zoneGuid,
                                                 GS::Array<Tavro::ZoneBoundary::Point3D>& outline,
                                                 GS::UniString& error) {
-    API_Element element;
+    auto element = ClearedRecord<API_Element>();
     element.header.type.typeID = API_ZoneID;
     element.header.guid = zoneGuid;
     GSErrCode err = ACAPI_Element_Get(&element);

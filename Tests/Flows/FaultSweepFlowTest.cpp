@@ -222,7 +222,7 @@ TEST_F(FaultSweepFlowTest, ImportPlan) {
             GS::Array<API_Guid> zones;
             ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
             for (const API_Guid& guid : zones) {
-                API_Element zone;
+                API_Element zone {};
                 zone.header.guid = guid;
                 if (ACAPI_Element_Get(&zone) == NoError && !zone.zone.manual)
                     strays->push_back(name);

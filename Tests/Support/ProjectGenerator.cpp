@@ -35,7 +35,7 @@ double Round(double value) {
 }
 
 API_Coord Point(double x, double y) {
-    API_Coord point;
+    API_Coord point {};
     point.x = Round(x);
     point.y = Round(y);
     return point;

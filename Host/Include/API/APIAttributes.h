@@ -182,15 +182,12 @@ union API_Attribute {
     API_BuildingMaterialType buildingMaterial;
     API_CompWallType compWall;
     API_ZoneCatType zoneCat;
-
-    // Every byte zero: the record a caller starts from.
-    API_Attribute() { std::memset(static_cast<void*>(this), 0, sizeof(API_Attribute)); }
 };
 
 // What an attribute has beyond its record; the handles belong to whoever holds the record and are
 // released with ACAPI_DisposeAttrDefsHdlsExt.
 struct API_AttributeDefExt {
-    API_CWallComponent** cwall_compItems = nullptr; // a composite's skins, outside first
+    API_CWallComponent** cwall_compItems; // a composite's skins, outside first
 };
 
 // The number of places in the table of a type: the highest index, deleted attributes included.

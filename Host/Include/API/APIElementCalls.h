@@ -14,10 +14,8 @@ constexpr API_ElemFilterFlags APIFilt_OnActFloor = 0x00000004;
 struct API_ElemSearchPars {
     API_ElemType type;
     API_ElemFilterFlags filterBits;
-    Int32 reserved1;
     API_Coord loc;
-    double z;
-    Int32 reserved2[8];
+    double z; // the level to search down from
 };
 
 // The type's defaults, as the user set them; with a memo, the memo handles the defaults have.
@@ -29,7 +27,7 @@ GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* elementHead, UInt32 mask = 0);
 // Fresh handles of the memo parts the mask asks for (APIMemoMask_...), where the element has them.
 GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UInt64 mask = APIMemoMask_All);
 // Creates the element; on success the record's header holds its new identifier.
-GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo = nullptr);
+GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo);
 // Changes the fields of the element that are marked in `mask` (any non-zero byte marks that byte
 // of the record), and with a memo the memo parts of memoMask.
 GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, const API_ElementMemo* memo,

@@ -86,21 +86,17 @@ struct API_SlabType {
 // lines when refLineFlag is set.
 struct API_ZoneType {
     API_Elem_Head head;
-    GS::UniChar roomName[API_UniLongNameLen];
-    GS::UniChar roomNoStr[API_UniLongNameLen];
     API_AttributeIndex catInd;
     bool manual;
     bool refLineFlag;
-    bool refLineAllWalls; // kept as given
-    bool reserved1;
-    API_Guid stampGuid; // the zone's stamp; null for a new stamp
-    API_Coord pos;      // stamp position
-    API_Coord refPos;   // reference point
-    double roomHeight;
+    GS::uchar_t roomName[API_UniLongNameLen];
+    GS::uchar_t roomNoStr[32];
     double roomBaseLev;
+    double roomHeight;
+    API_Coord pos;    // stamp position
+    API_Coord refPos; // reference point
     API_Polygon poly;
-    double area; // computed by the host
-    Int32 reserved2[8];
+    API_Guid stampGuid; // the zone's stamp; null for a new stamp
 };
 
 constexpr UInt32 APILblClass_Text = 0x54455854;   // 'TEXT'
@@ -227,9 +223,6 @@ union API_Element {
     API_MeshType mesh;
     API_MorphType morph;
     API_HotlinkType hotlink;
-
-    // Every byte zero: the record a caller starts from.
-    API_Element() { std::memset(static_cast<void*>(this), 0, sizeof(API_Element)); }
 };
 
 // Types of the additional parameters of a library part.
@@ -298,17 +291,17 @@ struct API_ParagraphType {
 // What an element has beyond its record. Handles and pointers belong to whoever holds the memo
 // and are released with ACAPI_DisposeElemMemoHdls.
 struct API_ElementMemo {
-    API_Coord** coords = nullptr; // index 0 a placeholder, contours from 1, each closed
-    Int32** pends = nullptr;      // pends[0] == 0, pends[k] the last coordinate of contour k
-    API_PolyArc** parcs = nullptr;
-    UInt32** vertexIDs = nullptr;
-    UInt32** edgeIDs = nullptr;
-    UInt32** contourIDs = nullptr;
-    API_AddParType** params = nullptr;
-    GS::UniString* textContent = nullptr;
-    API_ParagraphType** paragraphs = nullptr;
-    GS::UniString* elemInfoString = nullptr; // the element ID
-    Modeler::MeshBody* morphBody = nullptr;
+    API_Coord** coords; // index 0 a placeholder, contours from 1, each closed
+    Int32** pends;      // pends[0] == 0, pends[k] the last coordinate of contour k
+    API_PolyArc** parcs;
+    UInt32** vertexIDs;
+    UInt32** edgeIDs;
+    UInt32** contourIDs;
+    API_AddParType** params;
+    GS::UniString* textContent;
+    API_ParagraphType** paragraphs;
+    GS::UniString* elemInfoString; // the element ID
+    Modeler::MeshBody* morphBody;
 };
 
 // What ACAPI_Element_GetMemo fills.

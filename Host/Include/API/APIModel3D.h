@@ -27,28 +27,38 @@ struct API_3D_Head {
     Int32 reserved[2];
 };
 
-// A body: its counts, its material (0: none) and the transformation from its own coordinates to
-// the model's (three rows of four numbers).
+// A body: its element's header, its bounds, its counts, its material (0: none) and the
+// transformation from its own coordinates to the model's (three rows of four numbers).
 struct API_BodyType {
     API_3D_Head head;
-    Int32 nVert;
-    Int32 nEdge;
-    Int32 nPedg;
-    Int32 nPgon;
-    Int32 iumat;
+    API_Elem_Head parent;
     Int32 status;
+    short color;
+    Int32 iumat;
+    float xmin;
+    float ymin;
+    float zmin;
+    float xmax;
+    float ymax;
+    float zmax;
+    Int32 nPgon;
+    Int32 nPedg;
+    Int32 nEdge;
+    Int32 nVert;
+    Int32 nVect;
     API_Tranmat tranmat;
-    Int32 reserved[8];
 };
 
-// A polygon: its status word and its first and last polygon edge, both included.
+// A polygon: its status word, its material and texture, its normal, and its first and last
+// polygon edge, both included.
 struct API_PgonType {
     API_3D_Head head;
     Int32 status;
+    Int32 iumat;
+    Int32 irtxt;
+    Int32 ivect;
     Int32 fpedg;
     Int32 lpedg;
-    Int32 iumat;
-    Int32 reserved[4];
 };
 
 // A polygon edge: r > 0 walks edge r from its first vertex, r < 0 walks edge -r from its second,
@@ -91,16 +101,19 @@ union API_Component3D {
     API_EdgeType edge;
     API_VertType vert;
     API_UmatType umat;
-
-    // Every byte zero: the record a caller starts from.
-    API_Component3D() { std::memset(static_cast<void*>(this), 0, sizeof(API_Component3D)); }
 };
 
-// The element's bodies: fbody to lbody, both included.
+// The element's bodies (fbody to lbody, both included) and lights, and its bounds.
 struct API_ElemInfo3D {
+    UInt32 fElemIdx;
+    UInt32 fBodyIdx;
+    UInt32 lElemIdx;
+    UInt32 lBodyIdx;
     Int32 fbody;
     Int32 lbody;
-    Int32 reserved[6];
+    Int32 flight;
+    Int32 llight;
+    API_Box3D bounds;
 };
 
 // The bodies of the element the header names.

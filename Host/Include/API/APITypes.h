@@ -18,10 +18,10 @@ struct API_Token {
 
 // Element and other identifiers of the model; the GUID memory layout.
 struct API_Guid {
-    UInt32 data1 = 0;
-    UInt16 data2 = 0;
-    UInt16 data3 = 0;
-    UInt8 data4[8] = {};
+    UInt32 data1;
+    UInt16 data2;
+    UInt16 data3;
+    UInt8 data4[8];
 
     bool operator==(const API_Guid& other) const { return std::memcmp(this, &other, sizeof(API_Guid)) == 0; }
     bool operator!=(const API_Guid& other) const { return !(*this == other); }
@@ -32,7 +32,7 @@ static_assert(sizeof(API_Guid) == sizeof(GS::Guid), "API_Guid and GS::Guid share
 constexpr API_Guid APINULLGuid = {};
 
 inline API_Guid GSGuid2APIGuid(const GS::Guid& guid) {
-    API_Guid result;
+    API_Guid result {};
     result.data1 = guid.data1;
     result.data2 = guid.data2;
     result.data3 = guid.data3;
@@ -62,13 +62,13 @@ template <> struct std::hash<API_Guid> {
 
 // Model coordinates in metres.
 struct API_Coord {
-    double x = 0.0;
-    double y = 0.0;
+    double x;
+    double y;
 };
 struct API_Coord3D {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
+    double x;
+    double y;
+    double z;
 };
 using API_Vector3D = API_Coord3D;
 static_assert(sizeof(API_Coord) == 16, "a coordinate of a handle takes 16 bytes");
@@ -92,6 +92,15 @@ struct API_Box {
     double yMin;
     double xMax;
     double yMax;
+};
+
+struct API_Box3D {
+    double xMin;
+    double yMin;
+    double zMin;
+    double xMax;
+    double yMax;
+    double zMax;
 };
 
 // A transformation: three rows of four numbers (rotation and scale, then the translation).

@@ -24,7 +24,7 @@ struct ModelessWindow {
     Int32 referenceID = 0;
     APIPaletteControlCallBackProc* callback = nullptr;
     GSFlags flags = 0;
-    API_Guid guid;
+    API_Guid guid {};
 };
 
 struct State {

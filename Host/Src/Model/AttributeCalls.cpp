@@ -1,4 +1,5 @@
 #include "ACAPinc.h"
+#include "RecordCheck.hpp"
 #include "Core/HostCalls.hpp"
 #include "Journal.hpp"
 #include "Project.hpp"
@@ -104,6 +105,8 @@ GSErrCode ACAPI_Attribute_GetNum(API_AttrTypeID typeID, UInt32& count) {
 GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
     if (attribute == nullptr)
         return APIERR_BADPARS;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Attribute_Get", attribute))
+        return err;
     const API_Attr_Head& head = attribute->header;
     const Model::Attributes& attributes = Model::TheProject().undoable.attributes;
     GS::UniString name;
@@ -128,6 +131,10 @@ GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
 GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDefExt* defs) {
     if (attribute == nullptr)
         return APIERR_BADPARS;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Attribute_Create", attribute))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Attribute_Create", defs))
+        return err;
     GS::UniString name;
     bool named = CallerName(attribute->header, &name);
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_Create", Model::Utf8Text(name)))
@@ -153,6 +160,10 @@ GSErrCode ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDefExt* 
 GSErrCode ACAPI_Attribute_Modify(API_Attribute* attribute, API_AttributeDefExt* defs) {
     if (attribute == nullptr)
         return APIERR_BADPARS;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Attribute_Modify", attribute))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Attribute_Modify", defs))
+        return err;
     const API_Attr_Head& head = attribute->header;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_Modify", KeyOf(head.typeID, head.index)))
         return err;
@@ -185,6 +196,8 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex in
                                     API_AttributeDefExt* defs) {
     if (defs == nullptr)
         return APIERR_BADPARS;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Attribute_GetDefExt", defs))
+        return err;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Attribute_GetDefExt", KeyOf(typeID, index)))
         return err;
     const Model::StoredAttribute* stored = Model::TheProject().undoable.attributes.Find(typeID, index);
@@ -206,6 +219,8 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttrTypeID typeID, API_AttributeIndex in
 GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
     if (defs == nullptr)
         return APIERR_BADPARS;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_DisposeAttrDefsHdlsExt", defs))
+        return err;
     if (defs->cwall_compItems != nullptr) {
         GSHandle handle = reinterpret_cast<GSHandle>(defs->cwall_compItems);
         BMKillHandle(&handle);

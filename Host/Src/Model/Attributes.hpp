@@ -12,7 +12,7 @@ namespace Model {
 // One attribute as the host keeps it: its record (the header's index and type set, its name
 // fields clear), its name, and a composite's skins.
 struct StoredAttribute {
-    API_Attribute record;
+    API_Attribute record {};
     GS::UniString name;
     std::vector<API_CWallComponent> skins;
 

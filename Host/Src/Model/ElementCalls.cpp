@@ -6,6 +6,7 @@
 #include "Journal.hpp"
 #include "Memory/MemoryLedger.hpp"
 #include "Project.hpp"
+#include "RecordCheck.hpp"
 #include "ZoneCompletion.hpp"
 
 #include <cmath>
@@ -64,6 +65,10 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
     if (GSErrCode err =
             HostCalls::Enter("ACAPI_Element_GetDefaults", Model::TypeName(element->header.type.typeID)))
         return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_GetDefaults", element))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_GetDefaults", memo))
+        return err;
     const Model::Project& project = Model::TheProject();
     API_ElemType type = element->header.type;
     if (!Model::IsKnownType(type.typeID))
@@ -98,6 +103,8 @@ GSErrCode ACAPI_Element_Get(API_Element* element, UInt32) {
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Get", Model::GuidText(element->header.guid)))
         return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_Get", element))
+        return err;
     const Model::StoredElement* stored = Model::TheProject().Elements().Find(element->header.guid);
     if (stored == nullptr)
         return Missing(element->header.guid);
@@ -109,6 +116,8 @@ GSErrCode ACAPI_Element_GetHeader(API_Elem_Head* elementHead, UInt32) {
     if (elementHead == nullptr)
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetHeader", Model::GuidText(elementHead->guid)))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_GetHeader", elementHead))
         return err;
     const Model::StoredElement* element = Model::TheProject().Elements().Find(elementHead->guid);
     if (element == nullptr)
@@ -122,6 +131,8 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Element_GetMemo", Model::GuidText(guid)))
         return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_GetMemo", memo))
+        return err;
     const Model::StoredElement* stored = Model::TheProject().Elements().Find(guid);
     if (stored == nullptr)
         return Missing(guid);
@@ -134,6 +145,10 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
         return APIERR_BADPARS;
     if (GSErrCode err =
             HostCalls::Enter("ACAPI_Element_Create", Model::TypeName(element->header.type.typeID)))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_Create", element))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_Create", memo))
         return err;
     if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_Create"))
         return err;
@@ -165,6 +180,11 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
         return APIERR_BADPARS;
     if (GSErrCode err = HostCalls::Enter("ACAPI_Element_Change", Model::GuidText(element->header.guid)))
         return err;
+    for (const void* record : {static_cast<const void*>(element), static_cast<const void*>(mask)})
+        if (GSErrCode err = Model::RequireCleared("ACAPI_Element_Change", record, sizeof(API_Element)))
+            return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_Change", memo))
+        return err;
     if (GSErrCode err = Model::Journal::RequireUndoScope("ACAPI_Element_Change"))
         return err;
     Model::Project& project = Model::TheProject();
@@ -184,7 +204,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
     }
     if (memo != nullptr)
         Model::MergeMemo(changed.memo, *memo, memoMask & KeptMemoParts(stored->Type()));
-    API_ElementMemo current;
+    API_ElementMemo current {};
     bool checkMemo = Model::HasPolygon(stored->Type());
     if (checkMemo && Model::WriteMemo(changed.memo, APIMemoMask_Polygon, &current) != NoError)
         return APIERR_MEMFULL;
@@ -252,6 +272,8 @@ GSErrCode ACAPI_DisposeParagraphsHdl(API_ParagraphType*** paragraphs) {
 GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     if (memo == nullptr)
         return APIERR_BADPARS;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_DisposeElemMemoHdls", memo))
+        return err;
     auto kill = [](auto*& handle) {
         if (handle == nullptr)
             return;

@@ -21,7 +21,7 @@ void SetName(GS::UniChar* field, const char* text) {
 } // namespace
 
 API_Element DefaultRecord(const Project& project, const API_ElemType& type) {
-    API_Element element;
+    API_Element element {};
     element.header.type = type;
     element.header.floorInd = project.stories.active;
     element.header.layer = 1;

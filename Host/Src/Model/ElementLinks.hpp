@@ -12,8 +12,8 @@ namespace Model {
 
 // The operator's body applied to the target's (ACAPI_Element_SolidLink_Create).
 struct SolidLink {
-    API_Guid target;
-    API_Guid operatorElem;
+    API_Guid target {};
+    API_Guid operatorElem {};
     UInt32 operation = APISolid_Substract;
     GSFlags flags = 0;
 

@@ -12,8 +12,9 @@ namespace Model {
 // One element of the project as the host keeps it: its record (the header inside it), its memo
 // and its own property values.
 struct StoredElement {
-    API_Element record;
+    API_Element record {};
     MemoData memo;
+    double zoneArea = 0.0; // a zone's area (outline less holes), computed by the host
     PropertyValues properties;
 
     const API_Elem_Head& Head() const { return record.header; }

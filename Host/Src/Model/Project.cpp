@@ -7,7 +7,7 @@ namespace Model {
 API_Guid Identifiers::New() {
     if (random)
         return GSGuid2APIGuid(GS::Guid::Generate());
-    API_Guid guid;
+    API_Guid guid {};
     UInt64 n = next++;
     for (int i = 7; i >= 0; --i) {
         guid.data4[i] = static_cast<UInt8>(n & 0xFF);

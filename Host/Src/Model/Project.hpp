@@ -66,13 +66,13 @@ struct Project {
     ProjectInfo info;
     // The paths module files were saved to.
     std::vector<std::string> moduleFiles;
-    API_GeoLocation geoLocation;
+    API_GeoLocation geoLocation {};
     API_WorkingUnitPrefs workingUnits = DefaultWorkingUnits();
     Identifiers ids;
     // Answers of the room detection that the project file fixes at points.
     std::vector<RoomOverride> rooms;
     // The offset of the virtual origin from the world origin (metres), ACAPI_ProjectSetting_GetOffset.
-    API_Coord databaseOffset;
+    API_Coord databaseOffset {};
     // Short names of elements given by a project file, and back.
     std::map<std::string, API_Guid> shortIds;
     std::map<API_Guid, std::string> shortNames;

@@ -25,8 +25,8 @@ GSErrCode Refuse(GSErrCode code, const std::string& why) {
 
 // A wall's end: where it is, the wall's direction away from it, half its thickness there.
 struct WallEnd {
-    API_Coord at;
-    API_Coord direction;
+    API_Coord at {};
+    API_Coord direction {};
     double half;
 };
 

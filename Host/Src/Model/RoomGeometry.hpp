@@ -19,8 +19,8 @@ struct Room {
 };
 
 struct Segment {
-    API_Coord begin;
-    API_Coord end;
+    API_Coord begin {};
+    API_Coord end {};
 };
 
 // The room by the walls' inner edges: the bounded face of the complement of the union of the

@@ -1,4 +1,5 @@
 #include "ACAPinc.h"
+#include "RecordCheck.hpp"
 #include "Core/HostCalls.hpp"
 #include "ElementTypeNames.hpp"
 #include "Journal.hpp"
@@ -47,6 +48,8 @@ GSErrCode ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars* pars, API
         return APIERR_BADPARS;
     if (GSErrCode err =
             HostCalls::Enter("ACAPI_Element_SearchElementByCoord", Model::TypeName(pars->type.typeID)))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_Element_SearchElementByCoord", pars))
         return err;
     if (pars->type.typeID != API_ZoneID)
         return Model::Journal::Refuse("ACAPI_Element_SearchElementByCoord", APIERR_NOTSUPPORTED,

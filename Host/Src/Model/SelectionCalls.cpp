@@ -23,7 +23,7 @@ GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Ne
             continue;
         ++count;
         if (selNeigs != nullptr) {
-            API_Neig neig;
+            API_Neig neig {};
             neig.guid = guid;
             selNeigs->Push(neig);
         }

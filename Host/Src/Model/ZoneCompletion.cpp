@@ -20,7 +20,7 @@ GSErrCode CompleteZone(const Project& project, StoredElement& element) {
     double area = 0.0;
     for (std::size_t k = 0; k < contours.size(); ++k)
         area += (k == 0 ? 1.0 : -1.0) * std::fabs(SignedArea(contours[k]));
-    zone.area = area;
+    element.zoneArea = area;
     return NoError;
 }
 

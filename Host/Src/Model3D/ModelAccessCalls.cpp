@@ -1,4 +1,5 @@
 #include "ACAPinc.h"
+#include "Model/RecordCheck.hpp"
 #include "Bodies.hpp"
 #include "Core/HostCalls.hpp"
 #include "Model/Project.hpp"
@@ -197,6 +198,8 @@ GSErrCode ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head& elemHead, API_ElemInf
         return err;
     if (info3D == nullptr)
         return APIERR_BADPARS;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_ModelAccess_Get3DInfo", info3D))
+        return err;
     const Model::Project& project = Model::TheProject();
     auto [element, first] = FindNumbered(project, [&elemHead](const Model::StoredElement& e, Int32, Int32) {
         return e.Guid() == elemHead.guid;
@@ -217,6 +220,8 @@ GSErrCode ACAPI_ModelAccess_GetComponent(API_Component3D* component) {
         return APIERR_BADPARS;
     const std::string key = Model3D::ComponentKey(component->header.typeID, component->header.index);
     if (GSErrCode err = HostCalls::Enter("ACAPI_ModelAccess_GetComponent", key))
+        return err;
+    if (GSErrCode err = Model::RequireCleared("ACAPI_ModelAccess_GetComponent", component))
         return err;
     if (GSErrCode err = ReadComponent(*component))
         return err;

@@ -115,7 +115,7 @@ void ReadElement(const Node& node, ReadContext& context) {
     ObjectReader members(node);
     Node typeNode = members.Required("type");
     std::string typeName = typeNode.Text();
-    API_ElemType type;
+    API_ElemType type {};
     const ElementCodec* codec = nullptr;
     if (Model::TypeByName(typeName, &type.typeID))
         codec = FindElementCodec(type.typeID);
@@ -144,7 +144,7 @@ void ReadElement(const Node& node, ReadContext& context) {
     element.record.header.guid = id ? Identify(*id, project, &shortName) : project.NewElementGuid();
 
     // The host's own rules decide what a project may hold.
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     if (Model::WriteMemo(element.memo, APIMemoMask_Polygon | APIMemoMask_TextContent | APIMemoMask_Paragraph,
                          &memo) != NoError)
         members.Fail("out of memory");

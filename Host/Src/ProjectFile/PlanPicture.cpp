@@ -222,7 +222,7 @@ API_Coord Centroid(const std::vector<API_Coord>& ring) {
         cy += (p.y + q.y) * cross;
     }
     if (std::fabs(a) < 1e-12) {
-        API_Coord mean;
+        API_Coord mean {};
         for (const API_Coord& p : ring) {
             mean.x += p.x / static_cast<double>(ring.size());
             mean.y += p.y / static_cast<double>(ring.size());

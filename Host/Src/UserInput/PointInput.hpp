@@ -10,7 +10,7 @@ namespace PointInput {
 
 struct Answer {
     bool cancel = false;
-    API_Coord3D point;
+    API_Coord3D point {};
 };
 
 void Queue(const Answer& answer);

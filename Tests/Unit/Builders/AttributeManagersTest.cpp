@@ -61,7 +61,7 @@ TEST_F(AttributeManagers, LayersOfTheWallKindsAreCreatedOnceInGroup100) {
 }
 
 TEST_F(AttributeManagers, AnExistingLayerIsReusedAndJoinsGroup100) {
-    API_Attribute unit;
+    API_Attribute unit {};
     unit.header.typeID = API_LayerID;
     unit.layer.conClassId = 5;
     const API_AttributeIndex existing = AddAttribute(unit, "Tavro Unit Walls");
@@ -88,7 +88,7 @@ TEST_F(AttributeManagers, WallTypesWithoutALayer) {
 
 TEST_F(AttributeManagers, ACreationRaceIsSettledByLookingTheNameUpAgain) {
     // The lookup misses a layer and a material that another call made meanwhile.
-    API_Attribute layer;
+    API_Attribute layer {};
     layer.header.typeID = API_LayerID;
     const API_AttributeIndex existingLayer = AddAttribute(layer, "Tavro Story Walls");
     HostDriver::FailNthCall("ACAPI_Attribute_Get", 1, APIERR_BADINDEX);
@@ -99,7 +99,7 @@ TEST_F(AttributeManagers, ACreationRaceIsSettledByLookingTheNameUpAgain) {
         ReportTexts(),
         Contains("[INFO] LayerManager: Layer already exists (created by another call), retrieving index"));
 
-    API_Attribute material;
+    API_Attribute material {};
     material.header.typeID = API_BuildingMaterialID;
     material.buildingMaterial.cutFill = 4;
     const API_AttributeIndex existingMaterial = AddAttribute(material, "Tavro Material");
@@ -160,7 +160,7 @@ TEST_F(AttributeManagers, LayerRefusalsAreLoggedAndNotKept) {
         HostDriver::ResetHost();
         ResetCaches();
         if (c.existing) {
-            API_Attribute unit;
+            API_Attribute unit {};
             unit.header.typeID = API_LayerID;
             unit.layer.conClassId = 5;
             AddAttribute(unit, "Tavro Unit Walls");
@@ -276,7 +276,7 @@ TEST_F(AttributeManagers, WithoutASolidFillNoMaterialIsMade) {
 TEST_F(AttributeManagers, AProjectChangeEmptiesEveryBuilderCache) {
     using Tavro::Builders::PropertySetter;
     using Tavro::Builders::ZoneBuilder;
-    API_Attribute category;
+    API_Attribute category {};
     category.header.typeID = API_ZoneCatID;
     const API_AttributeIndex studio = AddAttribute(category, "Studio");
     EXPECT_EQ(ZoneBuilder::GetZoneCategoryIndex("Studio"), studio);

@@ -31,7 +31,7 @@ GSErrCode BuildStory() {
         if (first == NoError)
             first = err;
     };
-    API_Guid slab, wall, zone, gfa;
+    API_Guid slab {}, wall {}, zone {}, gfa {};
     const TavroPolygon withHole = Polygon({{{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}},
                                            {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}}});
     keep(SlabBuilder::CreateSlab(withHole, 500.0, 0, 0.0, slab));
@@ -58,10 +58,10 @@ GSErrCode BuildStory() {
     guides.guides.Put("0", guide);
     GS::Array<API_Guid> planWalls;
     keep(WallBuilder::CreateWallsFromPlan(guides, 0, planWalls, true));
-    API_Element labelDefaults;
+    API_Element labelDefaults {};
     labelDefaults.header.type.typeID = API_LabelID;
     if (ACAPI_Element_GetDefaults(&labelDefaults, nullptr) == NoError) {
-        API_Guid space, label;
+        API_Guid space {}, label {};
         keep(ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{2000, 2000, 0}, "Bath", "Bathroom", 0,
                                                 space, &labelDefaults, &label));
     }
@@ -95,7 +95,7 @@ GSErrCode PlaceDoors() {
     door.definitionId = "swing";
     door.location = TavroPoint3D{1000, 100, 0};
     door.direction = TavroPoint3D{0, 1, 0};
-    API_Guid placed, cached;
+    API_Guid placed {}, cached {};
     const GSErrCode err = DoorBuilder::CreateDoor(door, doorWalls, placed, false);
     GS::Array<DoorBuilder::CacheWallInfo> lines;
     lines.Push({doorWalls[1], API_Coord{0, 2}, API_Coord{4, 2}});
@@ -116,7 +116,7 @@ TEST_F(BuilderFaultSweep, EveryHostFaultOfPlacingDoorsIsCleanlyRefused) {
         ResetCaches();
         doorWalls.Clear();
         for (const double y : {0.0, 2000.0}) {
-            API_Guid wall;
+            API_Guid wall {};
             InCommand([&] {
                 return WallBuilder::CreateWall(TavroPoint3D{0, y, 0}, TavroPoint3D{4000, y, 0}, 200.0, 0, 0.0,
                                                wall, 0.0, APIInvalidAttributeIndex, false, 2);
@@ -166,7 +166,7 @@ TEST_F(FurnitureFaultSweep, EveryHostFaultOfPlacingFurnitureIsCleanlyRefused) {
             object.planObjectTemplateId = "t1";
             object.location = TavroPoint3D{1000, 2000, 0};
             object.direction = TavroPoint3D{0, 1, 0};
-            API_Guid guid;
+            API_Guid guid {};
             return TavroTest::FlowAnswer::Code(ACAPI_CallUndoableCommand("Place Furniture", [&] {
                 return Tavro::Builders::FurnitureBuilder::CreateFurniture(object, templates, 0, guid);
             }));

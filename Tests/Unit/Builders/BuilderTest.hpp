@@ -79,14 +79,14 @@ public:
         return attribute.header.index;
     }
     static API_Attribute Attribute(API_AttrTypeID type, API_AttributeIndex index) {
-        API_Attribute attribute;
+        API_Attribute attribute {};
         attribute.header.typeID = type;
         attribute.header.index = index;
         EXPECT_EQ(ACAPI_Attribute_Get(&attribute), NoError);
         return attribute;
     }
     static API_Element Element(const API_Guid& guid) {
-        API_Element element;
+        API_Element element {};
         element.header.guid = guid;
         EXPECT_EQ(ACAPI_Element_Get(&element), NoError);
         return element;

@@ -23,7 +23,7 @@ struct Converted {
 Converted Convert(const TavroPolygon& polygon, bool withArcs = false, bool closeRings = true,
                   const Tavro::Builders::PointTransform& transform = {}) {
     Converted result;
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     result.code = ConvertTavroPolygonToApiPolygon(polygon, result.polygon, memo, "Test", withArcs, transform,
                                                   closeRings);
     result.handlesNull = memo.coords == nullptr && memo.pends == nullptr && memo.parcs == nullptr;

@@ -29,7 +29,7 @@ WallSegment Seg(double y, Int32 kind, short floor = 0) {
 }
 
 API_AttributeIndex LayerNamed(const char* name) {
-    API_Attribute attribute;
+    API_Attribute attribute {};
     attribute.header.typeID = API_LayerID;
     std::snprintf(attribute.header.name, sizeof attribute.header.name, "%s", name);
     return ACAPI_Attribute_Get(&attribute) == NoError ? attribute.header.index : APIInvalidAttributeIndex;
@@ -152,7 +152,7 @@ protected:
         return InCommand([&] { return BuildingOrchestrator::ApplySEOTrimming(pairs, slabByFloor); });
     }
 
-    API_Guid lower, top, slabAbove;
+    API_Guid lower {}, top {}, slabAbove {};
     GS::Array<WallSlabPair> pairs;
     GS::HashTable<short, API_Guid> slabByFloor;
 };

@@ -25,7 +25,7 @@ const Line kAlongX{0, 0, 4, 0};
 GS::Array<API_Guid> MakeWalls(const std::vector<Line>& lines) {
     GS::Array<API_Guid> walls;
     for (const Line& l : lines) {
-        API_Guid guid;
+        API_Guid guid {};
         EXPECT_EQ(BuilderTest::InCommand([&] {
                       return WallBuilder::CreateWall(TavroPoint3D{l.x1 * 1000, l.y1 * 1000, 0},
                                                      TavroPoint3D{l.x2 * 1000, l.y2 * 1000, 0}, 200.0, 0, 0.0,
@@ -167,7 +167,7 @@ TEST_F(DoorBuilderTest, DoorPointIsTheCentreTransformsTranslationWhenRead) {
     door.hasTransforms = true;
     door.center.m[3] = 1500;
     door.center.m[7] = 100;
-    API_Guid guid;
+    API_Guid guid {};
     EXPECT_EQ(Place(door, walls, guid), APIERR_BADPARS)
         << "transforms without a centre: the location counts";
     door.hasCenter = true;
@@ -206,7 +206,7 @@ TEST_F(DoorBuilderTest, SizeFromDefaultsOrTheTableAndAScaleOnlyWithinZeroToTen) 
             if (!c.defaults)
                 HostDriver::FailNthCall("ACAPI_Element_GetDefaults", 1, APIERR_GENERAL);
             const Transition door = DoorAt(2, 0, c.definitionId, c.scale);
-            API_Guid guid;
+            API_Guid guid {};
             ASSERT_EQ(fromCache ? PlaceFromCache(door, cache, guid) : Place(door, walls, guid), NoError);
             const API_OpeningBaseType opening = Element(guid).door.openingBase;
             EXPECT_NEAR(opening.width, c.width, 1e-9);
@@ -251,7 +251,7 @@ TEST_F(DoorBuilderTest, SidesFollowTheTurnFromWallToDoorAndMirrorFollowsFlipped)
         Transition door = DoorAt(line.x2 / 2, line.y2 / 2);
         door.direction = TavroPoint3D{c.dx, c.dy, 0};
         door.isFlipped = c.flipped;
-        API_Guid guid;
+        API_Guid guid {};
         ASSERT_EQ(Place(door, walls, guid), NoError);
         const API_OpeningBaseType opening = Element(guid).door.openingBase;
         EXPECT_EQ(opening.reflected, c.flipped);
@@ -279,7 +279,7 @@ TEST_F(DoorBuilderTest, CachedDoorUsesItsDirectionOnlyWithTheFlagAndUnnormalised
         Transition door = DoorAt(2, 0);
         door.direction = TavroPoint3D{c.dx, c.dy, 0};
         door.isFlipped = true;
-        API_Guid guid;
+        API_Guid guid {};
         ASSERT_EQ(PlaceFromCache(door, CacheOf(walls, {kAlongX}), guid, c.hasDirection), NoError);
         const API_Element element = Element(guid);
         EXPECT_TRUE(element.door.openingBase.reflected);
@@ -393,7 +393,7 @@ TEST_F(DoorBuilderTest, LibraryPartFromTheMappingElseResolvedOnceInOrder) {
                                     APIERR_GENERAL); // the first is the door's own
         if (c.failSearch)
             HostDriver::FailNthCall("ACAPI_LibraryPart_Search", 1, APIERR_BADID);
-        API_Guid first, second;
+        API_Guid first {}, second {};
         ASSERT_EQ(Place(DoorAt(1, 0), walls, first), NoError);
         const int defaults = HostDriver::CallCount("ACAPI_Element_GetDefaults");
         const int searches = HostDriver::CallCount("ACAPI_LibraryPart_Search");
@@ -409,7 +409,7 @@ TEST_F(DoorBuilderTest, LibraryPartFromTheMappingElseResolvedOnceInOrder) {
         EXPECT_EQ(HostDriver::CallCount("ACAPI_Element_GetDefaults") - defaults, 1);
         EXPECT_EQ(HostDriver::CallCount("ACAPI_LibraryPart_Search"), searches);
 
-        API_Guid cached;
+        API_Guid cached {};
         ASSERT_EQ(PlaceFromCache(DoorAt(2, 0), CacheOf(walls, {kAlongX}), cached), NoError);
         EXPECT_EQ(Element(cached).door.openingBase.libInd, c.cachedLibInd);
     }

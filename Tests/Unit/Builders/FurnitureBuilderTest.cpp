@@ -2,7 +2,7 @@
 
 #include "Builders/FurnitureBuilder.hpp"
 #include "Builders/LayerManager.hpp"
-#include "Commands/ElementMemoGuard.hpp"
+#include "Core/HostRecords.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -94,7 +94,7 @@ GSErrCode Create(const FurnitureObject& object, const GS::Array<FurnitureTemplat
 }
 
 struct Placed {
-    API_Element element;
+    API_Element element {};
     double a = 0, b = 0;
     std::string elementId;
 };
@@ -119,7 +119,7 @@ Placed Read(const API_Guid& guid) {
 
 TEST_F(FurnitureBuilderTest, ObjectOfTheTemplatesPartIsPlacedInMetresOnTheFurnitureLayer) {
     const auto templates = GS::Array<FurnitureTemplate>({Template("t1", "Desk")});
-    API_Guid guid;
+    API_Guid guid {};
     ASSERT_EQ(Create(Object("t1", {2500, -1000, 300}), templates, guid), NoError);
     ASSERT_NE(guid, APINULLGuid);
 
@@ -153,7 +153,7 @@ TEST_F(FurnitureBuilderTest, AngleFollowsTheDirectionTurnedHalfWayWhenFlipped) {
     };
     const auto templates = GS::Array<FurnitureTemplate>({Template("t1", "Desk")});
     for (const Case& c : cases) {
-        API_Guid guid;
+        API_Guid guid {};
         ASSERT_EQ(Create(Object("t1", {}, c.direction, c.flipped), templates, guid), NoError);
         const API_ObjectType object = Element(guid).object;
         EXPECT_NEAR(object.angle, c.angle, 1e-12)
@@ -168,7 +168,7 @@ TEST_F(FurnitureBuilderTest, TemplateIsTheFirstOfItsIdAndNeedsA2DShape) {
     empty.shape2d.Clear();
     const auto templates =
         GS::Array<FurnitureTemplate>({Template("t1", "Desk"), Template("t1", "Second"), empty});
-    API_Guid guid;
+    API_Guid guid {};
     ASSERT_EQ(Create(Object("t1"), templates, guid), NoError);
     EXPECT_EQ(Read(guid).elementId, "Desk");
 
@@ -184,7 +184,7 @@ TEST_F(FurnitureBuilderTest, TemplateIsTheFirstOfItsIdAndNeedsA2DShape) {
 TEST_F(FurnitureBuilderTest, FailedTemplatePartFallsBackToTheAddOnsPartThenGivesUp) {
     const auto templates = GS::Array<FurnitureTemplate>({Template("t1", "Desk")});
     HostDriver::FailNthCall("ACAPI_LibraryPart_Save", 1, APIERR_GENERAL);
-    API_Guid guid;
+    API_Guid guid {};
     ASSERT_EQ(Create(Object("t1"), templates, guid), NoError);
     EXPECT_EQ(Element(guid).object.libInd, HostDriver::FindCataloguePart("Tavro Furniture")->index);
     EXPECT_TRUE(
@@ -203,13 +203,13 @@ TEST_F(FurnitureBuilderTest, FailedTemplatePartFallsBackToTheAddOnsPartThenGives
 }
 
 TEST_F(FurnitureBuilderTest, FailedLayerLookupKeepsTheDefaultLayer) {
-    API_Element defaults;
+    API_Element defaults {};
     defaults.header.type.typeID = API_ObjectID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&defaults, nullptr), NoError);
     ASSERT_NE(defaults.header.layer, APIInvalidAttributeIndex);
 
     HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_GENERAL);
-    API_Guid guid;
+    API_Guid guid {};
     ASSERT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({Template("t1", "Desk")}), guid), NoError);
     EXPECT_EQ(Element(guid).object.head.layer, defaults.header.layer);
 }
@@ -221,7 +221,7 @@ TEST_F(FurnitureBuilderTest, ElementIdTextOfTheDefaultsIsReplacedAndEachTextFree
     for (const bool refused : {false, true}) {
         if (refused)
             HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_BADPARS);
-        API_Guid guid;
+        API_Guid guid {};
         EXPECT_EQ(Create(Object("t1"), templates, guid), refused ? APIERR_BADPARS : NoError) << refused;
         EXPECT_EQ(HostDriver::HeldHostObjects(), 0u) << refused;
         EXPECT_EQ(HostDriver::BadFrees(), 0u) << refused;
@@ -233,7 +233,7 @@ TEST_F(FurnitureBuilderTest, ElementIdTextOfTheDefaultsIsReplacedAndEachTextFree
 
 TEST_F(FurnitureBuilderTest, RefusedCreationIsReportedAndReleasesTheMemo) {
     HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_BADPARS);
-    API_Guid guid;
+    API_Guid guid {};
     EXPECT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({Template("t1", "Desk")}), guid),
               APIERR_BADPARS);
     EXPECT_EQ(guid, APINULLGuid);

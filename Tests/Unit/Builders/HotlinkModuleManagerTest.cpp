@@ -239,7 +239,7 @@ TEST_F(HotlinkModules, InstancesTakeTheUnitsFloorAndMatrixAndOnlyPlacedUnitsAreL
     } expected[] = {{"u1", 0}, {"u2", 1}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.unit);
-        API_Element element;
+        API_Element element {};
         ASSERT_TRUE(instances.Get(e.unit, &element.header.guid));
         ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
         EXPECT_EQ(element.header.floorInd, e.floor);

@@ -12,7 +12,7 @@ GS::UniString PositionText(const API_Guid& wall) {
     for (const API_PropertyDefinition& definition : HostDriver::BuiltInPropertyDefinitions()) {
         if (definition.name != "Position")
             continue;
-        API_Property property;
+        API_Property property {};
         EXPECT_EQ(ACAPI_Element_GetPropertyValue(wall, definition.guid, property), NoError);
         GS::UniString text;
         EXPECT_EQ(ACAPI_Property_GetPropertyValueString(property, &text), NoError);

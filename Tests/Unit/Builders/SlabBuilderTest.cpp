@@ -18,7 +18,7 @@ GSErrCode Create(const TavroPolygon& outline, API_Guid& guid, double thicknessMm
 
 // The slab's contours as the host keeps them (from coordinate 1), in metres.
 std::vector<std::vector<std::pair<double, double>>> Contours(const API_Guid& guid) {
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     EXPECT_EQ(ACAPI_Element_GetMemo(guid, &memo, APIMemoMask_Polygon), NoError);
     std::vector<std::vector<std::pair<double, double>>> contours;
     const Int32 ends = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.pends)) / 4;
@@ -34,7 +34,7 @@ std::vector<std::vector<std::pair<double, double>>> Contours(const API_Guid& gui
 TEST_F(SlabBuilderTest, TheDefaultsPolygonIsReleasedOnceAndTheOutlineTakesItsPlace) {
     // The defaults come with polygon handles of their own: released and nulled before the
     // outline fills the memo, so that disposing of the memo frees nothing twice.
-    API_Guid guid;
+    API_Guid guid {};
     ASSERT_EQ(Create(kSquare, guid), NoError);
     EXPECT_EQ(HostDriver::BadFrees(), 0u);
     EXPECT_EQ(Contours(guid), (std::vector<std::vector<std::pair<double, double>>>{
@@ -42,7 +42,7 @@ TEST_F(SlabBuilderTest, TheDefaultsPolygonIsReleasedOnceAndTheOutlineTakesItsPla
 }
 
 TEST_F(SlabBuilderTest, ASlabLiesOnItsStoryWithTheGivenThicknessAndMaterial) {
-    API_Guid low, high;
+    API_Guid low {}, high {};
     ASSERT_EQ(Create(kSquare, low, 250.0, 0, 0.0), NoError);
     ASSERT_EQ(Create(kSquare, high, 250.0, 0, 3000.0), NoError);
     for (const API_Guid& guid : {low, high}) {
@@ -57,7 +57,7 @@ TEST_F(SlabBuilderTest, ASlabLiesOnItsStoryWithTheGivenThicknessAndMaterial) {
 
     JSCommands::BIMImportSettings::SetBIMImportSettings(
         GS::Ref<JS::Base>(new JS::Value(GS::UniString(R"({"slab":{"type":"composite","index":2}})"))));
-    API_Guid mapped;
+    API_Guid mapped {};
     ASSERT_EQ(Create(kSquare, mapped), NoError);
     EXPECT_EQ(Element(mapped).slab.modelElemStructureType, API_CompositeStructure);
     EXPECT_EQ(Element(mapped).slab.composite, 2);
@@ -82,7 +82,7 @@ TEST_F(SlabBuilderTest, HolesAreCountedInTheLog) {
     for (const Case& c : cases) {
         HostDriver::ResetHost();
         ResetCaches();
-        API_Guid guid;
+        API_Guid guid {};
         ASSERT_EQ(Create(c.outline, guid), NoError);
         EXPECT_EQ(Contours(guid).size(), c.outline.polylines.GetSize());
         if (c.line != nullptr) {
@@ -127,7 +127,7 @@ TEST_F(SlabBuilderTest, RefusalsCreateNothingAndNameTheirCause) {
         HostDriver::ResetHost();
         ResetCaches();
         c.arrange();
-        API_Guid guid;
+        API_Guid guid {};
         EXPECT_EQ(Create(c.outline, guid, c.thicknessMm), c.code);
         EXPECT_EQ(guid, APINULLGuid);
         EXPECT_EQ(HostDriver::ElementCount(), 0u);

@@ -37,14 +37,14 @@ void SetMappings(const char* json) {
 }
 
 API_AttributeIndex MaterialNamed(const char* name) {
-    API_Attribute attribute;
+    API_Attribute attribute {};
     attribute.header.typeID = API_BuildingMaterialID;
     std::snprintf(attribute.header.name, sizeof attribute.header.name, "%s", name);
     return ACAPI_Attribute_Get(&attribute) == NoError ? attribute.header.index : 0;
 }
 
 TEST_F(WallBuilderTest, AStraightCentredWallOfTheSegmentInMetres) {
-    API_Guid guid;
+    API_Guid guid {};
     ASSERT_EQ(Create(WallArgs(), guid), NoError);
     const API_WallType wall = Element(guid).wall;
     EXPECT_DOUBLE_EQ(wall.begC.x, 1.0);
@@ -78,7 +78,7 @@ TEST_F(WallBuilderTest, HeightDefaultAndLayerRule) {
         WallArgs args;
         args.heightMm = c.heightMm;
         args.layer = c.layer;
-        API_Guid guid;
+        API_Guid guid {};
         ASSERT_EQ(Create(args, guid), NoError);
         EXPECT_DOUBLE_EQ(Element(guid).wall.height, c.height);
         EXPECT_EQ(Element(guid).header.layer, c.expectedLayer);
@@ -109,7 +109,7 @@ TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls)
         WallArgs args;
         args.wallType = c.wallType;
         args.thicknessMm = c.thicknessMm;
-        API_Guid guid;
+        API_Guid guid {};
         ASSERT_EQ(Create(args, guid), NoError);
         const API_WallType wall = Element(guid).wall;
         EXPECT_EQ(wall.modelElemStructureType, c.structure);
@@ -122,11 +122,11 @@ TEST_F(WallBuilderTest, AFacadeWallIsExteriorAndStaysWhenItsPositionCannotBeSet)
     WallArgs facade;
     facade.wallType = 3;
     facade.setExterior = true;
-    API_Guid marked;
+    API_Guid marked {};
     ASSERT_EQ(Create(facade, marked), NoError);
 
     HostDriver::FailNthCall("ACAPI_Element_SetProperty", 1, APIERR_BADPARS);
-    API_Guid unmarked;
+    API_Guid unmarked {};
     EXPECT_EQ(Create(facade, unmarked), NoError);
     EXPECT_NE(unmarked, APINULLGuid);
     EXPECT_NE(unmarked, marked);
@@ -134,8 +134,8 @@ TEST_F(WallBuilderTest, AFacadeWallIsExteriorAndStaysWhenItsPositionCannotBeSet)
     EXPECT_THAT(ReportTexts(),
                 Contains("[WARNING] WallBuilder: Failed to set Position property: -2130313112"));
 
-    API_Property property;
-    API_Guid position;
+    API_Property property {};
+    API_Guid position {};
     for (const API_PropertyDefinition& definition : HostDriver::BuiltInPropertyDefinitions())
         if (definition.name == "Position")
             position = definition.guid;

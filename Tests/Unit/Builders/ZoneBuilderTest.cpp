@@ -9,7 +9,7 @@ using ::testing::IsEmpty;
 using ZoneBuilderTest = BuilderTest;
 
 API_AttributeIndex AddCategory(const char* name) {
-    API_Attribute category;
+    API_Attribute category {};
     category.header.typeID = API_ZoneCatID;
     return BuilderTest::AddAttribute(category, name);
 }
@@ -25,7 +25,7 @@ std::vector<API_Guid> Labels() {
 }
 
 GS::UniString LabelText(const API_Guid& label) {
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     EXPECT_EQ(ACAPI_Element_GetMemo(label, &memo, APIMemoMask_TextContent), NoError);
     GS::UniString text = memo.textContent != nullptr ? *memo.textContent : GS::UniString("(no text)");
     ACAPI_DisposeElemMemoHdls(&memo);
@@ -38,7 +38,7 @@ GS::UniString ZoneName(const API_Guid& zone) {
 
 // The zone's first outline coordinate (metres).
 API_Coord FirstCoord(const API_Guid& zone) {
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     EXPECT_EQ(ACAPI_Element_GetMemo(zone, &memo, APIMemoMask_Polygon), NoError);
     const API_Coord first = (*memo.coords)[1];
     ACAPI_DisposeElemMemoHdls(&memo);
@@ -91,7 +91,7 @@ TEST_F(ZoneBuilderTest, AContainerZoneIsMovedByItsTransformAndLabelledWithItsSpa
         SCOPED_TRACE(c.name);
         HostDriver::ResetModel();
         ResetCaches();
-        API_Guid zone;
+        API_Guid zone {};
         ASSERT_EQ(InZones([&] {
                       return ZoneBuilder::CreateZoneFromContainer(container, c.spaceType, 0, transform, zone);
                   }),
@@ -121,13 +121,13 @@ TEST_F(ZoneBuilderTest, AContainerZoneIsMovedByItsTransformAndLabelledWithItsSpa
 }
 
 TEST_F(ZoneBuilderTest, APolygonZoneIsLabelledOnlyWithLabelDefaults) {
-    API_Element defaults;
+    API_Element defaults {};
     defaults.header.type.typeID = API_LabelID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&defaults, nullptr), NoError);
     defaults.header.guid = APIGuidFromString("{0000000A-0000-0000-0000-000000000001}");
     const API_Guid untouched = APIGuidFromString("{0000000B-0000-0000-0000-000000000002}");
 
-    API_Guid bare, labelled;
+    API_Guid bare {}, labelled {};
     API_Guid noLabel = untouched, label = untouched;
     ASSERT_EQ(InZones([&] {
                   return ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D{500, 700, 0}, "Bath",
@@ -168,7 +168,7 @@ TEST_F(ZoneBuilderTest, AFailedLabelNeverFailsTheZone) {
         HostDriver::FailNthCall(c.call, 2, APIERR_BADPARS);
         PlanContainer container;
         container.bounds = kSquare;
-        API_Guid zone;
+        API_Guid zone {};
         EXPECT_EQ(InZones([&] {
                       return ZoneBuilder::CreateZoneFromContainer(container, nullptr, 0, TavroTransform(),
                                                                   zone);
@@ -186,7 +186,7 @@ TEST_F(ZoneBuilderTest, AFailedLabelNeverFailsTheZone) {
 TEST_F(ZoneBuilderTest, AGrossFloorAreaZoneStandsOnTheFirstPointOfItsOutline) {
     const TavroPolygon outline =
         Polygon({{{1000, 2000}, {5000, 2000}, {5000, 6000}}, {{2000, 3000}, {3000, 3000}, {3000, 4000}}});
-    API_Guid zone;
+    API_Guid zone {};
     ASSERT_EQ(InZones([&] { return ZoneBuilder::CreateGFAZone(outline, "GFA", "Circulation", 0, zone); }),
               NoError);
     const API_ZoneType record = Element(zone).zone;
@@ -218,7 +218,7 @@ TEST_F(ZoneBuilderTest, HolesAreCountedInTheLog) {
             ResetCaches();
             PlanContainer container;
             container.bounds = c.outline;
-            API_Guid zone;
+            API_Guid zone {};
             ASSERT_EQ(InZones([&] {
                           return fromContainer
                                      ? ZoneBuilder::CreateZoneFromContainer(container, nullptr, 0,
@@ -241,7 +241,7 @@ TEST_F(ZoneBuilderTest, ALongNameIsCutBeforeACharacterThatDoesNotFit) {
     // 254 letters and a character of two UTF-16 units: the field keeps 255 units and its end.
     std::u16string name(254, u'a');
     name += u"\U0001F6CF";
-    API_Guid zone;
+    API_Guid zone {};
     ASSERT_EQ(InZones([&] {
                   return ZoneBuilder::CreateZoneFromPolygon(kSquare, TavroPoint3D(), GS::UniString(name), "",
                                                             0, zone, nullptr, nullptr);
@@ -318,7 +318,7 @@ TEST_F(ZoneBuilderTest, RefusalsNameTheirCause) {
         SCOPED_TRACE(c.name);
         HostDriver::ResetHost();
         ResetCaches();
-        API_Guid zone;
+        API_Guid zone {};
         EXPECT_EQ(InZones([&] { return c.create(zone); }), c.code);
         EXPECT_EQ(zone, APINULLGuid);
         EXPECT_EQ(HostDriver::ElementCount(), 0u);

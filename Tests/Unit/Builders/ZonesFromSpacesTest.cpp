@@ -113,7 +113,7 @@ TEST_F(ZonesFromSpacesTest, SpacesAndUnitsFindTheirStoriesAndHotlinkedUnitsAreSk
                 ElementsAre("[INFO] BuildingOrchestrator: Using base elevation 1000 mm from building data"));
 
     // A unit's zone takes the default category; a space's its type's class.
-    API_Element defaults;
+    API_Element defaults {};
     defaults.header.type = API_ElemType{API_ZoneID, 0};
     ASSERT_EQ(ACAPI_Element_GetDefaults(&defaults, nullptr), NoError);
     GS::Array<API_Guid> zones;

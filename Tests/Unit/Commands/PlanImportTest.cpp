@@ -77,7 +77,7 @@ std::vector<std::string> ZoneNames() {
     GS::Array<API_Guid> zones;
     ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
     for (const API_Guid& guid : zones) {
-        API_Element zone;
+        API_Element zone {};
         zone.header.guid = guid;
         ACAPI_Element_Get(&zone);
         names.push_back(TavroTest::Utf8(GS::UniString(zone.zone.roomName)));

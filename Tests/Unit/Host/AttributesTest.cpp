@@ -17,14 +17,14 @@ GSErrCode InCommand(const std::function<GSErrCode()>& body) {
 }
 
 API_Attribute Named(API_AttrTypeID type, const char* name) {
-    API_Attribute attribute;
+    API_Attribute attribute {};
     attribute.header.typeID = type;
     std::strncpy(attribute.header.name, name, sizeof attribute.header.name - 1);
     return attribute;
 }
 
 API_Attribute ByIndex(API_AttrTypeID type, API_AttributeIndex index) {
-    API_Attribute attribute;
+    API_Attribute attribute {};
     attribute.header.typeID = type;
     attribute.header.index = index;
     return attribute;
@@ -76,7 +76,7 @@ TEST_F(Attributes, CompositeSkinsAreSixteenByteRecordsInAHandleOfTheirOwn) {
     ASSERT_EQ(ACAPI_Attribute_Get(&composite), NoError);
     EXPECT_EQ(composite.compWall.useFlags, APICWall_ForWall);
 
-    API_AttributeDefExt defs;
+    API_AttributeDefExt defs {};
     ASSERT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, composite.header.index, &defs), NoError);
     ASSERT_NE(defs.cwall_compItems, nullptr);
     Int32 size = BMGetHandleSize(reinterpret_cast<GSHandle>(defs.cwall_compItems));
@@ -184,7 +184,7 @@ TEST_F(Attributes, ACompositeIsCreatedWithItsSkinsAndTheHostSumsThem) {
     API_CWallComponent skin{};
     skin.buildingMaterial = 1;
     skin.fillThick = 0.12;
-    API_AttributeDefExt defs;
+    API_AttributeDefExt defs {};
     defs.cwall_compItems = Handle(std::vector<API_CWallComponent>{skin, skin});
     API_Attribute composite = Named(API_CompWallID, "Double Concrete");
     composite.compWall.useFlags = APICWall_ForWall | APICWall_ForShell;
@@ -227,7 +227,7 @@ TEST_F(Attributes, ADeletedAttributeKeepsItsPlace) {
     EXPECT_EQ(count, 3u);
     API_Attribute deleted = ByIndex(API_CompWallID, 2);
     EXPECT_EQ(ACAPI_Attribute_Get(&deleted), APIERR_DELETED);
-    API_AttributeDefExt defs;
+    API_AttributeDefExt defs {};
     EXPECT_EQ(ACAPI_Attribute_GetDefExt(API_CompWallID, 2, &defs), APIERR_DELETED);
     API_Attribute third = ByIndex(API_CompWallID, 3);
     ASSERT_EQ(ACAPI_Attribute_Get(&third), NoError);
@@ -236,20 +236,20 @@ TEST_F(Attributes, ADeletedAttributeKeepsItsPlace) {
 }
 
 TEST_F(Attributes, ElementsMustNameAttributesThatExist) {
-    API_Element wall;
+    API_Element wall {};
     wall.header.type.typeID = API_WallID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&wall, nullptr), NoError);
     wall.wall.endC = {4, 0};
     wall.wall.modelElemStructureType = API_CompositeStructure;
     wall.wall.composite = 9;
-    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall); }), APIERR_BADINDEX);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall, nullptr); }), APIERR_BADINDEX);
     EXPECT_THAT(HostDriver::Refusals().back(), HasSubstr("the composite 9 does not exist"));
     wall.wall.composite = 1;
     wall.header.layer = 30;
-    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall); }), APIERR_BADINDEX);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall, nullptr); }), APIERR_BADINDEX);
     EXPECT_THAT(HostDriver::Refusals().back(), HasSubstr("the layer 30 does not exist"));
     wall.header.layer = 2;
-    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall); }), NoError);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall, nullptr); }), NoError);
 }
 
 } // namespace

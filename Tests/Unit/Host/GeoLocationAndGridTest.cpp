@@ -62,13 +62,13 @@ TEST_F(GeoLocationAndGridTest, TheGeolocationIsReadByNameAndSurvivesTheDump) {
 
 TEST_F(GeoLocationAndGridTest, AGridElementKeepsItsVariationElevationParametersAndCoordinates) {
     ASSERT_TRUE(OpenText(kProject));
-    API_Element element;
+    API_Element element {};
     element.header.guid = HostDriver::ElementId("G1");
     ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
     EXPECT_EQ(element.header.type.variationID, 0x4752454Cu);
     EXPECT_EQ(element.object.level, 0.25);
 
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     ASSERT_EQ(ACAPI_Element_GetMemo(element.header.guid, &memo, APIMemoMask_All), NoError);
     ASSERT_NE(memo.params, nullptr);
     EXPECT_STREQ((*memo.params)[0].name, "AC_Length");
@@ -83,7 +83,7 @@ TEST_F(GeoLocationAndGridTest, AGridElementKeepsItsVariationElevationParametersA
 
     // Its reference point, in the first out: the position at its elevation; only an element's own
     // neig has one. The document-window point is left as it is.
-    API_Neig neig;
+    API_Neig neig {};
     neig.guid = element.header.guid;
     API_Coord3D point = {};
     API_Coord3D documentPoint = {7.0, 7.0, 7.0};

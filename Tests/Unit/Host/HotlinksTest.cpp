@@ -92,7 +92,7 @@ API_Guid SaveModule(const fs::path& file, const char* name) {
 }
 
 API_Element Instance(const API_Guid& node, short floor) {
-    API_Element element;
+    API_Element element {};
     element.header.type.typeID = API_HotlinkID;
     element.header.floorInd = floor;
     element.header.layer = 1;
@@ -324,13 +324,13 @@ TEST_F(HotlinksTest, InstancesNeedAnUndoableCommandAndTheirNodeAndGoWithTheNode)
     const API_Guid node = SaveModule(folder.Path() / "unit.mod", "Tavro Unit A");
 
     API_Element outside = Instance(node, 1);
-    EXPECT_EQ(ACAPI_Element_Create(&outside), APIERR_NEEDSUNDOSCOPE);
+    EXPECT_EQ(ACAPI_Element_Create(&outside, nullptr), APIERR_NEEDSUNDOSCOPE);
     API_Element orphan = Instance(API_Guid{}, 1);
-    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&orphan); }), APIERR_BADID);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&orphan, nullptr); }), APIERR_BADID);
 
     API_Element placed = Instance(node, 1);
-    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&placed); }), NoError);
-    API_Element read;
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&placed, nullptr); }), NoError);
+    API_Element read {};
     read.header.guid = placed.header.guid;
     ASSERT_EQ(ACAPI_Element_Get(&read), NoError);
     EXPECT_EQ(read.header.floorInd, 1);
@@ -359,7 +359,7 @@ TEST_F(HotlinksTest, NodesAndInstancesSurviveTheDumpAndSavedModuleFilesAreListed
          "floorDifference": 1, "ignoreTopFloorLinks": true}
       ]})",
                    folder.Path().string());
-    API_Element read;
+    API_Element read {};
     read.header.guid = HostDriver::ElementId("H1");
     ASSERT_EQ(ACAPI_Element_Get(&read), NoError);
     EXPECT_EQ(read.hotlink.hotlinkNodeGuid, HostDriver::ElementId("N1"));

@@ -57,7 +57,7 @@ TEST_F(LibraryParts, TheCatalogueIsReadByIndexAndItsLocationsAreTheCallers) {
 TEST_F(LibraryParts, ARecordNotClearedKeepsItsBytesAfterEachText) {
     // The host copies texts with their end only: a caller that does not clear the record sees its
     // own bytes after the parent's identifier.
-    API_LibPart part;
+    API_LibPart part {};
     std::memset(&part, 'x', sizeof part);
     part.index = 4; // the chair has no parent
     part.location = nullptr;
@@ -119,12 +119,12 @@ TEST_F(LibraryParts, SearchFindsTheFirstPartThatFits) {
 }
 
 TEST_F(LibraryParts, DoorDefaultsTakeTheSizeOfThePartTheRecordNames) {
-    API_Element door;
+    API_Element door {};
     door.header.type.typeID = API_DoorID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&door, nullptr), NoError);
     EXPECT_EQ(door.door.openingBase.libInd, 1);
     EXPECT_DOUBLE_EQ(door.door.openingBase.width, 0.9);
-    API_Element twin;
+    API_Element twin {};
     twin.header.type.typeID = API_DoorID;
     twin.door.openingBase.libInd = 2;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&twin, nullptr), NoError);
@@ -137,7 +137,7 @@ TEST_F(LibraryParts, DoorDefaultsTakeTheSizeOfThePartTheRecordNames) {
         {"name": "Single", "kind": "door", "parent": "Family"}]}})",
                                             "", &error))
         << error;
-    API_Element placed;
+    API_Element placed {};
     placed.header.type.typeID = API_DoorID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&placed, nullptr), NoError);
     EXPECT_EQ(placed.door.openingBase.libInd, 2);
@@ -149,9 +149,9 @@ TEST_F(LibraryParts, ObjectsGetTheirPartsParametersAndKeepThemWithTheirElementId
         R"({"elements": [{"type": "wall", "id": "W1", "begin": [0, 0], "end": [4, 0], "thickness": 0.2}]})",
         "", &error))
         << error;
-    API_Element object;
+    API_Element object {};
     object.header.type.typeID = API_ObjectID;
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     ASSERT_EQ(ACAPI_Element_GetDefaults(&object, &memo), NoError);
     EXPECT_EQ(object.object.libInd, 4) << "the first placeable object part";
     ASSERT_NE(memo.params, nullptr);
@@ -169,7 +169,7 @@ TEST_F(LibraryParts, ObjectsGetTheirPartsParametersAndKeepThemWithTheirElementId
     ACAPI_DisposeElemMemoHdls(&memo);
     EXPECT_EQ(HostDriver::HeldHostObjects(), 0u); // the host's text went with its delete
 
-    API_Element door;
+    API_Element door {};
     door.header.type.typeID = API_DoorID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&door, nullptr), NoError);
     door.door.owner = HostDriver::ElementId("W1");
@@ -194,8 +194,8 @@ TEST_F(LibraryParts, ObjectsGetTheirPartsParametersAndKeepThemWithTheirElementId
 
 // A label of the text and its paragraphs as the add-on builds it: one paragraph, one run.
 struct LabelInput {
-    API_Element element;
-    API_ElementMemo memo;
+    API_Element element {};
+    API_ElementMemo memo {};
 
     LabelInput(const API_Guid& parent, const char* text, Int32 paragraphRange, Int32 runRange) {
         element.header.type.typeID = API_LabelID;

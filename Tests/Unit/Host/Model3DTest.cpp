@@ -34,7 +34,7 @@ void OpenModel(const char* text = kModel) {
 }
 
 API_ElemInfo3D Info(const char* name, GSErrCode* code = nullptr) {
-    API_Elem_Head head;
+    API_Elem_Head head {};
     head.guid = HostDriver::ElementId(name);
     API_ElemInfo3D info = {};
     GSErrCode err = ACAPI_ModelAccess_Get3DInfo(head, &info);
@@ -46,7 +46,7 @@ API_ElemInfo3D Info(const char* name, GSErrCode* code = nullptr) {
 }
 
 API_Component3D Component(API_3DTypeID kind, Int32 index, GSErrCode expected = NoError) {
-    API_Component3D component;
+    API_Component3D component {};
     component.header.typeID = kind;
     component.header.index = index;
     EXPECT_EQ(ACAPI_ModelAccess_GetComponent(&component), expected) << kind << " " << index;
@@ -87,7 +87,7 @@ TEST_F(Model3DTest, BodiesAreNumberedOverTheElementsInCreationOrder) {
     GSErrCode code = NoError;
     Info("L1", &code);
     EXPECT_EQ(code, APIERR_BADID) << "a line has no body";
-    API_Elem_Head unknown;
+    API_Elem_Head unknown {};
     unknown.guid = APIGuidFromString("{00000000-0000-0000-0000-0000000000FF}");
     API_ElemInfo3D info = {};
     EXPECT_EQ(ACAPI_ModelAccess_Get3DInfo(unknown, &info), APIERR_BADID);

@@ -23,8 +23,8 @@ T** Handle(const std::vector<T>& items) {
 
 // A slab record and memo of the memo layout: placeholder at 0, each contour closed.
 struct SlabInput {
-    API_Element element;
-    API_ElementMemo memo;
+    API_Element element {};
+    API_ElementMemo memo {};
 
     explicit SlabInput(const std::vector<std::vector<API_Coord>>& contours) {
         element.header.type.typeID = API_SlabID;
@@ -53,13 +53,13 @@ GSErrCode InCommand(const std::function<GSErrCode()>& body, const char* name = "
 }
 
 API_Guid CreateWall(API_Coord begin, API_Coord end, short floor = 0) {
-    API_Element wall;
+    API_Element wall {};
     wall.header.type.typeID = API_WallID;
     EXPECT_EQ(ACAPI_Element_GetDefaults(&wall, nullptr), NoError);
     wall.header.floorInd = floor;
     wall.wall.begC = begin;
     wall.wall.endC = end;
-    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall); }), NoError);
+    EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&wall, nullptr); }), NoError);
     return wall.header.guid;
 }
 
@@ -109,7 +109,7 @@ TEST_F(ModelRules, AMemoReadBackKeepsTheLayoutAndIsReleasedWhole) {
     ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&slab.element, &slab.memo); }), NoError);
     std::size_t blocks = HostDriver::LiveMemoryBlocks();
 
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     ASSERT_EQ(ACAPI_Element_GetMemo(slab.element.header.guid, &memo, APIMemoMask_All), NoError);
     ASSERT_NE(memo.coords, nullptr);
     EXPECT_EQ(BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)), 11 * 16);
@@ -133,7 +133,7 @@ TEST_F(ModelRules, AMemoReadBackKeepsTheLayoutAndIsReleasedWhole) {
 TEST_F(ModelRules, AHandedOutTextIsHeldUntilItIsDestroyedWhoeverDeletesIt) {
     SlabInput slab({kSquare});
     ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&slab.element, &slab.memo); }), NoError);
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     ASSERT_EQ(ACAPI_Element_GetMemo(slab.element.header.guid, &memo, APIMemoMask_ElemInfoString), NoError);
     ASSERT_NE(memo.elemInfoString, nullptr);
     EXPECT_EQ(HostDriver::HeldHostObjects(), 1u);
@@ -159,15 +159,15 @@ TEST_F(ModelRules, AHandedOutTextIsHeldUntilItIsDestroyedWhoeverDeletesIt) {
 TEST_F(ModelRules, ChangesOutsideAnUndoableCommandAreRefusedAndRecorded) {
     API_Guid wall = CreateWall({0, 0}, {4, 0});
     API_Guid other = CreateWall({4, 0}, {4, 4});
-    API_Element element;
+    API_Element element {};
     element.header.guid = wall;
     ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
     GS::Array<API_PropertyDefinition> definitions;
     ASSERT_EQ(ACAPI_Element_GetPropertyDefinitions(wall, API_PropertyDefinitionFilter_BuiltIn, definitions), NoError);
-    API_Property property;
+    API_Property property {};
     ASSERT_EQ(ACAPI_Element_GetPropertyValue(wall, definitions[0].guid, property), NoError);
     const std::pair<const char*, std::function<GSErrCode()>> changes[] = {
-        {"ACAPI_Element_Create", [&] { return ACAPI_Element_Create(&element); }},
+        {"ACAPI_Element_Create", [&] { return ACAPI_Element_Create(&element, nullptr); }},
         {"ACAPI_Element_Change", [&] { return ACAPI_Element_Change(&element, nullptr, nullptr, 0, true); }},
         {"ACAPI_Element_Delete", [&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{wall}); }},
         {"ACAPI_Element_SetProperty", [&] { return ACAPI_Element_SetProperty(wall, property); }},
@@ -275,11 +275,11 @@ TEST_F(ModelRules, CommandsDoNotNestAndARolledBackOneTakesItsStoryChangesAlong) 
 TEST_F(ModelRules, AFailedOrThrowingCommandIsRolledBackUnlessTheSwitchIsOff) {
     API_Guid wall = CreateWall({0, 0}, {4, 0});
     auto createAndDelete = [&](GSErrCode result) {
-        API_Element another;
+        API_Element another {};
         another.header.type.typeID = API_WallID;
         ACAPI_Element_GetDefaults(&another, nullptr);
         another.wall.endC = {1, 0};
-        EXPECT_EQ(ACAPI_Element_Create(&another), NoError);
+        EXPECT_EQ(ACAPI_Element_Create(&another, nullptr), NoError);
         EXPECT_EQ(ACAPI_Element_Delete(GS::Array<API_Guid>{wall}), NoError);
         if (result == -1)
             throw std::runtime_error("thrown by the command");
@@ -353,7 +353,7 @@ TEST_F(ModelRules, InsertingAStoryRenumbersWhatIsAboveAndHeightsMoveTheLevels) {
     GSHandle h = reinterpret_cast<GSHandle>(info.data);
     BMKillHandle(&h);
 
-    API_Elem_Head head;
+    API_Elem_Head head {};
     head.guid = upper;
     ASSERT_EQ(ACAPI_Element_GetHeader(&head), NoError);
     EXPECT_EQ(head.floorInd, 3);
@@ -376,7 +376,7 @@ TEST_F(ModelRules, ThePositionEnumerationIsReadAndWrittenByItsKeys) {
     ASSERT_EQ(position.possibleEnumValues.GetSize(), 3u);
     EXPECT_EQ(position.possibleEnumValues[0].nonLocalizedValue.Get(), GS::UniString("Exterior"));
 
-    API_Property property;
+    API_Property property {};
     ASSERT_EQ(ACAPI_Element_GetPropertyValue(wall, position.guid, property), NoError);
     EXPECT_TRUE(property.isDefault);
     GS::UniString text;
@@ -388,7 +388,7 @@ TEST_F(ModelRules, ThePositionEnumerationIsReadAndWrittenByItsKeys) {
     property.isDefault = false;
     property.status = API_Property_HasValue;
     EXPECT_EQ(InCommand([&] { return ACAPI_Element_SetProperty(wall, property); }), NoError);
-    API_Property read;
+    API_Property read {};
     ASSERT_EQ(ACAPI_Element_GetPropertyValue(wall, position.guid, read), NoError);
     EXPECT_FALSE(read.isDefault);
     ASSERT_EQ(ACAPI_Property_GetPropertyValueString(read, &text), NoError);
@@ -437,11 +437,11 @@ TEST_F(ModelRules, CreateRefusesWhatRefersToNothing) {
         {"wall without length", API_WallID, [](API_Element&) {}, APIERR_BADPARS, "has no length"},
     };
     for (const Case& c : cases) {
-        API_Element element;
+        API_Element element {};
         element.header.type.typeID = c.type;
         ASSERT_EQ(ACAPI_Element_GetDefaults(&element, nullptr), NoError) << c.name;
         c.set(element);
-        EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&element); }), c.code) << c.name;
+        EXPECT_EQ(InCommand([&] { return ACAPI_Element_Create(&element, nullptr); }), c.code) << c.name;
         if (c.code != NoError) {
             EXPECT_THAT(HostDriver::Refusals().back(), HasSubstr(c.why)) << c.name;
         }
@@ -455,16 +455,16 @@ TEST_F(ModelRules, DeletingAWallDeletesItsDoorsAndListsKeepCreationOrder) {
     cmd.height = 3.0;
     ASSERT_EQ(ACAPI_ProjectSetting_ChangeStorySettings(&cmd), NoError);
     API_Guid second = CreateWall({0, 0}, {0, 4}, 1);
-    API_Element door;
+    API_Element door {};
     door.header.type.typeID = API_DoorID;
     ACAPI_Element_GetDefaults(&door, nullptr);
     door.door.owner = second;
     door.door.objLoc = 1.0;
-    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&door); }), NoError);
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&door, nullptr); }), NoError);
     EXPECT_EQ(door.header.floorInd, 1); // the owner's story
 
     GS::Array<API_Guid> walls;
-    API_ElemType wallType;
+    API_ElemType wallType {};
     wallType.typeID = API_WallID;
     ASSERT_EQ(ACAPI_Element_GetElemList(wallType, &walls), NoError);
     ASSERT_EQ(walls.GetSize(), 2u);
@@ -483,7 +483,7 @@ TEST_F(ModelRules, FaultsByKeyHitOnlyThatElementAndAllocationFaultsLeakNothing) 
     API_Guid one = CreateWall({0, 0}, {4, 0});
     API_Guid two = CreateWall({0, 0}, {0, 4});
     HostDriver::FailCallsFor("ACAPI_Element_Get", HostDriver::ElementName(two), APIERR_GENERAL);
-    API_Element element;
+    API_Element element {};
     element.header.guid = one;
     EXPECT_EQ(ACAPI_Element_Get(&element), NoError);
     element.header.guid = two;
@@ -495,7 +495,7 @@ TEST_F(ModelRules, FaultsByKeyHitOnlyThatElementAndAllocationFaultsLeakNothing) 
     std::size_t blocks = HostDriver::LiveMemoryBlocks();
     for (int nth = 1; nth <= 3; ++nth) {
         HostDriver::FailNthAllocation(nth);
-        API_ElementMemo memo;
+        API_ElementMemo memo {};
         EXPECT_EQ(ACAPI_Element_GetMemo(slab.element.header.guid, &memo, APIMemoMask_Polygon), APIERR_MEMFULL) << nth;
         EXPECT_EQ(memo.coords, nullptr) << nth;
         EXPECT_EQ(HostDriver::LiveMemoryBlocks(), blocks) << nth;

@@ -48,13 +48,13 @@ TEST_F(ProjectFileAttributes, AttributesPartsAndLabelsOpenAndDumpBackToTheSamePr
     ASSERT_TRUE(OpenText(dump, &error)) << error;
     EXPECT_EQ(HostDriver::DumpProject(), dump);
 
-    API_Attribute composite;
+    API_Attribute composite {};
     composite.header.typeID = API_CompWallID;
     composite.header.index = 1;
     ASSERT_EQ(ACAPI_Attribute_Get(&composite), NoError);
     EXPECT_DOUBLE_EQ(composite.compWall.totalThick, 0.25);
     EXPECT_EQ(composite.compWall.useFlags, APICWall_ForWall | APICWall_ForSlab);
-    API_Element wall;
+    API_Element wall {};
     wall.header.guid = HostDriver::ElementId("W1");
     ASSERT_EQ(ACAPI_Element_Get(&wall), NoError);
     EXPECT_EQ(wall.header.layer, 2);
@@ -80,7 +80,7 @@ TEST_F(ProjectFileAttributes, ANewProjectWritesNeitherAttributesNorLibrary) {
     EXPECT_THAT(dump, Not(HasSubstr("\"attributes\"")));
     EXPECT_THAT(dump, Not(HasSubstr("\"library\"")));
     ASSERT_TRUE(ACAPI_CallUndoableCommand("Layer", [] {
-                    API_Attribute layer;
+                    API_Attribute layer {};
                     layer.header.typeID = API_LayerID;
                     std::strcpy(layer.header.name, "Tavro Furniture");
                     return ACAPI_Attribute_Create(&layer, nullptr);

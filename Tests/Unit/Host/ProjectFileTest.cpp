@@ -92,7 +92,7 @@ TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
 
     // Short ids get the project's counter in file order; identifier texts are kept.
     API_Guid w1 = HostDriver::ElementId("W1");
-    API_Guid first;
+    API_Guid first {};
     first.data4[7] = 1;
     EXPECT_EQ(w1, first);
     API_Guid kept = APIGuidFromString("{6A0C1E52-3F4B-4D8E-9A71-2C5B8E0F4D13}");
@@ -102,7 +102,7 @@ TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
     EXPECT_EQ(door.header.floorInd, 1); // its wall's story
     EXPECT_EQ(door.door.owner, w1);
     const auto& zone = *project.Elements().Find(HostDriver::ElementId("Z1"));
-    EXPECT_NEAR(zone.record.zone.area, 3.8 * 4.8 - 0.5, 1e-9);
+    EXPECT_NEAR(zone.zoneArea, 3.8 * 4.8 - 0.5, 1e-9);
     EXPECT_EQ(zone.record.zone.poly.nSubPolys, 2);
     EXPECT_EQ(zone.record.zone.poly.nCoords, 9); // each contour closed
     const auto& object = *project.Elements().Find(HostDriver::ElementId("O1"));
@@ -115,7 +115,7 @@ TEST_F(ProjectFileTest, ReadsEveryElementTypeIntoTheModel) {
     EXPECT_EQ(box.memo.morphBody->GetEdgeCount(), 12u);
     EXPECT_EQ(box.memo.morphBody->GetPolygonCount(), 6u);
 
-    API_Property position;
+    API_Property position {};
     ASSERT_EQ(ACAPI_Element_GetPropertyValue(w1, Model::PositionPropertyGuid(), position), NoError);
     GS::UniString text;
     ASSERT_EQ(ACAPI_Property_GetPropertyValueString(position, &text), NoError);
@@ -164,7 +164,7 @@ TEST_F(ProjectFileTest, ADumpOpensBackToAnEqualProject) {
 TEST_F(ProjectFileTest, ElementsTheAddOnCreatedAreDumpedUnderTheirIdentifier) {
     ASSERT_TRUE(OpenText(kEveryType));
     GSErrCode err = ACAPI_CallUndoableCommand("Add a line", [] {
-        API_Element line;
+        API_Element line {};
         line.header.type.typeID = API_LineID;
         line.line.endC = {2.0, 0.0};
         return ACAPI_Element_Create(&line, nullptr);
@@ -192,7 +192,7 @@ TEST_F(ProjectFileTest, TheDumpIsStableAndEndsWithTheHostsRecords) {
         ACAPI_Element_Delete(ids);
         return APIERR_CANCEL;
     });
-    API_Element wall;
+    API_Element wall {};
     wall.header.type.typeID = API_WallID;
     ACAPI_Element_Create(&wall, nullptr); // outside an undoable command
     GSHandle kept = BMAllocateHandle(8, 0, 0);

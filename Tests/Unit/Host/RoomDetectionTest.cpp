@@ -18,7 +18,7 @@ using RoomDetection = TavroTest::HostTest;
 using Contours = std::vector<std::vector<API_Coord>>;
 
 struct Wall {
-    API_Coord begin, end;
+    API_Coord begin {}, end {};
     double thickness = 0.2;
     int story = 0;
 };
@@ -58,9 +58,9 @@ struct AutoZone {
 AutoZone CreateAutoZone(API_Coord at, bool referenceLine) {
     AutoZone result;
     result.code = ACAPI_CallUndoableCommand(GS::UniString("Auto Zone"), [&]() -> GSErrCode {
-        API_Element zone;
+        API_Element zone {};
         zone.header.type.typeID = API_ZoneID;
-        API_ElementMemo memo;
+        API_ElementMemo memo {};
         if (GSErrCode err = ACAPI_Element_GetDefaults(&zone, &memo))
             return err;
         for (GSHandle* h :
@@ -69,19 +69,16 @@ AutoZone CreateAutoZone(API_Coord at, bool referenceLine) {
             BMKillHandle(h);
         zone.zone.manual = false;
         zone.zone.refLineFlag = referenceLine;
-        zone.zone.refLineAllWalls = referenceLine;
         zone.zone.pos = zone.zone.refPos = at;
         GSErrCode err = ACAPI_Element_Create(&zone, &memo);
         ACAPI_DisposeElemMemoHdls(&memo);
-        if (err == NoError) {
+        if (err == NoError)
             result.guid = zone.header.guid;
-            result.area = zone.zone.area;
-        }
         return err;
     });
     if (result.code != NoError)
         return result;
-    API_ElementMemo memo;
+    API_ElementMemo memo {};
     EXPECT_EQ(ACAPI_Element_GetMemo(result.guid, &memo, APIMemoMask_Polygon), NoError);
     Int32 coords = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.coords)) / 16;
     Int32 ends = BMGetHandleSize(reinterpret_cast<GSHandle>(memo.pends)) / 4;
@@ -92,6 +89,10 @@ AutoZone CreateAutoZone(API_Coord at, bool referenceLine) {
         EXPECT_EQ((*memo.coords)[first].x, (*memo.coords)[last].x) << "contour " << k << " is closed";
         EXPECT_EQ((*memo.coords)[first].y, (*memo.coords)[last].y) << "contour " << k << " is closed";
         result.contours.emplace_back((*memo.coords) + first, (*memo.coords) + last);
+        double twiceArea = 0.0;
+        for (Int32 i = first; i < last; ++i)
+            twiceArea += (*memo.coords)[i].x * (*memo.coords)[i + 1].y - (*memo.coords)[i + 1].x * (*memo.coords)[i].y;
+        result.area += (k == 1 ? 0.5 : -0.5) * std::fabs(twiceArea);
     }
     ACAPI_DisposeElemMemoHdls(&memo);
     return result;
@@ -146,7 +147,7 @@ TEST_F(RoomDetection, RoomsAreFoundByInnerEdgesAndByReferenceLines) {
     struct Case {
         const char* name;
         std::vector<Wall> walls;
-        API_Coord at;
+        API_Coord at {};
         Expected inner, reference;
         const char* why = ""; // of a refusal
         int story = 0;        // of the walls

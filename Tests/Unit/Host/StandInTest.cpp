@@ -115,7 +115,7 @@ TEST_F(StandInTest, TheSelectionHoldsOnlyElementsOfTheModel) {
     EXPECT_EQ(info.typeID, API_SelElems);
     EXPECT_EQ(info.marquee.coords, nullptr);
 
-    API_Elem_Head head;
+    API_Elem_Head head {};
     head.guid = wall;
     EXPECT_EQ(ACAPI_Element_GetHeader(&head), APIERR_BADID);
     EXPECT_EQ(head.type.typeID, API_ZombieElemID);

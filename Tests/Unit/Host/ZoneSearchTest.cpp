@@ -19,7 +19,7 @@ const char* const kZones = R"({"stories":{"list":[{"level":0},{"level":3}],"acti
     {"type":"wall","id":"W1","begin":[0,0],"end":[1,0],"thickness":0.2}]})";
 
 GSErrCode Search(API_Coord at, API_Guid* found, API_ElemTypeID type = API_ZoneID) {
-    API_ElemSearchPars pars;
+    API_ElemSearchPars pars {};
     std::memset(static_cast<void*>(&pars), 0, sizeof pars);
     pars.type.typeID = type;
     pars.filterBits = APIFilt_OnVisLayer | APIFilt_OnActFloor;
@@ -39,7 +39,7 @@ TEST_F(ZoneSearch, TheNewestZoneOfTheActiveStoryHoldingThePointIsFound) {
     std::string error;
     ASSERT_TRUE(HostDriver::OpenProjectText(kZones, "", &error)) << error;
     struct Case {
-        API_Coord at;
+        API_Coord at {};
         const char* zone; // null: none
     };
     const Case cases[] = {
@@ -48,7 +48,7 @@ TEST_F(ZoneSearch, TheNewestZoneOfTheActiveStoryHoldingThePointIsFound) {
         {{0, 0}, "Z1"},        {{5, 5}, nullptr},
     };
     for (const Case& c : cases) {
-        API_Guid found;
+        API_Guid found {};
         GSErrCode err = Search(c.at, &found);
         if (c.zone == nullptr) {
             EXPECT_EQ(err, APIERR_BADPARS) << c.at.x << " " << c.at.y;
@@ -59,7 +59,7 @@ TEST_F(ZoneSearch, TheNewestZoneOfTheActiveStoryHoldingThePointIsFound) {
         }
     }
     GoTo(1);
-    API_Guid found;
+    API_Guid found {};
     EXPECT_EQ(Search({5, 5}, &found), NoError);
     EXPECT_EQ(HostDriver::ElementName(found), "Z3");
     EXPECT_EQ(Search({5, 5}, &found, API_WallID), APIERR_NOTSUPPORTED);
@@ -90,7 +90,7 @@ TEST_F(ZoneSearch, StorySettingsAnswerTheActiveStory) {
     insert.height = 3.0;
     ASSERT_EQ(ACAPI_ProjectSetting_ChangeStorySettings(&insert), NoError);
     EXPECT_EQ(active(), 2); // the same story, one index up
-    API_Element zone;
+    API_Element zone {};
     zone.header.type.typeID = API_ZoneID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&zone, nullptr), NoError);
     EXPECT_EQ(zone.header.floorInd, 2); // new elements go to the active story

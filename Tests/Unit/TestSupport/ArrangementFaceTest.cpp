@@ -34,7 +34,7 @@ TEST(ArrangementFace, TheFaceAroundAPointWithItsHolesDeadEndsPruned) {
     struct Case {
         const char* name;
         std::vector<ReferenceLine> lines;
-        API_Coord at;
+        API_Coord at {};
         bool found;
         std::size_t outerCorners;
         double area; // of the outer boundary, signed

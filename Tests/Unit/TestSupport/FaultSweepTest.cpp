@@ -20,7 +20,7 @@ using ::testing::IsEmpty;
 using FaultSweepTest = HostTest;
 
 // The wall every fake flow's setup draws.
-API_Guid wall;
+API_Guid wall {};
 
 FlowAnswer Reply(const char* json) {
     return FlowAnswer::Page(GS::Ref<JS::Base>(new JS::Value(GS::UniString(json))));

@@ -65,7 +65,7 @@ TEST_F(EnclosedPolygonTest, TheFaceChosenIsTheSmallestAroundThePoint) {
     struct Case {
         const char* name;
         std::vector<WallGraphSegment> segments;
-        API_Coord point;
+        API_Coord point {};
         const char* error; // nullptr: found
         double area;
     };

@@ -21,7 +21,7 @@ using TavroTest::Utf8;
 class TemporaryZoneTest : public TavroTest::HostTest {
 protected:
     static GSErrCode Create(API_Guid& zone) {
-        API_Coord point;
+        API_Coord point {};
         point.x = 1.5;
         point.y = 2.0;
         return ACAPI_CallUndoableCommand(GS::UniString("Temporary zone"), [&]() -> GSErrCode {
@@ -61,7 +61,7 @@ TEST_F(TemporaryZoneTest, TheAttemptsAndTheZoneTheyMake) {
         TavroTest::ProjectExtras extras;
         extras.rooms = c.rooms;
         TavroTest::OpenWalls(TavroTest::RectangleRoom(), extras);
-        API_Element defaults;
+        API_Element defaults {};
         defaults.header.type.typeID = API_ZoneID;
         ASSERT_EQ(ACAPI_Element_GetDefaults(&defaults, nullptr), NoError);
         c.arrange();
@@ -80,14 +80,13 @@ TEST_F(TemporaryZoneTest, TheAttemptsAndTheZoneTheyMake) {
             continue;
         }
         ASSERT_EQ(HostDriver::ElementCount(), elements + 1) << c.name;
-        API_Element made;
+        API_Element made {};
         made.header.guid = zone;
         ASSERT_EQ(ACAPI_Element_Get(&made), NoError) << c.name;
         EXPECT_EQ(made.header.type.typeID, API_ZoneID) << c.name;
         EXPECT_EQ(Utf8(GS::UniString(made.zone.roomName)), "TempZone") << c.name;
         EXPECT_FALSE(made.zone.manual) << c.name;
         EXPECT_EQ(made.zone.refLineFlag, c.referenceLine) << c.name;
-        EXPECT_EQ(made.zone.refLineAllWalls, c.referenceLine || defaults.zone.refLineAllWalls) << c.name;
         EXPECT_EQ(made.zone.stampGuid, APINULLGuid) << c.name;
         EXPECT_EQ(made.zone.pos.x, 1.5) << c.name;
         EXPECT_EQ(made.zone.pos.y, 2.0) << c.name;

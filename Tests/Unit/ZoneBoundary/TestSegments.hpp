@@ -8,7 +8,7 @@
 namespace TavroTest {
 
 inline API_Coord At(double x, double y) {
-    API_Coord point;
+    API_Coord point {};
     point.x = x;
     point.y = y;
     return point;

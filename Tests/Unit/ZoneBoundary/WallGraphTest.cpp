@@ -223,7 +223,7 @@ TEST_F(WallGraphTest, CollectingTakesTheStorysStraightAndTrapezoidalWalls) {
                                             for (const Change& c : {Change{"W2", APIWtyp_Trapez, 0.1},
                                                                     Change{"W5", APIWtyp_Poly, 0.1},
                                                                     Change{"W7", APIWtyp_Trapez, NAN}}) {
-                                                API_Element element, mask;
+                                                API_Element element {}, mask {};
                                                 element.header.guid = HostDriver::ElementId(c.name);
                                                 ACAPI_Element_Get(&element);
                                                 element.wall.type = c.type;

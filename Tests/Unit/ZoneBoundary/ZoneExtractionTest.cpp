@@ -101,7 +101,7 @@ TEST_F(ZoneExtractionTest, BothRoadsGiveTheRoomsZoneText) {
 TEST_F(ZoneExtractionTest, AFailureCarriesTheCodeOfTheZoneCreation) {
     struct Case {
         const char* name;
-        API_Coord point;
+        API_Coord point {};
         std::function<void()> arrange;
         int code;
     };
