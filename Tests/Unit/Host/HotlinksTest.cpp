@@ -286,7 +286,7 @@ TEST_F(HotlinksTest, ANodeDeletionIsUndoneWithItsInstancesWhileANodeCreationStay
     TavroTest::TempFolder folder;
     const API_Guid first = SaveModule(folder.Path() / "a.mod", "Tavro Unit A");
     API_Element placed = Instance(first, 0);
-    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&placed); }), NoError);
+    ASSERT_EQ(InCommand([&] { return ACAPI_Element_Create(&placed, nullptr); }), NoError);
     auto nodeCount = [] {
         GS::Array<API_Guid> nodes;
         EXPECT_EQ(ACAPI_Hotlink_GetHotlinkNodes(nullptr, &nodes), NoError);

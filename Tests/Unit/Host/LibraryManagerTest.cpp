@@ -315,7 +315,7 @@ TEST_F(LibraryManagerTest, TheScratchPartProtocolRefusesWhatIsOutOfOrder) {
          APIERR_BADPARS,
          "not a section code"},
         {"saving with a section open", {create, open, write}, save, APIERR_REFUSEDCMD, "2DSC is still open"},
-        {"saving without a part", {}, save, APIERR_REFUSEDCMD, "no library part is being made"},
+        {"saving without a part", {}, save, APIERR_GENERAL, "no library part is being made"},
         {"a parent that is no identifier",
          {},
          [this] {
