@@ -10,7 +10,7 @@ namespace Model {
 // A section of a part: its four-character code, sub-identifier and text.
 struct LibraryPartSection {
     API_LibPartSectionType code = 0;
-    short subIdent = 0;
+    unsigned short subIdent = 0;
     std::string text;
 
     bool operator==(const LibraryPartSection& other) const = default;

@@ -32,7 +32,7 @@ std::vector<Model::LibraryPartSection> ReadSections(const Node& node) {
         if (!Model::SectionCodeFromText(code.Text(), &section.code))
             code.Fail("a section code has four characters");
         if (auto subIdent = members.Optional("subIdent"))
-            section.subIdent = subIdent->Short();
+            section.subIdent = static_cast<unsigned short>(subIdent->Short());
         section.text = members.Required("text").Text();
         members.Finish();
         sections.push_back(section);
