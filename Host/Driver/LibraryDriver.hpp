@@ -36,7 +36,7 @@ struct CataloguePart {
     std::vector<API_AddParType> parameters;
     struct Section {
         API_LibPartSectionType code = 0;
-        short subIdent = 0;
+        unsigned short subIdent = 0;
         std::string text;
     };
     std::vector<Section> sections;
