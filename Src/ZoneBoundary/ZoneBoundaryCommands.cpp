@@ -1,5 +1,6 @@
 #include "ZoneBoundary/ZoneBoundaryCommands.hpp"
 
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/WallBoundaryMatcher.hpp"
 #include "ZoneBoundary/WallPropertyAnalyzer.hpp"
@@ -42,7 +43,7 @@ GS::UniString ZoneBoundaryCommands::ExtractZoneBoundaryAsJSON(const API_Guid& zo
 
     // The walls of the zone's story near the outline, as the wall matching takes them; an
     // unavailable list leaves every edge "simple".
-    API_Element zone {};
+    auto zone = ClearedRecord<API_Element>();
     zone.header.type.typeID = API_ZoneID;
     zone.header.guid = zoneGuid;
     if (const GSErrCode err = ACAPI_Element_Get(&zone); err != NoError) {

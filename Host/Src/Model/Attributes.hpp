@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordCheck.hpp"
 #include "ACAPinc.h"
 
 #include <map>
@@ -12,7 +13,7 @@ namespace Model {
 // One attribute as the host keeps it: its record (the header's index and type set, its name
 // fields clear), its name, and a composite's skins.
 struct StoredAttribute {
-    API_Attribute record {};
+    API_Attribute record = ZeroedRecord<API_Attribute>();
     GS::UniString name;
     std::vector<API_CWallComponent> skins;
 

@@ -204,7 +204,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
     }
     if (memo != nullptr)
         Model::MergeMemo(changed.memo, *memo, memoMask & KeptMemoParts(stored->Type()));
-    API_ElementMemo current {};
+    API_ElementMemo current = Model::ZeroedRecord<API_ElementMemo>();
     bool checkMemo = Model::HasPolygon(stored->Type());
     if (checkMemo && Model::WriteMemo(changed.memo, APIMemoMask_Polygon, &current) != NoError)
         return APIERR_MEMFULL;

@@ -1,3 +1,4 @@
+#include "RecordCheck.hpp"
 #include "ElementDefaults.hpp"
 
 #include "ElementRules.hpp"
@@ -21,7 +22,7 @@ void SetName(GS::UniChar* field, const char* text) {
 } // namespace
 
 API_Element DefaultRecord(const Project& project, const API_ElemType& type) {
-    API_Element element {};
+    API_Element element = ZeroedRecord<API_Element>();
     element.header.type = type;
     element.header.floorInd = project.stories.active;
     element.header.layer = 1;

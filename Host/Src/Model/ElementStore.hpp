@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordCheck.hpp"
 #include "MemoData.hpp"
 #include "Properties.hpp"
 
@@ -12,7 +13,7 @@ namespace Model {
 // One element of the project as the host keeps it: its record (the header inside it), its memo
 // and its own property values.
 struct StoredElement {
-    API_Element record {};
+    API_Element record = ZeroedRecord<API_Element>();
     MemoData memo;
     double zoneArea = 0.0; // a zone's area (outline less holes), computed by the host
     PropertyValues properties;

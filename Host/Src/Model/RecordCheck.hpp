@@ -3,6 +3,7 @@
 #include "Definitions.hpp"
 
 #include <cstddef>
+#include <cstring>
 
 namespace Model {
 
@@ -13,6 +14,14 @@ GSErrCode RequireCleared(const char* call, const void* record, std::size_t size)
 
 template <typename Record> GSErrCode RequireCleared(const char* call, const Record* record) {
     return RequireCleared(call, record, sizeof(Record));
+}
+
+// A record with every byte zero, also the rest of a union beyond its first member (which `{}`
+// need not clear).
+template <typename Record> Record ZeroedRecord() {
+    Record record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    return record;
 }
 
 } // namespace Model

@@ -1,6 +1,7 @@
 // The "elements" section: what every element has (type, id, story, properties); the rest is
 // its type's codec's.
 
+#include "Model/RecordCheck.hpp"
 #include "ElementCodecs.hpp"
 
 #include "Model/ElementDefaults.hpp"
@@ -144,7 +145,7 @@ void ReadElement(const Node& node, ReadContext& context) {
     element.record.header.guid = id ? Identify(*id, project, &shortName) : project.NewElementGuid();
 
     // The host's own rules decide what a project may hold.
-    API_ElementMemo memo {};
+    API_ElementMemo memo = Model::ZeroedRecord<API_ElementMemo>();
     if (Model::WriteMemo(element.memo, APIMemoMask_Polygon | APIMemoMask_TextContent | APIMemoMask_Paragraph,
                          &memo) != NoError)
         members.Fail("out of memory");
