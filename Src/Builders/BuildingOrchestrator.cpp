@@ -263,11 +263,14 @@ GS::UniString BuildingOrchestrator::BuildImportSummary(const TavroBuildingData& 
                 GS::UniString::Printf("  (Failed: %d)\n", static_cast<int>(counts.furniture.failed));
     }
 
+    GS::UniString storyNote = StoryPlacementNote(preparation);
+    if (!storyNote.IsEmpty())
+        storyNote = "\n\n" + storyNote;
     return GS::UniString::Printf(
         "Building Import Complete\n\nBuildings: %d\nTotal Stories Imported: %d\nUnique Elevations (Archicad "
         "Floors): %d (%d new floors created)\n\nFloor Elevation Mapping:\n%T\nUnits: %d\nTransitions: "
         "%d\n\nCreated:\n  - Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d\n%T\nFailed:\n  - "
-        "Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d",
+        "Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d%T",
         static_cast<int>(CountBuildingIds(building)), static_cast<int>(building.stories.GetSize()),
         static_cast<int>(preparation.elevationToFloor.GetSize()),
         static_cast<int>(preparation.storiesCreated), floorLines.ToPrintf(),
@@ -276,7 +279,14 @@ GS::UniString BuildingOrchestrator::BuildImportSummary(const TavroBuildingData& 
         static_cast<int>(counts.walls.succeeded), static_cast<int>(counts.doors.succeeded),
         furnitureText.ToPrintf(), static_cast<int>(counts.slabs.failed),
         static_cast<int>(counts.gfaZones.failed), static_cast<int>(counts.walls.failed),
-        static_cast<int>(counts.doors.failed));
+        static_cast<int>(counts.doors.failed), storyNote.ToPrintf());
+}
+
+GS::UniString BuildingOrchestrator::StoryPlacementNote(const StoryPreparationResult& preparation) {
+    if (preparation.storyMovesFailed <= 0)
+        return {};
+    return GS::UniString::Printf("Stories not placed at their elevations: %d",
+                                 static_cast<int>(preparation.storyMovesFailed));
 }
 
 } // namespace Tavro::Builders

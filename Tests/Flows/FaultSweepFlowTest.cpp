@@ -327,7 +327,9 @@ TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
     for (const Flow& flow : flows) {
         SweepReport report = ExpectCleanSweep(flow);
         EXPECT_THAT(report.reply, testing::HasSubstr(R"(\"success\":true)")) << flow.name;
-        EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings")) << flow.name;
+        // The zones of a kept building go by its prepared floors; the other two prepare stories.
+        if (&flow != &flows[1])
+            EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings")) << flow.name;
     }
 }
 

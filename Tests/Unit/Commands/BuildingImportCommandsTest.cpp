@@ -511,6 +511,51 @@ TEST_F(BuildingImportCommandsTest, CompleteZonesTakeStoriesJsonElseTheBuildingsS
     EXPECT_EQ(HostDriver::UndoSteps().size(), steps + 3);
 }
 
+// A story the host would not move is told in the reply, and the zones still go to the floors
+// the building's elements stand on, on both roads.
+TEST_F(BuildingImportCommandsTest, AStoryLeftOffItsElevationIsToldAndZonesKeepToTheBuildingsFloors) {
+    // Stories at 0, 3 and 6 m; the building's upper story lies at 6000 mm and so takes story 1,
+    // whose move to 6 m is refused: story 1 stays at 3 m, story 2 is the one at 6 m.
+    const std::string threeStories =
+        R"({"stories":{"list":[{"level":0},{"level":3},{"level":6,"height":3}],"active":0},"elements":[]})";
+    std::string stories = kTwoStories;
+    stories.replace(stories.find(R"("heightOffset":3000)"), 19, R"("heightOffset":6000)");
+    const std::vector<std::string> building = {stories, kNoUnits, kNoTransitions};
+    const std::vector<std::pair<std::string, std::string>> files = {{"units.json", kUpperUnit}};
+    const std::string note = "Stories not placed at their elevations: 1";
+    for (const bool oneCall : {true, false}) {
+        SCOPED_TRACE(oneCall ? "importBuildingComplete" : "importBuildingFromVariantData, then zones");
+        OpenProject(threeStories);
+        HostDriver::FireProjectEvent(APINotify_Open);
+        Inject({{"ACAPI_ProjectSetting_ChangeStorySettings", nullptr, 1}});
+        std::string message;
+        if (oneCall) {
+            message = SuccessMessage(
+                RunCommand(PlanImportCommands::ImportBuildingComplete, PageText(CompleteArgument(building, &files))));
+        } else {
+            EXPECT_EQ(SuccessMessage(RunCommand(PlanImportCommands::ImportBuildingFromVariantData,
+                                                PageStrings(building))),
+                      "Building data prepared. Stories created. Elements will be created with zone import.\n" +
+                          note);
+            message = SuccessMessage(
+                RunCommand(PlanImportCommands::ImportZonesFromSpaces, PageText(ZonesArgument(files))));
+        }
+        EXPECT_EQ(message.rfind("Building Import Complete\n", 0), 0u) << message;
+        EXPECT_THAT(message, ::testing::HasSubstr("Doors: 0\n\n" + note + "\nSuccessfully created all 1 zones"));
+        std::vector<short> slabFloors;
+        GS::Array<API_Guid> slabs;
+        ACAPI_Element_GetElemList(API_ElemType{API_SlabID, 0}, &slabs);
+        for (const API_Guid& guid : slabs) {
+            API_Element slab = {};
+            slab.header.guid = guid;
+            ACAPI_Element_Get(&slab);
+            slabFloors.push_back(slab.header.floorInd);
+        }
+        EXPECT_THAT(slabFloors, ::testing::ElementsAre(0, 1));
+        EXPECT_THAT(UnitZoneFloors(), ::testing::ElementsAre(1));
+    }
+}
+
 TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
     const std::string general = std::to_string(static_cast<int>(APIERR_GENERAL));
     const std::vector<std::pair<std::string, std::string>> files = {{"units.json", kUpperUnit}};
