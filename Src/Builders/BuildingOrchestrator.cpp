@@ -115,6 +115,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
 
     // Slabs, then the gross-floor-area zones, one of each per story outline.
     GS::HashTable<short, API_Guid> slabByFloor;
+    GS::Array<API_Guid> gfaZones;
     RunPhase(
         "Import Tavro Slabs", "Slab/GFA undo group failed: %d",
         [&] {
@@ -140,6 +141,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
                     story.polygon, GS::UniString::Printf("GFA Floor %d", story.level), "GFA", floor, zone);
                 if (err == NoError) {
                     ++counts.gfaZones.succeeded;
+                    gfaZones.Push(zone);
                 } else {
                     ++counts.gfaZones.failed;
                     Logger::Warning(kTag,
@@ -201,28 +203,49 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
         },
         [&] { counts.walls.failed += static_cast<Int32>(unique.GetSize()); });
 
-    RunPhase(
-        "Import Tavro Doors & Furniture", "Door/furniture undo group failed: %d",
-        [&] {
-            WallsByFloor wallsByFloor;
-            DoorWallGrid grid;
-            GroupWallsByFloor(createdWalls, wallsByFloor, grid);
-            CreateBuildingDoors(building, preparation.storyFloors, wallsByFloor, createdWalls, grid,
-                                placedUnits, counts.doors);
-            CreateBuildingFurniture(building, preparation, preparation.floorOffset, placedUnits,
-                                    counts.furniture);
-            return NoError;
-        },
-        [&] {
-            for (const Transition& transition : building.transitions)
-                if (transition.type == "door")
-                    ++counts.doors.failed;
-            if (building.furnitureTemplates.IsEmpty())
-                return; // furniture without templates is never attempted
-            for (const FurnitureObject& object : building.furnitureObjects)
-                if (object.unitId.IsEmpty() || !placedUnits.ContainsKey(object.unitId))
-                    ++counts.furniture.failed;
-        });
+    const auto countPlannedDoorsAndFurniture = [&] {
+        for (const Transition& transition : building.transitions)
+            if (transition.type == "door")
+                ++counts.doors.failed;
+        if (building.furnitureTemplates.IsEmpty())
+            return; // furniture without templates is never attempted
+        for (const FurnitureObject& object : building.furnitureObjects)
+            if (object.unitId.IsEmpty() || !placedUnits.ContainsKey(object.unitId))
+                ++counts.furniture.failed;
+    };
+    if (counts.slabs.succeeded == 0 && counts.walls.succeeded == 0) {
+        // No door stands without a wall, and floor areas or furniture alone are no building: the
+        // import answers an error, so what it made goes again and nothing more is made.
+        Logger::Warning(kTag, "No slab or wall could be created: the floor-area zones are removed and no "
+                              "door or furniture is placed");
+        countPlannedDoorsAndFurniture();
+        if (!gfaZones.IsEmpty())
+            RunPhase(
+                "Remove Unbuilt Tavro Building", "Removing the unbuilt building failed: %d",
+                [&] {
+                    const GSErrCode err = ACAPI_Element_Delete(gfaZones);
+                    if (err == NoError) {
+                        counts.gfaZones.failed += counts.gfaZones.succeeded;
+                        counts.gfaZones.succeeded = 0;
+                    }
+                    return err;
+                },
+                [] {});
+    } else {
+        RunPhase(
+            "Import Tavro Doors & Furniture", "Door/furniture undo group failed: %d",
+            [&] {
+                WallsByFloor wallsByFloor;
+                DoorWallGrid grid;
+                GroupWallsByFloor(createdWalls, wallsByFloor, grid);
+                CreateBuildingDoors(building, preparation.storyFloors, wallsByFloor, createdWalls, grid,
+                                    placedUnits, counts.doors);
+                CreateBuildingFurniture(building, preparation, preparation.floorOffset, placedUnits,
+                                        counts.furniture);
+                return NoError;
+            },
+            countPlannedDoorsAndFurniture);
+    }
 
     message = BuildImportSummary(building, preparation, sortedElevations, counts);
     Logger::Info(kTag, message);

@@ -143,11 +143,11 @@ GSErrCode BuildingOrchestrator::CreateRequiredStories(const TavroBuildingData& b
     const Int32 count = static_cast<Int32>(sorted.GetSize());
     const Int32 highestRequired = count - 1;
     if (count > kMaxRequiredStories) {
-        Logger::Error(kTag, GS::UniString::Printf(
-                                "Building needs %d stories (index %d to %d), more than the %d "
-                                "allowed: no story created",
-                                static_cast<int>(count), 0,
-                                static_cast<int>(highestRequired), static_cast<int>(kMaxRequiredStories)));
+        Logger::Error(kTag,
+                      GS::UniString::Printf("Building needs %d stories (index %d to %d), more than the %d "
+                                            "allowed: no story created",
+                                            static_cast<int>(count), 0, static_cast<int>(highestRequired),
+                                            static_cast<int>(kMaxRequiredStories)));
         return APIERR_NOTFOUND;
     }
     const double base = sorted[0];

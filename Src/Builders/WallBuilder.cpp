@@ -2,6 +2,7 @@
 
 #include "Builders/BuilderUtils.hpp"
 #include "Builders/LayerManager.hpp"
+#include "Builders/MappedAttributes.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
 #include "Builders/WallGuideEdge.hpp"
@@ -71,7 +72,9 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
     bool isComposite = false;
     const char* scope = ScopeOfWallType(wallType);
     if (wallType != 0 &&
-        JSCommands::BIMImportSettings::GetWallMapping(scope, thicknessMm, mappedIndex, isComposite)) {
+        JSCommands::BIMImportSettings::GetWallMapping(scope, thicknessMm, mappedIndex, isComposite) &&
+        MappedAttributes::IsUsable(GS::UniString::Printf("%s:%.0f", scope, std::round(thicknessMm)),
+                                   mappedIndex, isComposite)) {
         const API_AttributeIndex index = static_cast<API_AttributeIndex>(mappedIndex);
         SetStructure(wall.modelElemStructureType, wall.buildingMaterial, wall.composite, index, isComposite);
         Logger::Debug(kTag, GS::UniString::Printf("Using BIM mapping for %s wall %.0fmm: %s index %d", scope,

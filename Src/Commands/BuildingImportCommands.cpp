@@ -166,9 +166,8 @@ GS::Ref<JS::Base> PlanImportCommands::ImportBuildingFromVariantData(GS::Ref<JS::
     Logger::Info(kTag,
                  GS::UniString::Printf("Building data stored for deferred creation (%d stories, %d units)",
                                        storyCount, unitCount));
-    return JSCommandWrapper::CreateSuccessResponse(
-        JoinMessages("Building data prepared. Stories created. Elements will be created with zone import.",
-                     storyNote));
+    return JSCommandWrapper::CreateSuccessResponse(JoinMessages(
+        "Building data prepared. Stories created. Elements will be created with zone import.", storyNote));
 }
 
 GS::Ref<JS::Base> PlanImportCommands::ImportZonesFromSpaces(GS::Ref<JS::Base> argument) {
@@ -261,8 +260,8 @@ GS::Ref<JS::Base> PlanImportCommands::ImportBuildingComplete(GS::Ref<JS::Base> a
     GS::UniString zoneMessage;
     if (withZones) {
         const TavroBuildingData* elevations = storiesRecord != nullptr ? storiesRecord : &building;
-        if (const GSErrCode code =
-                CreateZones(zones.spaces, zoneMessage, elevations, hotlinkedUnits, &prepared.elevationToFloor))
+        if (const GSErrCode code = CreateZones(zones.spaces, zoneMessage, elevations, hotlinkedUnits,
+                                               &prepared.elevationToFloor))
             return Fail(WithCode("Building created successfully but zone import failed: %d", code));
         Logger::Info(kTag, "ImportBuildingComplete: Zones created successfully");
     }

@@ -176,7 +176,8 @@ TEST(BuildingExamples, ANumberingFromOneChangesNoStoryLevel) {
     EXPECT_THAT(skipped.output, Not(HasSubstr("violation")));
 
     const rapidjson::Document reference = ParsedJson(FileText(folder.Path() / "building-one-call.dump.json"));
-    const rapidjson::Document dump = ParsedJson(FileText(folder.Path() / "building-skip-null-floor.dump.json"));
+    const rapidjson::Document dump =
+        ParsedJson(FileText(folder.Path() / "building-skip-null-floor.dump.json"));
     EXPECT_EQ(StoryLevelsByType(dump), StoryLevelsByType(reference));
     ASSERT_EQ(dump["stories"]["list"].Size(), 2u);
     EXPECT_STREQ(dump["stories"]["list"][1]["name"].GetString(), "Floor 2");

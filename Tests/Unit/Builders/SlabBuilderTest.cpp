@@ -7,6 +7,7 @@ namespace {
 using namespace BuilderTests;
 using Tavro::Builders::SlabBuilder;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using SlabBuilderTest = BuilderTest;
 
@@ -62,6 +63,18 @@ TEST_F(SlabBuilderTest, ASlabLiesOnItsStoryWithTheGivenThicknessAndMaterial) {
     EXPECT_EQ(Element(mapped).slab.modelElemStructureType, API_CompositeStructure);
     EXPECT_EQ(Element(mapped).slab.composite, 2);
     EXPECT_EQ(Element(mapped).slab.buildingMaterial, 0);
+
+    // A mapping that names no composite of this project gives the add-on's material.
+    JSCommands::BIMImportSettings::SetBIMImportSettings(
+        GS::Ref<JS::Base>(new JS::Value(GS::UniString(R"({"slab":{"type":"composite","index":99999}})"))));
+    API_Guid stale;
+    ASSERT_EQ(Create(kSquare, stale), NoError);
+    EXPECT_EQ(Element(stale).slab.modelElemStructureType, API_BasicStructure);
+    EXPECT_EQ(Element(stale).slab.composite, 0);
+    EXPECT_EQ(Attribute(API_BuildingMaterialID, Element(stale).slab.buildingMaterial).header.name,
+              std::string("Tavro Material"));
+    EXPECT_THAT(LinesWith("[WARNING]"), ElementsAre("[WARNING] MappedAttributes: BIM mapping 'slab' names no "
+                                                    "composite at index 99999 - using the Tavro material"));
 }
 
 TEST_F(SlabBuilderTest, HolesAreCountedInTheLog) {

@@ -207,7 +207,8 @@ TEST_F(StoryPreparationTest, SkippingTheNullFloorChangesOnlyTheNamesOfInsertedSt
         EXPECT_EQ(result.storyFloors.Get("C"), 2);
         EXPECT_EQ(result.storiesCreated, 1);
         EXPECT_EQ(result.storyMovesFailed, 0);
-        EXPECT_THAT(Stories(), ElementsAre(Story{0, ""}, Story{3, ""}, Story{6, skip ? "Floor 3" : "Floor 2"}));
+        EXPECT_THAT(Stories(),
+                    ElementsAre(Story{0, ""}, Story{3, ""}, Story{6, skip ? "Floor 3" : "Floor 2"}));
         EXPECT_THAT(LinesWith("[ERROR]"), IsEmpty());
         EXPECT_THAT(LinesWith("[WARNING]"), IsEmpty());
     }

@@ -9,6 +9,7 @@ namespace {
 using namespace BuilderTests;
 using Tavro::Builders::WallBuilder;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using WallBuilderTest = BuilderTest;
@@ -86,8 +87,11 @@ TEST_F(WallBuilderTest, HeightDefaultAndLayerRule) {
 }
 
 TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls) {
-    SetMappings(R"({"walls":{"unit":{"200":{"type":"composite","index":1}},
-                             "story":{"200":{"type":"buildingMaterial","index":2}}}})");
+    // The 300 mm mappings name attributes the project does not have (a mapping of another project).
+    SetMappings(R"({"walls":{"unit":{"200":{"type":"composite","index":1},
+                                     "300":{"type":"buildingMaterial","index":2147483647}},
+                             "story":{"200":{"type":"buildingMaterial","index":2}},
+                             "facade":{"300":{"type":"composite","index":99999}}}})");
     struct Case {
         const char* name;
         Int32 wallType;
@@ -103,6 +107,8 @@ TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls)
         {"no mapping of that width", 1, 250, API_BasicStructure, 0, "Tavro Material"},
         {"facade has no mapping", 3, 200, API_BasicStructure, 0, "Tavro Material"},
         {"another kind is a unit wall", 7, 200, API_CompositeStructure, 1, nullptr},
+        {"a composite that is not there", 3, 300, API_BasicStructure, 0, "Tavro Material"},
+        {"a building material that is not there", 2, 300, API_BasicStructure, 0, "Tavro Material"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +122,12 @@ TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls)
         EXPECT_EQ(wall.composite, c.composite);
         EXPECT_EQ(wall.buildingMaterial, c.material != nullptr ? MaterialNamed(c.material) : 0);
     }
+    EXPECT_THAT(
+        LinesWith("[WARNING]"),
+        ElementsAre("[WARNING] MappedAttributes: BIM mapping 'facade:300' names no composite at index "
+                    "99999 - using the Tavro material",
+                    "[WARNING] MappedAttributes: BIM mapping 'unit:300' names no building material at "
+                    "index 2147483647 - using the Tavro material"));
 }
 
 TEST_F(WallBuilderTest, AFacadeWallIsExteriorAndStaysWhenItsPositionCannotBeSet) {

@@ -3,7 +3,9 @@
 
 #include "Commands/DeferredBuildingCache.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -530,18 +532,20 @@ TEST_F(BuildingImportCommandsTest, AStoryLeftOffItsElevationIsToldAndZonesKeepTo
         Inject({{"ACAPI_ProjectSetting_ChangeStorySettings", nullptr, 1}});
         std::string message;
         if (oneCall) {
-            message = SuccessMessage(
-                RunCommand(PlanImportCommands::ImportBuildingComplete, PageText(CompleteArgument(building, &files))));
+            message = SuccessMessage(RunCommand(PlanImportCommands::ImportBuildingComplete,
+                                                PageText(CompleteArgument(building, &files))));
         } else {
-            EXPECT_EQ(SuccessMessage(RunCommand(PlanImportCommands::ImportBuildingFromVariantData,
-                                                PageStrings(building))),
-                      "Building data prepared. Stories created. Elements will be created with zone import.\n" +
-                          note);
+            EXPECT_EQ(
+                SuccessMessage(
+                    RunCommand(PlanImportCommands::ImportBuildingFromVariantData, PageStrings(building))),
+                "Building data prepared. Stories created. Elements will be created with zone import.\n" +
+                    note);
             message = SuccessMessage(
                 RunCommand(PlanImportCommands::ImportZonesFromSpaces, PageText(ZonesArgument(files))));
         }
         EXPECT_EQ(message.rfind("Building Import Complete\n", 0), 0u) << message;
-        EXPECT_THAT(message, ::testing::HasSubstr("Doors: 0\n\n" + note + "\nSuccessfully created all 1 zones"));
+        EXPECT_THAT(message,
+                    ::testing::HasSubstr("Doors: 0\n\n" + note + "\nSuccessfully created all 1 zones"));
         std::vector<short> slabFloors;
         GS::Array<API_Guid> slabs;
         ACAPI_Element_GetElemList(API_ElemType{API_SlabID, 0}, &slabs);
@@ -567,7 +571,7 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
         std::string error;
         std::vector<std::string> steps; // the undo steps that kept elements
     };
-    // The building has slabs and floor-area zones only; the zones stay when no slab could be made.
+    // The building has slabs and floor-area zones only; without a slab the zones go again.
     const std::vector<std::string> building = {"Import Tavro Slabs"};
     const Case cases[] = {
         {"complete, zones refused",
@@ -581,7 +585,7 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
          PlanImportCommands::ImportBuildingComplete,
          CompleteArgument(kTwoStoryBuilding),
          "Error creating building elements: " + kNothingCode,
-         building},
+         {}},
         {"complete, stories refused",
          {{"ACAPI_ProjectSetting_GetStorySettings", nullptr, 1}},
          PlanImportCommands::ImportBuildingComplete,
@@ -603,12 +607,21 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
             c.argument.empty() ? PageStrings(kTwoStoryBuilding) : PageText(c.argument);
         EXPECT_EQ(RunCommand(c.handler, argument), ErrorReply(c.error)) << c.name;
         EXPECT_TRUE(Logged(ErrorLine(c.error))) << c.name;
+        // The steps whose elements the model still holds.
         std::vector<std::string> kept;
         const std::vector<HostDriver::UndoStep> steps = HostDriver::UndoSteps();
+        std::set<std::string> deleted;
         for (std::size_t i = stepsBefore; i < steps.size(); ++i)
-            if (!steps[i].rolledBack && !steps[i].created.empty())
+            if (!steps[i].rolledBack)
+                deleted.insert(steps[i].deleted.begin(), steps[i].deleted.end());
+        for (std::size_t i = stepsBefore; i < steps.size(); ++i)
+            if (!steps[i].rolledBack && std::any_of(steps[i].created.begin(), steps[i].created.end(),
+                                                    [&](const std::string& e) { return !deleted.count(e); }))
                 kept.push_back(steps[i].name);
         EXPECT_EQ(kept, c.steps) << c.name;
+        if (c.steps.empty()) {
+            EXPECT_EQ(HostDriver::ElementCount(), 0u) << c.name;
+        }
     }
 }
 
