@@ -114,7 +114,9 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
 }
 
 GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor,
-                                           GS::Array<API_Guid>& createdWalls, bool skipStoryPlanWalls) {
+                                           GS::Array<API_Guid>& createdWalls, bool skipStoryPlanWalls,
+                                           Int32& failedWalls) {
+    failedWalls = 0;
     const USize edgeCount = guides.edges.GetSize();
     ErrorAggregation::AggregationScope scope("Wall Creation", edgeCount);
     bool created = false;
@@ -141,8 +143,17 @@ GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor
             scope.RecordSkipped();
             continue;
         }
-        if (guide.geometry.type != "simple" || !(guide.geometry.width > 0.0))
+        if (guide.geometry.type != "simple")
             continue;
+        if (!(guide.geometry.width > 0.0)) {
+            // A wall the plan asks for but that cannot stand is a failed wall, not a silent gap.
+            ++failedWalls;
+            scope.RecordFailure();
+            Logger::Warning(kTag, GS::UniString::Printf("Edge %u: wall guide width %g mm is not above 0 - "
+                                                        "wall not created",
+                                                        static_cast<unsigned>(i), guide.geometry.width));
+            continue;
+        }
 
         API_AttributeIndex layer = APIInvalidAttributeIndex;
         if (LayerManager::GetLayerForWallType(2, layer) != NoError) {
@@ -157,6 +168,7 @@ GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor
             scope.RecordSuccess();
             created = true;
         } else {
+            ++failedWalls;
             scope.RecordFailure();
             lastFailure = err;
             Logger::ErrorWithContext(kTag,

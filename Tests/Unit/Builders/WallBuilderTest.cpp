@@ -232,27 +232,28 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
         bool skipStoryPlan;
         GSErrCode code;
         std::size_t walls;
+        Int32 failed;
     };
     const Case cases[] = {
-        {"no edges", Guides({}, {}), false, NoError, 0},
+        {"no edges", Guides({}, {}), false, NoError, 0, 0},
         {"two simple walls", Guides({{0, 1}, {1, 2}}, {{"unit", "simple", 100}, {"unit", "simple", 150}}),
-         false, NoError, 2},
+         false, NoError, 2, 0},
         {"bad edges are skipped",
          Guides({{0}, {0, 9}, {-1, 1}, {2, 3}}, {{"unit", "simple", 100},
                                                  {"unit", "simple", 100},
                                                  {"unit", "simple", 100},
                                                  {"unit", "simple", 100}}),
-         false, NoError, 1},
-        {"no guide, not simple, no width",
+         false, NoError, 1, 0},
+        {"no guide, not simple: passed over; no width: a failed wall",
          Guides({{0, 1}, {1, 2}, {2, 3}}, {{nullptr, "", 0}, {"unit", "arc", 100}, {"unit", "simple", 0}}),
-         false, NoError, 0},
-        {"story-plan kept", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), false, NoError, 1},
-        {"story-plan skipped", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), true, NoError, 0},
+         false, NoError, 0, 1},
+        {"story-plan kept", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), false, NoError, 1, 0},
+        {"story-plan skipped", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), true, NoError, 0, 0},
         {"every creation refused",
          Guides({{0, 0}, {1, 1}}, {{"unit", "simple", 100}, {"unit", "simple", 100}}), false, APIERR_BADPARS,
-         0},
+         0, 2},
         {"one of two refused", Guides({{0, 0}, {1, 2}}, {{"unit", "simple", 100}, {"unit", "simple", 100}}),
-         false, NoError, 1},
+         false, NoError, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,11 +262,16 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
         GS::Array<API_Guid> created;
         created.Push(APINULLGuid); // appended to
         GSErrCode code = NoError;
+        Int32 failed = -1;
         ACAPI_CallUndoableCommand("Plan walls", [&] {
-            code = WallBuilder::CreateWallsFromPlan(c.guides, 0, created, c.skipStoryPlan);
+            code = WallBuilder::CreateWallsFromPlan(c.guides, 0, created, c.skipStoryPlan, failed);
             return NoError;
         });
         EXPECT_EQ(code, c.code);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(Logged("[WARNING] WallBuilder: Edge 2: wall guide width 0 mm is not above 0 - wall not "
+                         "created"),
+                  c.guides.edges.GetSize() == 3);
         if (c.code != NoError) {
             EXPECT_THAT(ReportTexts(),
                         Contains("[ERROR] WallBuilder: Edge 1: Wall creation FAILED with error -2130313113"));
@@ -286,9 +292,10 @@ TEST_F(WallBuilderTest, APlanWallWithoutItsLayerStandsOnTheDefaultsLayer) {
     HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_GENERAL); // the unit-walls layer
     GS::Array<API_Guid> created;
     GSErrCode code = APIERR_GENERAL;
+    Int32 failed = 0;
     ACAPI_CallUndoableCommand("Plan walls", [&] {
-        code =
-            WallBuilder::CreateWallsFromPlan(Guides({{0, 1}}, {{"unit", "simple", 100}}), 0, created, false);
+        code = WallBuilder::CreateWallsFromPlan(Guides({{0, 1}}, {{"unit", "simple", 100}}), 0, created,
+                                                false, failed);
         return NoError;
     });
     EXPECT_EQ(code, NoError);
