@@ -82,6 +82,24 @@ TEST_F(BuildingOrchestratorTest, PhasesRunInOrderAndEachIsOneUndoStep) {
     EXPECT_EQ(callerSet.GetSize(), 1u) << "no module placed: nothing added to the caller's set";
 }
 
+// A floor-area zone takes its story's level in its name, not the floor it lies on.
+TEST_F(BuildingOrchestratorTest, FloorAreaZonesAreNamedByTheStorysLevel) {
+    OpenStories(1);
+    TavroBuildingData building;
+    building.stories.Push(Story("S0", 2, 0.0));
+    building.stories.Push(Story("S1", 5, 3000.0));
+    StoryPreparation prepared = kTwoFloors;
+    GS::UniString message;
+    ASSERT_EQ(
+        BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr),
+        NoError);
+    std::vector<std::pair<std::u16string, short>> zones;
+    for (const API_Guid& zone : ElementsOf(API_ZoneID))
+        zones.emplace_back(Element(zone).zone.roomName, Element(zone).header.floorInd);
+    EXPECT_THAT(zones, ElementsAre(std::pair{std::u16string(u"GFA Floor 2"), short{0}},
+                                   std::pair{std::u16string(u"GFA Floor 5"), short{1}}));
+}
+
 TEST_F(BuildingOrchestratorTest, InlineStoryPreparationFailureEndsTheImport) {
     TavroBuildingData noStories;
     GS::UniString message;
