@@ -301,7 +301,8 @@ TEST_F(BuildingOrchestratorTest, SummaryTextWithAndWithoutFurniture) {
 
 class BuildingFurnitureImportTest : public FurnitureTest {};
 
-TEST_F(BuildingFurnitureImportTest, OnlyGFAZonesAndFurnitureMadeIsNotFound) {
+// Floor areas and furniture alone are no building: the import answers an error and leaves nothing.
+TEST_F(BuildingFurnitureImportTest, WithoutSlabsAndWallsNothingIsLeftAndTheResultIsNotFound) {
     TavroBuildingData building;
     building.stories.Push(Story("S0", 0, 0.0));
     building.furnitureTemplates.Push(Template("t1", "Desk"));
@@ -318,9 +319,9 @@ TEST_F(BuildingFurnitureImportTest, OnlyGFAZonesAndFurnitureMadeIsNotFound) {
     EXPECT_EQ(
         BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr),
         APIERR_NOTFOUND);
-    EXPECT_EQ(ElementsOf(API_ZoneID).GetSize(), 1u);
-    EXPECT_EQ(ElementsOf(API_ObjectID).GetSize(), 1u);
-    EXPECT_THAT(Text(message), HasSubstr("  - Doors: 0\n  - Furniture: 1\n\nFailed:\n  - Slabs: 1\n"));
+    EXPECT_EQ(HostDriver::ElementCount(), 0u);
+    EXPECT_THAT(Text(message), HasSubstr("  - GFA Zones: 0\n  - Walls: 0\n  - Doors: 0\n  - Furniture: 0\n  "
+                                         "(Failed: 1)\n\nFailed:\n  - Slabs: 1\n  - GFA Zones: 1\n"));
 }
 
 // A refused last command counts the furniture it would have tried as failed: none without
