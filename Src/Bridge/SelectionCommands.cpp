@@ -1,6 +1,7 @@
 #include "Bridge/SelectionCommands.hpp"
 
 #include "Bridge/JSCommandWrapper.hpp"
+#include "Core/HostRecords.hpp"
 #include "UI/TavroPalette.hpp"
 
 #include "ACAPinc.h"
@@ -20,7 +21,7 @@ GS::Ref<JS::Base> SelectionCommands::GetSelection(GS::Ref<JS::Base>) {
     GS::UniString text("[");
     bool first = true;
     for (const API_Neig& neig : selNeigs) {
-        API_Elem_Head head = {};
+        auto head = ClearedRecord<API_Elem_Head>();
         head.guid = neig.guid;
         ACAPI_Element_GetHeader(&head);
         if (head.type.typeID != API_ZoneID)

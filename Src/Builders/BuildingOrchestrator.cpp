@@ -115,6 +115,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
 
     // Slabs, then the gross-floor-area zones, one of each per story outline.
     GS::HashTable<short, API_Guid> slabByFloor;
+    GS::Array<API_Guid> gfaZones;
     RunPhase(
         "Import Tavro Slabs", "Slab/GFA undo group failed: %d",
         [&] {
@@ -140,6 +141,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
                     story.polygon, GS::UniString::Printf("GFA Floor %d", story.level), "GFA", floor, zone);
                 if (err == NoError) {
                     ++counts.gfaZones.succeeded;
+                    gfaZones.Push(zone);
                 } else {
                     ++counts.gfaZones.failed;
                     Logger::Warning(kTag,
@@ -201,28 +203,49 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
         },
         [&] { counts.walls.failed += static_cast<Int32>(unique.GetSize()); });
 
-    RunPhase(
-        "Import Tavro Doors & Furniture", "Door/furniture undo group failed: %d",
-        [&] {
-            WallsByFloor wallsByFloor;
-            DoorWallGrid grid;
-            GroupWallsByFloor(createdWalls, wallsByFloor, grid);
-            CreateBuildingDoors(building, preparation.storyFloors, wallsByFloor, createdWalls, grid,
-                                placedUnits, counts.doors);
-            CreateBuildingFurniture(building, preparation, preparation.floorOffset, placedUnits,
-                                    counts.furniture);
-            return NoError;
-        },
-        [&] {
-            for (const Transition& transition : building.transitions)
-                if (transition.type == "door")
-                    ++counts.doors.failed;
-            if (building.furnitureTemplates.IsEmpty())
-                return; // furniture without templates is never attempted
-            for (const FurnitureObject& object : building.furnitureObjects)
-                if (object.unitId.IsEmpty() || !placedUnits.ContainsKey(object.unitId))
-                    ++counts.furniture.failed;
-        });
+    const auto countPlannedDoorsAndFurniture = [&] {
+        for (const Transition& transition : building.transitions)
+            if (transition.type == "door")
+                ++counts.doors.failed;
+        if (building.furnitureTemplates.IsEmpty())
+            return; // furniture without templates is never attempted
+        for (const FurnitureObject& object : building.furnitureObjects)
+            if (object.unitId.IsEmpty() || !placedUnits.ContainsKey(object.unitId))
+                ++counts.furniture.failed;
+    };
+    if (counts.slabs.succeeded == 0 && counts.walls.succeeded == 0) {
+        // No door stands without a wall, and floor areas or furniture alone are no building: the
+        // import answers an error, so what it made goes again and nothing more is made.
+        Logger::Warning(kTag, "No slab or wall could be created: the floor-area zones are removed and no "
+                              "door or furniture is placed");
+        countPlannedDoorsAndFurniture();
+        if (!gfaZones.IsEmpty())
+            RunPhase(
+                "Remove Unbuilt Tavro Building", "Removing the unbuilt building failed: %d",
+                [&] {
+                    const GSErrCode err = ACAPI_Element_Delete(gfaZones);
+                    if (err == NoError) {
+                        counts.gfaZones.failed += counts.gfaZones.succeeded;
+                        counts.gfaZones.succeeded = 0;
+                    }
+                    return err;
+                },
+                [] {});
+    } else {
+        RunPhase(
+            "Import Tavro Doors & Furniture", "Door/furniture undo group failed: %d",
+            [&] {
+                WallsByFloor wallsByFloor;
+                DoorWallGrid grid;
+                GroupWallsByFloor(createdWalls, wallsByFloor, grid);
+                CreateBuildingDoors(building, preparation.storyFloors, wallsByFloor, createdWalls, grid,
+                                    placedUnits, counts.doors);
+                CreateBuildingFurniture(building, preparation, preparation.floorOffset, placedUnits,
+                                        counts.furniture);
+                return NoError;
+            },
+            countPlannedDoorsAndFurniture);
+    }
 
     message = BuildImportSummary(building, preparation, sortedElevations, counts);
     Logger::Info(kTag, message);
@@ -263,11 +286,14 @@ GS::UniString BuildingOrchestrator::BuildImportSummary(const TavroBuildingData& 
                 GS::UniString::Printf("  (Failed: %d)\n", static_cast<int>(counts.furniture.failed));
     }
 
+    GS::UniString storyNote = StoryPlacementNote(preparation);
+    if (!storyNote.IsEmpty())
+        storyNote = "\n\n" + storyNote;
     return GS::UniString::Printf(
         "Building Import Complete\n\nBuildings: %d\nTotal Stories Imported: %d\nUnique Elevations (Archicad "
         "Floors): %d (%d new floors created)\n\nFloor Elevation Mapping:\n%T\nUnits: %d\nTransitions: "
         "%d\n\nCreated:\n  - Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d\n%T\nFailed:\n  - "
-        "Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d",
+        "Slabs: %d\n  - GFA Zones: %d\n  - Walls: %d\n  - Doors: %d%T",
         static_cast<int>(CountBuildingIds(building)), static_cast<int>(building.stories.GetSize()),
         static_cast<int>(preparation.elevationToFloor.GetSize()),
         static_cast<int>(preparation.storiesCreated), floorLines.ToPrintf(),
@@ -276,7 +302,14 @@ GS::UniString BuildingOrchestrator::BuildImportSummary(const TavroBuildingData& 
         static_cast<int>(counts.walls.succeeded), static_cast<int>(counts.doors.succeeded),
         furnitureText.ToPrintf(), static_cast<int>(counts.slabs.failed),
         static_cast<int>(counts.gfaZones.failed), static_cast<int>(counts.walls.failed),
-        static_cast<int>(counts.doors.failed));
+        static_cast<int>(counts.doors.failed), storyNote.ToPrintf());
+}
+
+GS::UniString BuildingOrchestrator::StoryPlacementNote(const StoryPreparationResult& preparation) {
+    if (preparation.storyMovesFailed <= 0)
+        return {};
+    return GS::UniString::Printf("Stories not placed at their elevations: %d",
+                                 static_cast<int>(preparation.storyMovesFailed));
 }
 
 } // namespace Tavro::Builders

@@ -39,7 +39,7 @@ public:
         ElevationToFloorMap elevationToFloor;              // required elevation (mm) to story index
         GS::HashTable<GS::UniString, double> storyHeights; // story id to height (mm); first wins
         GS::HashTable<GS::UniString, short> storyFloors;   // story id to story index; first wins
-        short floorOffset = 0;                             // 1 when the null floor is skipped
+        short floorOffset = 0; // 1 when the null floor is skipped: only names inserted stories
         Int32 storiesCreated = 0;
         Int32 storyMovesFailed = 0; // stories left at a wrong elevation
     };
@@ -95,6 +95,9 @@ public:
                                                    const StoryPreparationResult* prepared,
                                                    const TavroSpaceData* spaces,
                                                    HotlinkedUnitSet* hotlinkedUnits);
+    // The line a reply adds when stories could not be placed at their elevations; empty when
+    // every story was placed.
+    static GS::UniString StoryPlacementNote(const StoryPreparationResult& preparation);
     static GS::UniString BuildImportSummary(const TavroBuildingData& building,
                                             const StoryPreparationResult& preparation,
                                             const GS::Array<double>& sortedElevations,
@@ -159,9 +162,12 @@ public:
 
     // Zones of the zone files, inside "Import Tavro Zones"; the zones of hotlinked units are
     // skipped. 0 once the spaces were processed, else the code of a failed preparation step.
+    // With buildingFloors (a prepared building's elevation-to-floor map) the zones go to the
+    // building's floors, else to the project's stories by their levels.
     static GSErrCode CreateZonesFromSpaceData(const TavroSpaceData& spaceData, GS::UniString& message,
                                               const TavroBuildingData* building,
-                                              const HotlinkedUnitSet* hotlinkedUnits);
+                                              const HotlinkedUnitSet* hotlinkedUnits,
+                                              const ElevationToFloorMap* buildingFloors = nullptr);
     static GSErrCode ComputeBaseElevation(const TavroSpaceData& spaceData, const TavroBuildingData* building,
                                           double& baseElevation);
 };

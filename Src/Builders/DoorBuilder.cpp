@@ -1,6 +1,7 @@
 #include "Builders/DoorBuilder.hpp"
 
 #include "Builders/DoorLibraryManager.hpp"
+#include "Builders/MappedAttributes.hpp"
 #include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "Data/BIMImportSettings.hpp"
@@ -95,7 +96,8 @@ void ClearDoorRecord(API_Element& element, ElementMemoGuard& memo) {
 // The mapping's library part for the type, else the resolved one.
 Int32 DoorLibraryIndexFor(const GS::UniString& definitionId) {
     UInt32 mapped = 0;
-    if (JSCommands::BIMImportSettings::GetDoorMapping(definitionId, mapped) && mapped != 0)
+    if (JSCommands::BIMImportSettings::GetDoorMapping(definitionId, mapped) && mapped != 0 &&
+        MappedAttributes::IsUsableDoorPart("door:" + definitionId, mapped))
         return static_cast<Int32>(mapped);
     return DoorBuilder::ResolveDoorLibraryIndex();
 }
@@ -279,7 +281,7 @@ Int32 DoorBuilder::ResolveDoorLibraryIndex() {
         return doorLibraryIndex = index;
     }
 
-    API_LibPart part = {};
+    auto part = ClearedRecord<API_LibPart>();
     part.typeID = APILib_DoorID;
     const GSErrCode err = ACAPI_LibraryPart_Search(&part, false, true);
     delete part.location; // a location the host fills is the caller's

@@ -4,6 +4,7 @@
 #include "Builders/EmbeddedLibrary.hpp"
 #include "Builders/FurniturePartName.hpp"
 #include "Builders/FurniturePartWriter.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 
 #include "BuiltInLibrary.hpp"
@@ -78,7 +79,7 @@ Int32 FurnitureLibraryManager::CreateLibraryPartForTemplate(const FurnitureTempl
     Logger::Debug(kTag, GS::UniString::Printf("  Dimensions: A=%.4f B=%.4f (meters), shapes=%d", a, b,
                                               static_cast<int>(furnitureTemplate.shape2d.GetSize())));
 
-    API_LibPart libPart = {};
+    auto libPart = ClearedRecord<API_LibPart>();
     libPart.typeID = APILib_ObjectID;
     libPart.isPlaceable = true;
     libPart.isTemplate = false;

@@ -137,16 +137,14 @@ GSErrCode BuildingOrchestrator::CreatePlanElements(const PlanTemplate& plan,
                                                    const API_Guid& zoneGuid, GS::UniString& message) {
     const short floor = PlanFloor(zoneGuid);
 
+    // Every plan wall that was not made counts, also beside walls that were.
     ElementCounts walls;
     GS::Array<API_Guid> createdWalls;
-    if (WallBuilder::CreateWallsFromPlan(plan.wallGuides, floor, createdWalls, true) == NoError) {
-        walls.succeeded = static_cast<Int32>(createdWalls.GetSize());
-        if (walls.succeeded > 0) {
-            if (const GSErrCode err = ACAPI_Element_Merge_Elements(createdWalls); err != NoError)
-                Logger::Warning(kTag, GS::UniString::Printf("Wall merge failed: error %d", err));
-        }
-    } else {
-        walls.failed = 1;
+    WallBuilder::CreateWallsFromPlan(plan.wallGuides, floor, createdWalls, true, walls.failed);
+    walls.succeeded = static_cast<Int32>(createdWalls.GetSize());
+    if (walls.succeeded > 0) {
+        if (const GSErrCode err = ACAPI_Element_Merge_Elements(createdWalls); err != NoError)
+            Logger::Warning(kTag, GS::UniString::Printf("Wall merge failed: error %d", err));
     }
     const GS::Array<API_Guid> doorWalls = DoorWalls(createdWalls, boundaryWalls);
 

@@ -1,6 +1,7 @@
 #include "Builders/SlabBuilder.hpp"
 
 #include "Builders/BuilderUtils.hpp"
+#include "Builders/MappedAttributes.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
@@ -44,7 +45,8 @@ GSErrCode SlabBuilder::CreateSlab(const TavroPolygon& outline, double thicknessM
     API_SlabType& slab = element.slab;
     UInt32 mappedIndex = 0;
     bool isComposite = false;
-    if (JSCommands::BIMImportSettings::GetSlabMapping(mappedIndex, isComposite)) {
+    if (JSCommands::BIMImportSettings::GetSlabMapping(mappedIndex, isComposite) &&
+        MappedAttributes::IsUsable("slab", mappedIndex, isComposite)) {
         const API_AttributeIndex index = static_cast<API_AttributeIndex>(mappedIndex);
         SetStructure(slab.modelElemStructureType, slab.buildingMaterial, slab.composite, index, isComposite);
         Logger::Debug(kTag, GS::UniString::Printf("Using BIM mapping for slab: %s index %d",

@@ -6,7 +6,6 @@
 #include "Core/Logger.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace {
 
 const GS::UniString kTag("BuildingOrchestrator");
 
-// Most stories one building may ask for; their indices must also fit the host's 16-bit index.
+// Most stories one building may ask for (their indices fit the host's 16-bit index).
 constexpr Int32 kMaxRequiredStories = 1000;
 constexpr double kDefaultStoryHeightMm = 3000.0;
 constexpr double kMinStoryHeightM = 0.001;
@@ -139,28 +138,29 @@ GSErrCode BuildingOrchestrator::CreateRequiredStories(const TavroBuildingData& b
         Logger::Error(kTag, "Failed to create elevation-to-floor mapping");
         return APIERR_BADPARS;
     }
+    // The i-th elevation goes to story i whatever the numbering: the skip-null-floor flag only
+    // changes how the host numbers stories, so it enters the names of inserted stories alone.
     const Int32 count = static_cast<Int32>(sorted.GetSize());
-    const Int32 highestRequired = floorOffset + count - 1;
-    if (count > kMaxRequiredStories || highestRequired > SHRT_MAX) {
-        Logger::Error(kTag, GS::UniString::Printf(
-                                "Building needs %d stories (index %d to %d), more than the %d "
-                                "allowed: no story created",
-                                static_cast<int>(count), static_cast<int>(floorOffset),
-                                static_cast<int>(highestRequired), static_cast<int>(kMaxRequiredStories)));
+    const Int32 highestRequired = count - 1;
+    if (count > kMaxRequiredStories) {
+        Logger::Error(kTag,
+                      GS::UniString::Printf("Building needs %d stories (index %d to %d), more than the %d "
+                                            "allowed: no story created",
+                                            static_cast<int>(count), 0, static_cast<int>(highestRequired),
+                                            static_cast<int>(kMaxRequiredStories)));
         return APIERR_BADPARS;
     }
     const double base = sorted[0];
     Logger::Info(
         kTag, GS::UniString::Printf("Mapping %d required elevations to sequential floor indices (%d to %d)",
-                                    static_cast<int>(count), static_cast<int>(floorOffset),
-                                    static_cast<int>(highestRequired)));
+                                    static_cast<int>(count), 0, static_cast<int>(highestRequired)));
 
     const short last = settings.Last();
     ElevationToFloorMap map;
     GS::HashTable<short, double> floorToElevation;
     Int32 missing = 0;
     for (Int32 i = 0; i < count; ++i) {
-        const short index = static_cast<short>(floorOffset + i);
+        const short index = static_cast<short>(i);
         const double relative = sorted[static_cast<UIndex>(i)] - base;
         map.Put(sorted[static_cast<UIndex>(i)], index);
         floorToElevation.Put(index, relative);
@@ -171,8 +171,8 @@ GSErrCode BuildingOrchestrator::CreateRequiredStories(const TavroBuildingData& b
                                                 static_cast<int>(index), relative / 1000.0));
         }
     }
-    if (floorOffset <= last)
-        movesFailed += AdjustStoryElevations(floorToElevation, floorOffset,
+    if (last >= 0)
+        movesFailed += AdjustStoryElevations(floorToElevation, 0,
                                              static_cast<short>(std::min<Int32>(highestRequired, last)),
                                              "Existing stories");
 
@@ -191,8 +191,7 @@ GSErrCode BuildingOrchestrator::CreateRequiredStories(const TavroBuildingData& b
     for (Int32 s = last + 1; s <= highest; ++s) {
         const short story = static_cast<short>(s);
         const double heightMm = InsertedStoryHeight(building, floorToElevation, story, base);
-        const GS::UniString name =
-            GS::UniString::Printf("Floor %d", static_cast<int>(settings.SkipNullFloor() ? s + 1 : s));
+        const GS::UniString name = GS::UniString::Printf("Floor %d", static_cast<int>(s + floorOffset));
         if (const GSErrCode err = InsertStoryAbove(static_cast<short>(s - 1), heightMm, name);
             err != NoError) {
             Logger::Error(

@@ -2,6 +2,7 @@
 
 #include "Builders/BuilderUtils.hpp"
 #include "Builders/LayerManager.hpp"
+#include "Builders/MappedAttributes.hpp"
 #include "Builders/MaterialManager.hpp"
 #include "Builders/PropertySetter.hpp"
 #include "Builders/WallGuideEdge.hpp"
@@ -73,7 +74,9 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
     bool isComposite = false;
     const char* scope = ScopeOfWallType(wallType);
     if (wallType != 0 &&
-        JSCommands::BIMImportSettings::GetWallMapping(scope, thicknessMm, mappedIndex, isComposite)) {
+        JSCommands::BIMImportSettings::GetWallMapping(scope, thicknessMm, mappedIndex, isComposite) &&
+        MappedAttributes::IsUsable(GS::UniString::Printf("%s:%.0f", scope, std::round(thicknessMm)),
+                                   mappedIndex, isComposite)) {
         const API_AttributeIndex index = static_cast<API_AttributeIndex>(mappedIndex);
         SetStructure(wall.modelElemStructureType, wall.buildingMaterial, wall.composite, index, isComposite);
         Logger::Debug(kTag, GS::UniString::Printf("Using BIM mapping for %s wall %.0fmm: %s index %d", scope,
@@ -113,7 +116,9 @@ GSErrCode WallBuilder::CreateWall(const TavroPoint3D& begin, const TavroPoint3D&
 }
 
 GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor,
-                                           GS::Array<API_Guid>& createdWalls, bool skipStoryPlanWalls) {
+                                           GS::Array<API_Guid>& createdWalls, bool skipStoryPlanWalls,
+                                           Int32& failedWalls) {
+    failedWalls = 0;
     const USize edgeCount = guides.edges.GetSize();
     ErrorAggregation::AggregationScope scope("Wall Creation", edgeCount);
     bool created = false;
@@ -140,8 +145,17 @@ GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor
             scope.RecordSkipped();
             continue;
         }
-        if (guide.geometry.type != "simple" || !(guide.geometry.width > 0.0))
+        if (guide.geometry.type != "simple")
             continue;
+        if (!(guide.geometry.width > 0.0)) {
+            // A wall the plan asks for but that cannot stand is a failed wall, not a silent gap.
+            ++failedWalls;
+            scope.RecordFailure();
+            Logger::Warning(kTag, GS::UniString::Printf("Edge %u: wall guide width %g mm is not above 0 - "
+                                                        "wall not created",
+                                                        static_cast<unsigned>(i), guide.geometry.width));
+            continue;
+        }
 
         API_AttributeIndex layer = APIInvalidAttributeIndex;
         if (LayerManager::GetLayerForWallType(2, layer) != NoError) {
@@ -156,6 +170,7 @@ GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor
             scope.RecordSuccess();
             created = true;
         } else {
+            ++failedWalls;
             scope.RecordFailure();
             lastFailure = err;
             Logger::ErrorWithContext(kTag,

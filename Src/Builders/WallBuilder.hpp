@@ -18,9 +18,11 @@ public:
                                 API_AttributeIndex layer, bool setExterior, Int32 wallType);
 
     // The unit walls of a plan's wall-guide graph. Returns 0 when a wall was created, else the
-    // code of the last failed creation, or 0 when none failed.
+    // code of the last refused creation, or 0 when the host refused none. failedWalls counts every
+    // simple guide that made no wall: refused by the host, or of a width of 0 or less.
     static GSErrCode CreateWallsFromPlan(const WallGuides& guides, short floor,
-                                         GS::Array<API_Guid>& createdWalls, bool skipStoryPlanWalls);
+                                         GS::Array<API_Guid>& createdWalls, bool skipStoryPlanWalls,
+                                         Int32& failedWalls);
 };
 
 } // namespace Tavro::Builders

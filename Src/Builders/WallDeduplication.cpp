@@ -35,6 +35,18 @@ bool KeyOf(const WallSegment& segment, double cellSize, WallSegmentKey& key) {
            CellOf(segment.end.x, cellSize, key.ex) && CellOf(segment.end.y, cellSize, key.ey);
 }
 
+// The cells a coordinate within the tolerance of this one may fall in (one or two, the own cell
+// among them): the tolerance is half a cell, so the span around it touches at most two cells.
+USize NeighbourCells(double coordinate, double tolerance, double cellSize, Int32 (&cells)[2]) {
+    USize count = 0;
+    for (const double end : {coordinate - tolerance, coordinate + tolerance}) {
+        Int32 cell = 0;
+        if (CellOf(end, cellSize, cell) && (count == 0 || cells[0] != cell))
+            cells[count++] = cell;
+    }
+    return count;
+}
+
 bool Near(double a, double b, double tolerance) {
     return std::fabs(a - b) < tolerance;
 }
@@ -62,8 +74,9 @@ BuildingOrchestrator::DeduplicateWallSegments(const GS::Array<WallSegment>& segm
     Logger::Info(kTag, GS::UniString::Printf("Deduplicating %d collected wall segments using spatial hash",
                                              collected));
 
-    // Every kept segment of a key is compared, so no distinct wall sharing cells is lost; the
-    // result keeps the order first met (the table's own order is by bucket).
+    // Every kept segment of the keys in reach is compared, so no distinct wall sharing cells is
+    // lost and no duplicate across a cell line is kept; the result keeps the order first met (the
+    // table's own order is by bucket).
     const double cellSize = 2.0 * tolerance;
     GS::HashTable<WallSegmentKey, GS::Array<UIndex>, WallSegmentKeyHash> keptByKey;
     GS::Array<WallSegment> unique;
@@ -79,19 +92,35 @@ BuildingOrchestrator::DeduplicateWallSegments(const GS::Array<WallSegment>& segm
                                 static_cast<int>(i)));
             continue;
         }
+        // A segment within the tolerance may lie in a neighbouring cell at each end coordinate,
+        // wherever the cell lines fall: every key it could have is looked at.
+        Int32 sx[2], sy[2], ex[2], ey[2];
+        const USize nsx = NeighbourCells(segment.start.x, tolerance, cellSize, sx);
+        const USize nsy = NeighbourCells(segment.start.y, tolerance, cellSize, sy);
+        const USize nex = NeighbourCells(segment.end.x, tolerance, cellSize, ex);
+        const USize ney = NeighbourCells(segment.end.y, tolerance, cellSize, ey);
+        bool duplicate = false;
+        for (USize a = 0; a < nsx && !duplicate; ++a)
+            for (USize b = 0; b < nsy && !duplicate; ++b)
+                for (USize c = 0; c < nex && !duplicate; ++c)
+                    for (USize d = 0; d < ney && !duplicate; ++d) {
+                        const GS::Array<UIndex>* kept =
+                            keptByKey.GetPtr(WallSegmentKey{sx[a], sy[b], ex[c], ey[d], segment.floor});
+                        if (kept == nullptr)
+                            continue;
+                        for (const UIndex k : *kept)
+                            if (SameWall(unique[k], segment, tolerance)) {
+                                duplicate = true;
+                                break;
+                            }
+                    }
+        if (duplicate)
+            continue;
         GS::Array<UIndex>* kept = keptByKey.GetPtr(key);
         if (kept == nullptr) {
             keptByKey.Add(key, GS::Array<UIndex>());
             kept = keptByKey.GetPtr(key);
         }
-        bool duplicate = false;
-        for (const UIndex k : *kept)
-            if (SameWall(unique[k], segment, tolerance)) {
-                duplicate = true;
-                break;
-            }
-        if (duplicate)
-            continue;
         kept->Push(unique.GetSize());
         unique.Push(segment);
     }

@@ -6,6 +6,7 @@
 #include "Core/Logger.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace Tavro::Builders {
 
@@ -52,6 +53,17 @@ short UnitFloor(const TavroSpace& space, const GS::UniString& storyId,
     return floor;
 }
 
+// A prepared building's floors by elevation above its lowest one, as the project's stories stand
+// when every story was placed.
+ElevationToFloorMap RelativeFloors(const ElevationToFloorMap& buildingFloors) {
+    double base = std::numeric_limits<double>::infinity();
+    buildingFloors.EnumerateKeys([&base](double key) { base = std::fmin(base, key); });
+    ElevationToFloorMap relative;
+    for (const auto& entry : buildingFloors)
+        relative.Put(entry.key - base, entry.value);
+    return relative;
+}
+
 GS::UniString ZoneSummary(Int32 created, Int32 skipped, Int32 failed, Int32 total) {
     if (failed > 0)
         return GS::UniString::Printf("Created: %d zones | Skipped: %d | Failed: %d (Total: %d spaces)",
@@ -69,7 +81,8 @@ GS::UniString ZoneSummary(Int32 created, Int32 skipped, Int32 failed, Int32 tota
 GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& spaceData,
                                                          GS::UniString& message,
                                                          const TavroBuildingData* building,
-                                                         const HotlinkedUnitSet* hotlinkedUnits) {
+                                                         const HotlinkedUnitSet* hotlinkedUnits,
+                                                         const ElevationToFloorMap* buildingFloors) {
     Logger::Info(kTag, "Starting zone import from space data");
     const USize total = spaceData.spaces.GetSize();
     ErrorAggregation::AggregationScope scope("Zone Import", static_cast<UInt32>(total));
@@ -92,8 +105,10 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
 
     ElevationToFloorMap storyMap;
     short floorOffset = 0;
-    if (const GSErrCode err = StoryMappingUtils::BuildElevationToFloorMap(storyMap, floorOffset);
-        err != NoError) {
+    if (buildingFloors != nullptr && !buildingFloors->IsEmpty()) {
+        storyMap = RelativeFloors(*buildingFloors);
+    } else if (const GSErrCode err = StoryMappingUtils::BuildElevationToFloorMap(storyMap, floorOffset);
+               err != NoError) {
         Logger::Error(kTag, GS::UniString::Printf("Failed to query story mapping (code: %d)", err));
         return err;
     }

@@ -111,12 +111,15 @@ GS::Ref<JS::Base> ReadZoneFiles(const rapidjson::Value& files, const char* parse
 }
 
 // The zones of the zone input in the undoable command "Import Tavro Zones"; building gives the
-// story elevations (or null), the zones of hotlinked units are skipped.
+// story elevations (or null), buildingFloors the floors of a building just built (or null), the
+// zones of hotlinked units are skipped.
 GSErrCode CreateZones(const TavroSpaceData& spaces, GS::UniString& message, const TavroBuildingData* building,
-                      const HotlinkedUnitSet& hotlinkedUnits) {
+                      const HotlinkedUnitSet& hotlinkedUnits,
+                      const Tavro::Builders::ElevationToFloorMap* buildingFloors) {
     const HotlinkedUnitSet* skipped = hotlinkedUnits.IsEmpty() ? nullptr : &hotlinkedUnits;
     return ACAPI_CallUndoableCommand("Import Tavro Zones", [&]() -> GSErrCode {
-        return BuildingOrchestrator::CreateZonesFromSpaceData(spaces, message, building, skipped);
+        return BuildingOrchestrator::CreateZonesFromSpaceData(spaces, message, building, skipped,
+                                                              buildingFloors);
     });
 }
 
@@ -158,12 +161,13 @@ GS::Ref<JS::Base> PlanImportCommands::ImportBuildingFromVariantData(GS::Ref<JS::
 
     const int storyCount = static_cast<int>(building.stories.GetSize());
     const int unitCount = static_cast<int>(building.units.GetSize());
+    const GS::UniString storyNote = BuildingOrchestrator::StoryPlacementNote(prepared);
     DeferredBuildingCache::Store(building, prepared);
     Logger::Info(kTag,
                  GS::UniString::Printf("Building data stored for deferred creation (%d stories, %d units)",
                                        storyCount, unitCount));
-    return JSCommandWrapper::CreateSuccessResponse(
-        "Building data prepared. Stories created. Elements will be created with zone import.");
+    return JSCommandWrapper::CreateSuccessResponse(JoinMessages(
+        "Building data prepared. Stories created. Elements will be created with zone import.", storyNote));
 }
 
 GS::Ref<JS::Base> PlanImportCommands::ImportZonesFromSpaces(GS::Ref<JS::Base> argument) {
@@ -201,7 +205,8 @@ GS::Ref<JS::Base> PlanImportCommands::ImportZonesFromSpaces(GS::Ref<JS::Base> ar
     const TavroBuildingData* elevations =
         hasBuilding ? &building : ParseStoriesForElevationMapping(zones.storiesText, storiesOnly);
     GS::UniString zoneMessage;
-    if (const GSErrCode code = CreateZones(zones.spaces, zoneMessage, elevations, hotlinkedUnits))
+    if (const GSErrCode code = CreateZones(zones.spaces, zoneMessage, elevations, hotlinkedUnits,
+                                           hasBuilding ? &prepared.elevationToFloor : nullptr))
         return Fail(WithCode("Error creating zones: %d", code));
     return JSCommandWrapper::CreateSuccessResponse(JoinMessages(buildingMessage, zoneMessage));
 }
@@ -255,7 +260,8 @@ GS::Ref<JS::Base> PlanImportCommands::ImportBuildingComplete(GS::Ref<JS::Base> a
     GS::UniString zoneMessage;
     if (withZones) {
         const TavroBuildingData* elevations = storiesRecord != nullptr ? storiesRecord : &building;
-        if (const GSErrCode code = CreateZones(zones.spaces, zoneMessage, elevations, hotlinkedUnits))
+        if (const GSErrCode code = CreateZones(zones.spaces, zoneMessage, elevations, hotlinkedUnits,
+                                               &prepared.elevationToFloor))
             return Fail(WithCode("Building created successfully but zone import failed: %d", code));
         Logger::Info(kTag, "ImportBuildingComplete: Zones created successfully");
     }

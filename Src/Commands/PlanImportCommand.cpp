@@ -4,6 +4,7 @@
 #include "Builders/BuildingOrchestrator.hpp"
 #include "Builders/StorySettings.hpp"
 #include "Commands/PlanCoordinates.hpp"
+#include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
 #include "ZoneBoundary/TemporaryZoneCreator.hpp"
@@ -268,7 +269,7 @@ GS::Ref<JS::Base> PlanImportCommands::ExtractPlanTemplateJson(const rapidjson::D
 
 GS::Ref<JS::Base> PlanImportCommands::FindZoneAtPoint(const API_Coord& point, API_Guid& zoneGuid,
                                                       bool& noZone) {
-    API_ElemSearchPars search = {};
+    auto search = ClearedRecord<API_ElemSearchPars>();
     search.type = API_ElemType{API_ZoneID, 0};
     search.filterBits = APIFilt_OnVisLayer | APIFilt_OnActFloor;
     search.loc = point;

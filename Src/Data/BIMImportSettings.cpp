@@ -6,6 +6,9 @@
 
 #include "HashTable.hpp"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -53,12 +56,34 @@ bool GetIndex(const rapidjson::Value& object, const char* name, UInt32& index) {
     return true;
 }
 
-// An entry that maps to an attribute: "type" a string other than "tavro", and an index.
-bool ReadMappingEntry(const rapidjson::Value& value, MappingEntry& entry) {
+// The value as compact JSON text.
+GS::UniString ValueText(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return JsonText::ToUniString(buffer.GetString(), buffer.GetSize());
+}
+
+// A WARNING for an entry meant to map that is dropped because its index is no index.
+void WarnDropped(const GS::UniString& key, const rapidjson::Value& entry, const char* indexName) {
+    const auto index = entry.FindMember(indexName);
+    const GS::UniString value =
+        index != entry.MemberEnd() ? ValueText(index->value) : GS::UniString("(none)");
+    Logger::Warning(kTag,
+                    GS::UniString::Printf("Mapping '%T' dropped: \"%s\" %T is not a positive whole number",
+                                          key.ToPrintf(), indexName, value.ToPrintf()));
+}
+
+// An entry that maps to an attribute: "type" a string other than "tavro", and an index. An entry
+// meant to map whose index is no index is dropped with a WARNING naming the key.
+bool ReadMappingEntry(const GS::UniString& key, const rapidjson::Value& value, MappingEntry& entry) {
     if (!value.IsObject() || !IsString(value, "type") || IsStringEqual(value, "type", "tavro"))
         return false;
     entry.isComposite = IsStringEqual(value, "type", "composite");
-    return GetIndex(value, "index", entry.index);
+    if (GetIndex(value, "index", entry.index))
+        return true;
+    WarnDropped(key, value, "index");
+    return false;
 }
 
 UInt32 ReadWallMappings(const rapidjson::Value& root, Settings& settings) {
@@ -72,9 +97,9 @@ UInt32 ReadWallMappings(const rapidjson::Value& root, Settings& settings) {
             continue;
         for (const auto& member : widths->value.GetObject()) {
             MappingEntry entry;
-            if (!ReadMappingEntry(member.value, entry))
-                continue;
             const GS::UniString key = GS::UniString(scope) + ":" + JsonText::ToUniString(member.name);
+            if (!ReadMappingEntry(key, member.value, entry))
+                continue;
             if (settings.walls.Add(key, entry))
                 ++stored;
         }
@@ -89,10 +114,14 @@ UInt32 ReadDoorMappings(const rapidjson::Value& root, Settings& settings) {
         return stored;
     for (const auto& member : doors->value.GetObject()) {
         UInt32 libraryPartIndex = 0;
-        if (!member.value.IsObject() || IsStringEqual(member.value, "type", "tavro") ||
-            !GetIndex(member.value, "libInd", libraryPartIndex))
+        if (!member.value.IsObject() || IsStringEqual(member.value, "type", "tavro"))
             continue;
-        if (settings.doors.Add(JsonText::ToUniString(member.name), libraryPartIndex))
+        const GS::UniString key = JsonText::ToUniString(member.name);
+        if (!GetIndex(member.value, "libInd", libraryPartIndex)) {
+            WarnDropped("doors:" + key, member.value, "libInd");
+            continue;
+        }
+        if (settings.doors.Add(key, libraryPartIndex))
             ++stored;
     }
     return stored;
@@ -116,7 +145,7 @@ GS::Ref<JS::Base> BIMImportSettings::SetBIMImportSettings(GS::Ref<JS::Base> argu
     Settings settings;
     const UInt32 wallCount = ReadWallMappings(doc, settings);
     auto slab = doc.FindMember("slab");
-    settings.hasSlab = slab != doc.MemberEnd() && ReadMappingEntry(slab->value, settings.slab);
+    settings.hasSlab = slab != doc.MemberEnd() && ReadMappingEntry("slab", slab->value, settings.slab);
     const UInt32 doorCount = ReadDoorMappings(doc, settings);
     settings.text = text;
     const bool hasSlab = settings.hasSlab;

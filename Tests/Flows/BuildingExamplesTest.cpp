@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -168,6 +169,43 @@ TEST(BuildingExamples, OneCallMakesTheSameBuilding) {
     EXPECT_EQ(SuccessMessage(zones[0]), message);
     EXPECT_EQ(ElementsByType(ParsedJson(FileText(twoCalls.Path() / "building-two-calls.dump.json"))),
               ElementsByType(dump));
+}
+
+// The level (m) of each element's story, by element type, lowest first.
+std::map<std::string, std::multiset<double>> StoryLevelsByType(const rapidjson::Document& dump) {
+    const rapidjson::Value& stories = dump["stories"];
+    const int first = stories.HasMember("first") ? stories["first"].GetInt() : 0;
+    std::map<std::string, std::multiset<double>> levels;
+    for (const auto& element : dump["elements"].GetArray()) {
+        const int index = element["story"].GetInt() - first;
+        levels[element["type"].GetString()].insert(
+            stories["list"][static_cast<rapidjson::SizeType>(index)]["level"].GetDouble());
+    }
+    return levels;
+}
+
+// Skipping the null floor is only the host's numbering: the building stands on the same story
+// levels as in a project that shows it, and only the inserted story's name counts from 1.
+TEST(BuildingExamples, ANumberingFromOneChangesNoStoryLevel) {
+    TavroTest::TempFolder folder;
+    auto shown = TavroTest::RunHostProgram(ExampleScenario("building-one-call.json", folder.Path()));
+    auto skipped = TavroTest::RunHostProgram(ExampleScenario("building-skip-null-floor.json", folder.Path()));
+    ASSERT_EQ(shown.exitCode, 0) << shown.output;
+    ASSERT_EQ(skipped.exitCode, 0) << skipped.output;
+    EXPECT_THAT(skipped.output, Not(HasSubstr("violation")));
+
+    const rapidjson::Document reference = ParsedJson(FileText(folder.Path() / "building-one-call.dump.json"));
+    const rapidjson::Document dump =
+        ParsedJson(FileText(folder.Path() / "building-skip-null-floor.dump.json"));
+    EXPECT_EQ(StoryLevelsByType(dump), StoryLevelsByType(reference));
+    ASSERT_EQ(dump["stories"]["list"].Size(), 2u);
+    EXPECT_STREQ(dump["stories"]["list"][1]["name"].GetString(), "Floor 2");
+
+    const std::vector<std::string> replies = Replies(skipped.output, "importBuildingComplete");
+    ASSERT_EQ(replies.size(), 1u);
+    const std::string message = SuccessMessage(replies[0]);
+    ExpectSummaryMatchesModel(message, dump);
+    EXPECT_EQ(message, SuccessMessage(Replies(shown.output, "importBuildingComplete").at(0)));
 }
 
 // The example arguments carry the fixture texts as escaped copies: they must hold the same data.

@@ -301,6 +301,18 @@ std::function<FlowAnswer()> CheckedCall(const std::string& method, const std::st
                 EXPECT_EQ(SummaryAgainstModel(message, dump), "") << method << ": " << message;
             else
                 EXPECT_THAT(ElementsByType(dump), IsEmpty()) << method << ": " << message;
+        } else if (envelope.IsObject() && envelope.HasMember("error") && envelope["error"].IsString()) {
+            // An error leaves the model as it was. A failed zone step comes after the building's
+            // own undo steps, which stay (no host call undoes them).
+            const std::string error = envelope["error"].GetString();
+            const bool zoneStep =
+                error.rfind("Building created successfully but zone import failed", 0) == 0 ||
+                error.rfind("Error creating zones", 0) == 0;
+            rapidjson::Document dump;
+            dump.Parse(HostDriver::DumpProject().c_str());
+            if (!zoneStep) {
+                EXPECT_THAT(ElementsByType(dump), IsEmpty()) << method << ": " << error;
+            }
         }
         return answer;
     };
@@ -311,9 +323,23 @@ TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
     const std::string zones = JsonString(R"({"files":)" + ZoneFiles() + "}");
     const std::string complete =
         JsonString(R"({"building":)" + building + R"(,"zones":{"files":)" + ZoneFiles() + "}}");
+    // Mappings of another project: indices that name nothing here.
+    const std::string staleMappings = JsonString(
+        R"({"walls":{"story":{"200":{"type":"composite","index":99999},"300":{"type":"composite",)"
+        R"("index":2147483647}},"unit":{"100":{"type":"buildingMaterial","index":99999},"200":{"type":)"
+        R"("composite","index":99999},"300":{"type":"buildingMaterial","index":2147483647}},"facade":)"
+        R"({"300":{"type":"composite","index":99999}}},"slab":{"type":"composite","index":99999},)"
+        R"("doors":{"door900":{"libInd":99999},"doubleSwing":{"libInd":2147483647}}})");
     const Flow flows[] = {
         LoadedAddOnFlow("importBuildingFromVariantData", OpenBuildingProject,
                         CheckedCall("importBuildingFromVariantData", building)),
+        LoadedAddOnFlow(
+            "importBuildingComplete with a stale mapping",
+            [staleMappings] {
+                OpenBuildingProject();
+                CallPage("setBIMImportSettings", staleMappings);
+            },
+            CheckedCall("importBuildingComplete", complete)),
         LoadedAddOnFlow(
             "importZonesFromSpaces after the building",
             [building] {
@@ -327,7 +353,10 @@ TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
     for (const Flow& flow : flows) {
         SweepReport report = ExpectCleanSweep(flow);
         EXPECT_THAT(report.reply, testing::HasSubstr(R"(\"success\":true)")) << flow.name;
-        EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings")) << flow.name;
+        // The zones of a kept building go by its prepared floors; the others prepare stories.
+        if (&flow != &flows[2]) {
+            EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings")) << flow.name;
+        }
     }
 }
 

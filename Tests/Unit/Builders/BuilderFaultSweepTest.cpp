@@ -57,7 +57,8 @@ GSErrCode BuildStory() {
     guide.geometry.width = 100.0;
     guides.guides.Put("0", guide);
     GS::Array<API_Guid> planWalls;
-    keep(WallBuilder::CreateWallsFromPlan(guides, 0, planWalls, true));
+    Int32 failedPlanWalls = 0;
+    keep(WallBuilder::CreateWallsFromPlan(guides, 0, planWalls, true, failedPlanWalls));
     API_Element labelDefaults {};
     labelDefaults.header.type.typeID = API_LabelID;
     if (ACAPI_Element_GetDefaults(&labelDefaults, nullptr) == NoError) {

@@ -82,6 +82,24 @@ TEST_F(BuildingOrchestratorTest, PhasesRunInOrderAndEachIsOneUndoStep) {
     EXPECT_EQ(callerSet.GetSize(), 1u) << "no module placed: nothing added to the caller's set";
 }
 
+// A floor-area zone takes its story's level in its name, not the floor it lies on.
+TEST_F(BuildingOrchestratorTest, FloorAreaZonesAreNamedByTheStorysLevel) {
+    OpenStories(1);
+    TavroBuildingData building;
+    building.stories.Push(Story("S0", 2, 0.0));
+    building.stories.Push(Story("S1", 5, 3000.0));
+    StoryPreparation prepared = kTwoFloors;
+    GS::UniString message;
+    ASSERT_EQ(
+        BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr),
+        NoError);
+    std::vector<std::pair<std::u16string, short>> zones;
+    for (const API_Guid& zone : ElementsOf(API_ZoneID))
+        zones.emplace_back(Element(zone).zone.roomName, Element(zone).header.floorInd);
+    EXPECT_THAT(zones, ElementsAre(std::pair{std::u16string(u"GFA Floor 2"), short{0}},
+                                   std::pair{std::u16string(u"GFA Floor 5"), short{1}}));
+}
+
 TEST_F(BuildingOrchestratorTest, InlineStoryPreparationFailureEndsTheImport) {
     TavroBuildingData noStories;
     GS::UniString message;
@@ -283,7 +301,8 @@ TEST_F(BuildingOrchestratorTest, SummaryTextWithAndWithoutFurniture) {
 
 class BuildingFurnitureImportTest : public FurnitureTest {};
 
-TEST_F(BuildingFurnitureImportTest, OnlyGFAZonesAndFurnitureMadeIsNotFound) {
+// Floor areas and furniture alone are no building: the import answers an error and leaves nothing.
+TEST_F(BuildingFurnitureImportTest, WithoutSlabsAndWallsNothingIsLeftAndTheResultIsNotFound) {
     TavroBuildingData building;
     building.stories.Push(Story("S0", 0, 0.0));
     building.furnitureTemplates.Push(Template("t1", "Desk"));
@@ -300,9 +319,9 @@ TEST_F(BuildingFurnitureImportTest, OnlyGFAZonesAndFurnitureMadeIsNotFound) {
     EXPECT_EQ(
         BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, nullptr),
         APIERR_BADPARS);
-    EXPECT_EQ(ElementsOf(API_ZoneID).GetSize(), 1u);
-    EXPECT_EQ(ElementsOf(API_ObjectID).GetSize(), 1u);
-    EXPECT_THAT(Text(message), HasSubstr("  - Doors: 0\n  - Furniture: 1\n\nFailed:\n  - Slabs: 1\n"));
+    EXPECT_EQ(HostDriver::ElementCount(), 0u);
+    EXPECT_THAT(Text(message), HasSubstr("  - GFA Zones: 0\n  - Walls: 0\n  - Doors: 0\n  - Furniture: 0\n  "
+                                         "(Failed: 1)\n\nFailed:\n  - Slabs: 1\n  - GFA Zones: 1\n"));
 }
 
 // A refused last command counts the furniture it would have tried as failed: none without

@@ -13,6 +13,7 @@ namespace {
 using namespace BuilderTests;
 using Tavro::Builders::DoorBuilder;
 using Tavro::Builders::WallBuilder;
+using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using DoorBuilderTest = BuilderTest;
@@ -367,21 +368,27 @@ TEST_F(DoorBuilderTest, LibraryPartFromTheMappingElseResolvedOnceInOrder) {
         bool failDefaults;
         bool failSearch;
         Int32 libInd;
-        Int32 cachedLibInd; // a door from cached lines keeps its defaults' index over a 0
-        const char* line;   // the resolution's line, null for none
+        Int32 cachedLibInd;  // a door from cached lines keeps its defaults' index over a 0
+        const char* line;    // the resolution's line, null for none
+        const char* warning; // the mapping's warning, null for none
     };
     const Case cases[] = {
         {"the type's mapping", R"({"doors":{"swing":{"type":"library","libInd":2}}})", false, false, 2, 2,
-         nullptr},
+         nullptr, nullptr},
         {"another type's mapping", R"({"doors":{"bifold":{"type":"library","libInd":2}}})", false, false, 1,
-         1, "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1"},
+         1, "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1", nullptr},
+        {"a mapping that names no part", R"({"doors":{"swing":{"type":"library","libInd":99999}}})", false,
+         false, 1, 1, "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1",
+         "[WARNING] MappedAttributes: BIM mapping 'door:swing' names no placeable door part at index 99999 - "
+         "using the door part chain"},
         {"the host's default door", nullptr, false, false, 1, 1,
-         "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1"},
+         "[INFO] DoorBuilder: Using default door from GetDefaults: libInd=1", nullptr},
         {"the first placeable door part", nullptr, true, false, 1, 1,
-         "[INFO] DoorBuilder: Using door from library search: libInd=1"},
+         "[INFO] DoorBuilder: Using door from library search: libInd=1", nullptr},
         {"none", nullptr, true, true, 0, 1,
          "[WARNING] DoorBuilder: No door library parts found in project - doors will be created as openings "
-         "only"},
+         "only",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,6 +419,10 @@ TEST_F(DoorBuilderTest, LibraryPartFromTheMappingElseResolvedOnceInOrder) {
         API_Guid cached {};
         ASSERT_EQ(PlaceFromCache(DoorAt(2, 0), CacheOf(walls, {kAlongX}), cached), NoError);
         EXPECT_EQ(Element(cached).door.openingBase.libInd, c.cachedLibInd);
+        if (c.warning == nullptr)
+            EXPECT_THAT(LinesWith("] MappedAttributes: "), IsEmpty());
+        else
+            EXPECT_THAT(LinesWith("] MappedAttributes: "), Contains(c.warning));
     }
 }
 

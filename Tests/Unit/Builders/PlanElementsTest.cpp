@@ -105,7 +105,7 @@ TEST_F(PlanElementsTest, TheFloorIsTheZonesElseTheActiveStorys) {
                 Not(IsEmpty()));
 }
 
-// Created walls count one by one; a wall step that made none and failed counts as one failure.
+// Created and failed walls count one by one: a refused wall, and a guide too thin to stand.
 TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
     struct Case {
         const char* name;
@@ -115,15 +115,17 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
         int failed;
         int merges;
         bool failMerge = false;
+        bool secondGuideWithoutWidth = false;
     };
     const std::vector<std::array<double, 4>> three = {
         {0, 0, 3000, 0}, {3000, 0, 3000, 3000}, {3000, 3000, 0, 3000}};
     const Case cases[] = {
         {"no edges", {}, 0, 0, 0, 0},
         {"three walls", three, 0, 3, 0, 1},
-        {"one of three fails", three, 2, 2, 0, 1},
-        {"every wall fails", three, -1, 0, 1, 0},
+        {"one of three fails", three, 2, 2, 1, 1},
+        {"every wall fails", three, -1, 0, 3, 0},
         {"the merge fails: only logged", three, 0, 3, 0, 1, true},
+        {"a guide of width 0", three, 0, 2, 1, 1, false, true},
     };
     for (const Case& c : cases) {
         HostDriver::ResetHost();
@@ -137,6 +139,9 @@ TEST_F(PlanElementsTest, WallsCountAndAreMergedOnce) {
             HostDriver::FailNthCall("ACAPI_Element_Merge_Elements", 1, APIERR_GENERAL);
         PlanTemplate plan;
         plan.wallGuides = Walls(c.edges);
+        if (c.secondGuideWithoutWidth)
+            plan.wallGuides.guides.Put(
+                "1", WallGuide{GS::UniString("unit-plan"), WallGuideGeometry{GS::UniString("simple"), 0.0}});
         GS::UniString message;
         const GSErrCode err = Build(plan, {}, APINULLGuid, message);
         EXPECT_EQ(err, c.created > 0 ? NoError : APIERR_BADPARS) << c.name;

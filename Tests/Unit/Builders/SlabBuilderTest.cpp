@@ -7,6 +7,7 @@ namespace {
 using namespace BuilderTests;
 using Tavro::Builders::SlabBuilder;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using SlabBuilderTest = BuilderTest;
 
@@ -55,13 +56,35 @@ TEST_F(SlabBuilderTest, ASlabLiesOnItsStoryWithTheGivenThicknessAndMaterial) {
         EXPECT_EQ(slab.composite, 0);
     }
 
-    JSCommands::BIMImportSettings::SetBIMImportSettings(
-        GS::Ref<JS::Base>(new JS::Value(GS::UniString(R"({"slab":{"type":"composite","index":2}})"))));
-    API_Guid mapped {};
-    ASSERT_EQ(Create(kSquare, mapped), NoError);
-    EXPECT_EQ(Element(mapped).slab.modelElemStructureType, API_CompositeStructure);
-    EXPECT_EQ(Element(mapped).slab.composite, 2);
-    EXPECT_EQ(Element(mapped).slab.buildingMaterial, 0);
+    // A mapping to a composite of this project is used; one that names none gives the add-on's material.
+    struct Case {
+        const char* settings;
+        API_ModelElemStructureType structure;
+        API_AttributeIndex composite;
+        const char* material; // by name; null for none
+    };
+    const Case cases[] = {
+        {R"({"slab":{"type":"composite","index":2}})", API_CompositeStructure, 2, nullptr},
+        {R"({"slab":{"type":"composite","index":99999}})", API_BasicStructure, 0, "Tavro Material"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        JSCommands::BIMImportSettings::SetBIMImportSettings(
+            GS::Ref<JS::Base>(new JS::Value(GS::UniString(c.settings))));
+        API_Guid mapped {};
+        ASSERT_EQ(Create(kSquare, mapped), NoError);
+        const API_SlabType slab = Element(mapped).slab;
+        EXPECT_EQ(slab.modelElemStructureType, c.structure);
+        EXPECT_EQ(slab.composite, c.composite);
+        if (c.material == nullptr) {
+            EXPECT_EQ(slab.buildingMaterial, 0);
+        } else {
+            EXPECT_EQ(Attribute(API_BuildingMaterialID, slab.buildingMaterial).header.name,
+                      std::string(c.material));
+        }
+    }
+    EXPECT_THAT(LinesWith("[WARNING]"), ElementsAre("[WARNING] MappedAttributes: BIM mapping 'slab' names no "
+                                                    "composite at index 99999 - using the Tavro material"));
 }
 
 TEST_F(SlabBuilderTest, HolesAreCountedInTheLog) {

@@ -189,25 +189,29 @@ TEST_F(StoryPreparationTest, AFailedMoveIsCountedAndLoggedAsAnError) {
     EXPECT_THAT(Stories(), ElementsAre(Story{0, ""}, Story{3, ""}, Story{6.4, "Floor 2"}));
 }
 
-TEST_F(StoryPreparationTest, SkippingTheNullFloorShiftsEveryStoryUpByOne) {
-    OpenStories(R"({"level":0},{"level":3})", true);
-    Preparation result;
-    ASSERT_EQ(
-        BuildingOrchestrator::PrepareBuildingStories(
-            Building({BuildingStory("A", 0), BuildingStory("B", 3000), BuildingStory("C", 6000)}), result),
-        NoError);
-    EXPECT_EQ(result.floorOffset, 1);
-    for (const auto& [elevation, floor] : {std::pair{0.0, 1}, {3000.0, 2}, {6000.0, 3}})
-        EXPECT_EQ(result.elevationToFloor.Get(elevation), floor) << elevation;
-    EXPECT_EQ(result.storyFloors.Get("A"), 1);
-    // Index 1 is asked to lie at 0 m, on top of story 0: no story can move down onto the one
-    // below, so every story stays one story height above its required elevation, and each
-    // refused move is counted.
-    EXPECT_EQ(result.storiesCreated, 2);
-    EXPECT_EQ(result.storyMovesFailed, 3);
-    EXPECT_THAT(Stories(), ElementsAre(Story{0, ""}, Story{3, ""}, Story{6, "Floor 3"}, Story{9, "Floor 4"}));
-    EXPECT_THAT(LinesWith("[ERROR] BuildingOrchestrator: Failed to adjust story"), SizeIs(3));
-    EXPECT_THAT(LinesWith("would result in invalid height 0.000 m"), SizeIs(3));
+// The flag is only the host's numbering: every elevation gets the story it gets without it, and
+// only the names of inserted stories count from 1.
+TEST_F(StoryPreparationTest, SkippingTheNullFloorChangesOnlyTheNamesOfInsertedStories) {
+    const TavroBuildingData building =
+        Building({BuildingStory("A", 0), BuildingStory("B", 3000), BuildingStory("C", 6000)});
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "null floor skipped" : "null floor shown");
+        HostDriver::ResetModel();
+        OpenStories(R"({"level":0},{"level":3})", skip);
+        Preparation result;
+        ASSERT_EQ(BuildingOrchestrator::PrepareBuildingStories(building, result), NoError);
+        EXPECT_EQ(result.floorOffset, skip ? 1 : 0);
+        for (const auto& [elevation, floor] : {std::pair{0.0, 0}, {3000.0, 1}, {6000.0, 2}})
+            EXPECT_EQ(result.elevationToFloor.Get(elevation), floor) << elevation;
+        EXPECT_EQ(result.storyFloors.Get("A"), 0);
+        EXPECT_EQ(result.storyFloors.Get("C"), 2);
+        EXPECT_EQ(result.storiesCreated, 1);
+        EXPECT_EQ(result.storyMovesFailed, 0);
+        EXPECT_THAT(Stories(),
+                    ElementsAre(Story{0, ""}, Story{3, ""}, Story{6, skip ? "Floor 3" : "Floor 2"}));
+        EXPECT_THAT(LinesWith("[ERROR]"), IsEmpty());
+        EXPECT_THAT(LinesWith("[WARNING]"), IsEmpty());
+    }
 }
 
 TEST_F(StoryPreparationTest, TooManyStoriesAreRefusedBeforeAnyStoryChanges) {
@@ -223,16 +227,7 @@ TEST_F(StoryPreparationTest, TooManyStoriesAreRefusedBeforeAnyStoryChanges) {
     EXPECT_TRUE(result.storyFloors.IsEmpty());
     EXPECT_THAT(Stories(), SizeIs(2));
 
-    // Indices past the 16-bit range are refused the same way.
-    Int32 created = 0, movesFailed = 0;
-    ElevationToFloorMap map;
-    EXPECT_EQ(
-        BuildingOrchestrator::CreateRequiredStories(
-            Building({BuildingStory("A", 0), BuildingStory("B", 3000)}), created, 32767, map, movesFailed),
-        APIERR_BADPARS);
-    EXPECT_EQ(StoryCommands(), 0);
-    EXPECT_TRUE(map.IsEmpty());
-    EXPECT_THAT(LinesWith("allowed: no story created"), SizeIs(2));
+    EXPECT_THAT(LinesWith("allowed: no story created"), SizeIs(1));
 }
 
 TEST_F(StoryPreparationTest, ABuildingWithoutElevationsIsRefused) {

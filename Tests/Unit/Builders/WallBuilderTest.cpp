@@ -9,6 +9,7 @@ namespace {
 using namespace BuilderTests;
 using Tavro::Builders::WallBuilder;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using WallBuilderTest = BuilderTest;
@@ -86,8 +87,11 @@ TEST_F(WallBuilderTest, HeightDefaultAndLayerRule) {
 }
 
 TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls) {
-    SetMappings(R"({"walls":{"unit":{"200":{"type":"composite","index":1}},
-                             "story":{"200":{"type":"buildingMaterial","index":2}}}})");
+    // The 300 mm mappings name attributes the project does not have (a mapping of another project).
+    SetMappings(R"({"walls":{"unit":{"200":{"type":"composite","index":1},
+                                     "300":{"type":"buildingMaterial","index":2147483647}},
+                             "story":{"200":{"type":"buildingMaterial","index":2}},
+                             "facade":{"300":{"type":"composite","index":99999}}}})");
     struct Case {
         const char* name;
         Int32 wallType;
@@ -103,6 +107,8 @@ TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls)
         {"no mapping of that width", 1, 250, API_BasicStructure, 0, "Tavro Material"},
         {"facade has no mapping", 3, 200, API_BasicStructure, 0, "Tavro Material"},
         {"another kind is a unit wall", 7, 200, API_CompositeStructure, 1, nullptr},
+        {"a composite that is not there", 3, 300, API_BasicStructure, 0, "Tavro Material"},
+        {"a building material that is not there", 2, 300, API_BasicStructure, 0, "Tavro Material"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +122,12 @@ TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls)
         EXPECT_EQ(wall.composite, c.composite);
         EXPECT_EQ(wall.buildingMaterial, c.material != nullptr ? MaterialNamed(c.material) : 0);
     }
+    EXPECT_THAT(
+        LinesWith("[WARNING]"),
+        ElementsAre("[WARNING] MappedAttributes: BIM mapping 'facade:300' names no composite at index "
+                    "99999 - using the Tavro material",
+                    "[WARNING] MappedAttributes: BIM mapping 'unit:300' names no building material at "
+                    "index 2147483647 - using the Tavro material"));
 }
 
 TEST_F(WallBuilderTest, AFacadeWallIsExteriorAndStaysWhenItsPositionCannotBeSet) {
@@ -220,27 +232,28 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
         bool skipStoryPlan;
         GSErrCode code;
         std::size_t walls;
+        Int32 failed;
     };
     const Case cases[] = {
-        {"no edges", Guides({}, {}), false, NoError, 0},
+        {"no edges", Guides({}, {}), false, NoError, 0, 0},
         {"two simple walls", Guides({{0, 1}, {1, 2}}, {{"unit", "simple", 100}, {"unit", "simple", 150}}),
-         false, NoError, 2},
+         false, NoError, 2, 0},
         {"bad edges are skipped",
          Guides({{0}, {0, 9}, {-1, 1}, {2, 3}}, {{"unit", "simple", 100},
                                                  {"unit", "simple", 100},
                                                  {"unit", "simple", 100},
                                                  {"unit", "simple", 100}}),
-         false, NoError, 1},
-        {"no guide, not simple, no width",
+         false, NoError, 1, 0},
+        {"no guide, not simple: passed over; no width: a failed wall",
          Guides({{0, 1}, {1, 2}, {2, 3}}, {{nullptr, "", 0}, {"unit", "arc", 100}, {"unit", "simple", 0}}),
-         false, NoError, 0},
-        {"story-plan kept", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), false, NoError, 1},
-        {"story-plan skipped", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), true, NoError, 0},
+         false, NoError, 0, 1},
+        {"story-plan kept", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), false, NoError, 1, 0},
+        {"story-plan skipped", Guides({{0, 1}}, {{"story-plan", "simple", 100}}), true, NoError, 0, 0},
         {"every creation refused",
          Guides({{0, 0}, {1, 1}}, {{"unit", "simple", 100}, {"unit", "simple", 100}}), false, APIERR_BADPARS,
-         0},
+         0, 2},
         {"one of two refused", Guides({{0, 0}, {1, 2}}, {{"unit", "simple", 100}, {"unit", "simple", 100}}),
-         false, NoError, 1},
+         false, NoError, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,11 +262,16 @@ TEST_F(WallBuilderTest, PlanWallsFromTheGuidesThatMakeWalls) {
         GS::Array<API_Guid> created;
         created.Push(APINULLGuid); // appended to
         GSErrCode code = NoError;
+        Int32 failed = -1;
         ACAPI_CallUndoableCommand("Plan walls", [&] {
-            code = WallBuilder::CreateWallsFromPlan(c.guides, 0, created, c.skipStoryPlan);
+            code = WallBuilder::CreateWallsFromPlan(c.guides, 0, created, c.skipStoryPlan, failed);
             return NoError;
         });
         EXPECT_EQ(code, c.code);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(Logged("[WARNING] WallBuilder: Edge 2: wall guide width 0 mm is not above 0 - wall not "
+                         "created"),
+                  c.guides.edges.GetSize() == 3);
         if (c.code != NoError) {
             EXPECT_THAT(ReportTexts(),
                         Contains("[ERROR] WallBuilder: Edge 1: Wall creation FAILED with error -2130313112"));
@@ -274,9 +292,10 @@ TEST_F(WallBuilderTest, APlanWallWithoutItsLayerStandsOnTheDefaultsLayer) {
     HostDriver::FailNthCall("ACAPI_Attribute_Create", 1, APIERR_GENERAL); // the unit-walls layer
     GS::Array<API_Guid> created;
     GSErrCode code = APIERR_GENERAL;
+    Int32 failed = 0;
     ACAPI_CallUndoableCommand("Plan walls", [&] {
-        code =
-            WallBuilder::CreateWallsFromPlan(Guides({{0, 1}}, {{"unit", "simple", 100}}), 0, created, false);
+        code = WallBuilder::CreateWallsFromPlan(Guides({{0, 1}}, {{"unit", "simple", 100}}), 0, created,
+                                                false, failed);
         return NoError;
     });
     EXPECT_EQ(code, NoError);

@@ -48,7 +48,7 @@ std::vector<int> KeptPositions(const GS::Array<WallSegment>& input, const GS::Ar
     return positions;
 }
 
-TEST_F(WallDeduplicationTest, DuplicatesAreThoseWithinTheToleranceInTheSameCellsOnOneFloor) {
+TEST_F(WallDeduplicationTest, DuplicatesAreThoseWithinTheToleranceOnOneFloorWhereverTheCellLinesFall) {
     struct Case {
         const char* name;
         std::vector<WallSegment> segments;
@@ -59,11 +59,22 @@ TEST_F(WallDeduplicationTest, DuplicatesAreThoseWithinTheToleranceInTheSameCells
         {"ends within 500 mm", {Seg(100, 100, 5100, 100), Seg(499, 420, 5400, 300)}, {0}},
         {"an end exactly 500 mm off", {Seg(100, 0, 5000, 0), Seg(600, 0, 5000, 0)}, {0, 1}},
         {"same wall on two floors", {Seg(0, 0, 5000, 0, 0), Seg(0, 0, 5000, 0, 1)}, {0, 1}},
-        {"across a multiple of 1000 mm", {Seg(990, 0, 5000, 0), Seg(1010, 0, 5000, 0)}, {0, 1}},
+        {"across a multiple of 1000 mm", {Seg(990, 0, 5000, 0), Seg(1010, 0, 5000, 0)}, {0}},
+        {"1 mm apart across a cell line in x",
+         {Seg(30999.5, 0, 30999.5, 5000), Seg(31000.5, 0, 31000.5, 5000)},
+         {0}},
+        {"1 mm apart across a cell line in y",
+         {Seg(0, 30999.5, 5000, 30999.5), Seg(0, 31000.5, 5000, 31000.5)},
+         {0}},
+        {"1 mm apart across a corner of four cells",
+         {Seg(30999.5, 30999.5, 35000, 30999.5), Seg(31000.5, 31000.5, 35000, 31000.5)},
+         {0}},
+        {"1 mm apart inside one cell", {Seg(31299.5, 0, 31299.5, 5000), Seg(31300.5, 0, 31300.5, 5000)}, {0}},
         {"close on both sides of 0 share the cell around 0",
          {Seg(-10, 0, 5000, 0), Seg(10, 0, 5000, 0)},
          {0}},
-        {"across -1000 mm", {Seg(-1010, 0, 5000, 0), Seg(-990, 0, 5000, 0)}, {0, 1}},
+        {"across -1000 mm", {Seg(-1010, 0, 5000, 0), Seg(-990, 0, 5000, 0)}, {0}},
+        {"500 mm apart across a cell line stay two", {Seg(750, 0, 5000, 0), Seg(1250, 0, 5000, 0)}, {0, 1}},
         {"three distinct short walls in one cell pair",
          {Seg(0, 0, 900, 0), Seg(0, 600, 900, 600), Seg(0, 0, 0, 900)},
          {0, 1, 2}},

@@ -130,6 +130,33 @@ TEST_F(ZonesFromSpacesTest, SpacesAndUnitsFindTheirStoriesAndHotlinkedUnitsAreSk
     EXPECT_EQ(Zones()[3], (Zone{"H1", 0, false}));
 }
 
+// A building raised to 3 m stands on the project's stories from 0 m: a zone's height is taken
+// above the building's base, by the project's stories and by the building's own floors alike.
+TEST_F(ZonesFromSpacesTest, ZonesOfARaisedBuildingGoByTheirHeightAboveItsBase) {
+    TavroBuildingData raised;
+    raised.stories.Push(BuildingStory("R0", 3000));
+    raised.stories.Push(BuildingStory("R1", 6000));
+    data.spaces.Push(Space("bed", 3000));
+    data.spaces.Push(Space("bed", 6000));
+    data.spaces.Push(Space("UNIT:U0:R0", 0, "U0"));
+    data.spaces.Push(Space("UNIT:U1:R1", 0, "U1"));
+    Tavro::Builders::ElevationToFloorMap floors;
+    floors.Put(3000.0, 0);
+    floors.Put(6000.0, 1);
+    for (const bool byBuildingFloors : {false, true}) {
+        SCOPED_TRACE(byBuildingFloors ? "the building's floors" : "the project's stories");
+        HostDriver::ResetModel();
+        OpenStories();
+        ASSERT_EQ(InCommand([&] {
+                      return BuildingOrchestrator::CreateZonesFromSpaceData(
+                          data, message, &raised, nullptr, byBuildingFloors ? &floors : nullptr);
+                  }),
+                  NoError);
+        EXPECT_THAT(Zones(), ElementsAre(Zone{"Bedroom", 0, true}, Zone{"Bedroom", 1, true},
+                                         Zone{"U0", 0, false}, Zone{"U1", 1, false}));
+    }
+}
+
 TEST_F(ZonesFromSpacesTest, TheSummaryNamesSkipsAndFailuresOnlyWhenThereAreAny) {
     data.spaces.Push(Space("bed", 0));
     data.spaces.Push(Space("bed", 3000));

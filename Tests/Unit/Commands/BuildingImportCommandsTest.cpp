@@ -3,7 +3,9 @@
 
 #include "Commands/DeferredBuildingCache.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -511,6 +513,53 @@ TEST_F(BuildingImportCommandsTest, CompleteZonesTakeStoriesJsonElseTheBuildingsS
     EXPECT_EQ(HostDriver::UndoSteps().size(), steps + 3);
 }
 
+// A story the host would not move is told in the reply, and the zones still go to the floors
+// the building's elements stand on, on both roads.
+TEST_F(BuildingImportCommandsTest, AStoryLeftOffItsElevationIsToldAndZonesKeepToTheBuildingsFloors) {
+    // Stories at 0, 3 and 6 m; the building's upper story lies at 6000 mm and so takes story 1,
+    // whose move to 6 m is refused: story 1 stays at 3 m, story 2 is the one at 6 m.
+    const std::string threeStories =
+        R"({"stories":{"list":[{"level":0},{"level":3},{"level":6,"height":3}],"active":0},"elements":[]})";
+    std::string stories = kTwoStories;
+    stories.replace(stories.find(R"("heightOffset":3000)"), 19, R"("heightOffset":6000)");
+    const std::vector<std::string> building = {stories, kNoUnits, kNoTransitions};
+    const std::vector<std::pair<std::string, std::string>> files = {{"units.json", kUpperUnit}};
+    const std::string note = "Stories not placed at their elevations: 1";
+    for (const bool oneCall : {true, false}) {
+        SCOPED_TRACE(oneCall ? "importBuildingComplete" : "importBuildingFromVariantData, then zones");
+        OpenProject(threeStories);
+        HostDriver::FireProjectEvent(APINotify_Open);
+        Inject({{"ACAPI_ProjectSetting_ChangeStorySettings", nullptr, 1}});
+        std::string message;
+        if (oneCall) {
+            message = SuccessMessage(RunCommand(PlanImportCommands::ImportBuildingComplete,
+                                                PageText(CompleteArgument(building, &files))));
+        } else {
+            EXPECT_EQ(
+                SuccessMessage(
+                    RunCommand(PlanImportCommands::ImportBuildingFromVariantData, PageStrings(building))),
+                "Building data prepared. Stories created. Elements will be created with zone import.\n" +
+                    note);
+            message = SuccessMessage(
+                RunCommand(PlanImportCommands::ImportZonesFromSpaces, PageText(ZonesArgument(files))));
+        }
+        EXPECT_EQ(message.rfind("Building Import Complete\n", 0), 0u) << message;
+        EXPECT_THAT(message,
+                    ::testing::HasSubstr("Doors: 0\n\n" + note + "\nSuccessfully created all 1 zones"));
+        std::vector<short> slabFloors;
+        GS::Array<API_Guid> slabs;
+        ACAPI_Element_GetElemList(API_ElemType{API_SlabID, 0}, &slabs);
+        for (const API_Guid& guid : slabs) {
+            API_Element slab = {};
+            slab.header.guid = guid;
+            ACAPI_Element_Get(&slab);
+            slabFloors.push_back(slab.header.floorInd);
+        }
+        EXPECT_THAT(slabFloors, ::testing::ElementsAre(0, 1));
+        EXPECT_THAT(UnitZoneFloors(), ::testing::ElementsAre(1));
+    }
+}
+
 TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
     const std::string general = std::to_string(static_cast<int>(APIERR_GENERAL));
     const std::vector<std::pair<std::string, std::string>> files = {{"units.json", kUpperUnit}};
@@ -522,7 +571,7 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
         std::string error;
         std::vector<std::string> steps; // the undo steps that kept elements
     };
-    // The building has slabs and floor-area zones only; the zones stay when no slab could be made.
+    // The building has slabs and floor-area zones only; without a slab the zones go again.
     const std::vector<std::string> building = {"Import Tavro Slabs"};
     const Case cases[] = {
         {"complete, zones refused",
@@ -536,7 +585,7 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
          PlanImportCommands::ImportBuildingComplete,
          CompleteArgument(kTwoStoryBuilding),
          "Error creating building elements: " + kNothingCode,
-         building},
+         {}},
         {"complete, stories refused",
          {{"ACAPI_ProjectSetting_GetStorySettings", nullptr, 1}},
          PlanImportCommands::ImportBuildingComplete,
@@ -558,12 +607,21 @@ TEST_F(BuildingImportCommandsTest, ResultCodesOfTheBuildingAndZoneSteps) {
             c.argument.empty() ? PageStrings(kTwoStoryBuilding) : PageText(c.argument);
         EXPECT_EQ(RunCommand(c.handler, argument), ErrorReply(c.error)) << c.name;
         EXPECT_TRUE(Logged(ErrorLine(c.error))) << c.name;
+        // The steps whose elements the model still holds.
         std::vector<std::string> kept;
         const std::vector<HostDriver::UndoStep> steps = HostDriver::UndoSteps();
+        std::set<std::string> deleted;
         for (std::size_t i = stepsBefore; i < steps.size(); ++i)
-            if (!steps[i].rolledBack && !steps[i].created.empty())
+            if (!steps[i].rolledBack)
+                deleted.insert(steps[i].deleted.begin(), steps[i].deleted.end());
+        for (std::size_t i = stepsBefore; i < steps.size(); ++i)
+            if (!steps[i].rolledBack && std::any_of(steps[i].created.begin(), steps[i].created.end(),
+                                                    [&](const std::string& e) { return !deleted.count(e); }))
                 kept.push_back(steps[i].name);
         EXPECT_EQ(kept, c.steps) << c.name;
+        if (c.steps.empty()) {
+            EXPECT_EQ(HostDriver::ElementCount(), 0u) << c.name;
+        }
     }
 }
 

@@ -94,29 +94,47 @@ TEST_F(BIMImportSettings, StoresTheFixtureSettingsAndReadsThemBack) {
     EXPECT_EQ(Door("Door900"), 0u);
 }
 
+// An entry meant to map whose index is no positive whole number is dropped with a WARNING that
+// names it; entries not meant to map (no type, "tavro", not an object) are passed over.
 TEST_F(BIMImportSettings, EntriesCountOnlyWithAMappingIndex) {
     struct Case {
         const char* json;
+        std::vector<std::string> warnings; // "KEY: VALUE"
         const char* log;
     };
     const Case cases[] = {
         {R"({"walls":{"story":{"1":{"type":"composite","index":3.0},"2":{"type":"composite","index":"3"},
              "3":{"type":"composite","index":0},"4":{"type":"composite","index":-2},
              "5":{"type":"composite","index":2147483648},"6":{"index":5},"7":{"type":7,"index":5},
-             "8":["composite",5],"9":{"type":"tavro","index":5}}}})",
+             "8":["composite",5],"9":{"type":"tavro","index":5},"10":{"type":"composite","index":2.5},
+             "11":{"type":"buildingMaterial","index":1e308},"12":{"type":"buildingMaterial"}}}})",
+         {R"(story:1' dropped: "index" 3.0)", R"(story:2' dropped: "index" "3")",
+          R"(story:3' dropped: "index" 0)", R"(story:4' dropped: "index" -2)",
+          R"(story:5' dropped: "index" 2147483648)", R"(story:10' dropped: "index" 2.5)",
+          R"(story:11' dropped: "index" 1e308)", R"(story:12' dropped: "index" (none))"},
          "Stored 0 wall mappings, slab mapped: no, 0 door mappings"},
         {R"({"walls":{"story":{"200":{"type":"composite","index":4},"200":{"type":"composite","index":9},
              "200.0":{"type":"composite","index":5}},"roof":{"200":{"type":"composite","index":6}},
              "unit":[]},"slab":{"index":7}})",
+         {},
          "Stored 2 wall mappings, slab mapped: no, 0 door mappings"},
         {R"({"slab":{"type":"buildingMaterial","index":7},
              "doors":{"a":{"libInd":12},"b":{"type":"tavro","libInd":13},"c":{"type":5,"libInd":14},
                       "d":{"libInd":0},"e":{"libInd":1.5},"a":{"libInd":15},"f":3}})",
+         {R"(doors:d' dropped: "libInd" 0)", R"(doors:e' dropped: "libInd" 1.5)"},
          "Stored 0 wall mappings, slab mapped: yes, 2 door mappings"},
+        {R"({"slab":{"type":"composite","index":-1}})",
+         {R"(slab' dropped: "index" -1)"},
+         "Stored 0 wall mappings, slab mapped: no, 0 door mappings"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Set(U(c.json)), kSaved);
-        EXPECT_THAT(Lines(), ElementsAre(std::string("[INFO] BIMImportSettings: ") + c.log)) << c.json;
+        std::vector<std::string> lines;
+        for (const std::string& warning : c.warnings)
+            lines.push_back("[WARNING] BIMImportSettings: Mapping '" + warning +
+                            " is not a positive whole number");
+        lines.push_back(std::string("[INFO] BIMImportSettings: ") + c.log);
+        EXPECT_EQ(Lines(), lines) << c.json;
     }
     // The last two texts, read back through the lookups.
     Set(U(cases[1].json));
