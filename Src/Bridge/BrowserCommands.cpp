@@ -96,7 +96,7 @@ GS::UniString ShownUrl(const GS::Ref<JS::Base>& argument, const GS::UniString& u
 
 GS::Ref<JS::Base> BrowserCommands::LaunchBrowser(GS::Ref<JS::Base> argument) {
     GS::UniString url = JSCommandWrapper::GetStringParameter(argument);
-    Logger::Debug(kTag, GS::UniString("Attempting to launch URL: ") + url);
+    Logger::Debug(kTag, GS::UniString("Attempting to launch URL: ") + LoggableText(url));
     if (const char* refusal = RefusalOf(url)) {
         Logger::Warning(kTag, GS::UniString("Invalid URL rejected: ") + ShownUrl(argument, url));
         return JSCommandWrapper::CreateErrorResponse(GS::UniString(refusal));

@@ -1,6 +1,8 @@
 #include "Data/PlanTemplateParser.hpp"
 #include "Data/ReaderSupport.hpp"
 
+#include "Core/LoggableText.hpp"
+
 using namespace ReaderSupport;
 
 namespace {
@@ -198,7 +200,7 @@ bool PlanTemplateParser::ParseFurnitureObject(const rapidjson::Value& value, Fur
     GetStringField(value, "unitId", object.unitId, false);
     Debug(ParserTag(), [&] {
         return GS::UniString::Printf("Parsed furniture object: id=%T, storyId=%T, location=(%f, %f, %f)",
-                                     object.id.ToPrintf(), object.storyId.ToPrintf(), object.location.x,
+                                     LoggableText(object.id).ToPrintf(), LoggableText(object.storyId).ToPrintf(), object.location.x,
                                      object.location.y, object.location.z);
     });
     return true;
