@@ -1,4 +1,5 @@
 #include "Data/PlanTemplateParser.hpp"
+#include "Data/AcceptedRanges.hpp"
 #include "Data/ReaderSupport.hpp"
 
 #include "Core/LoggableText.hpp"
@@ -54,7 +55,7 @@ bool PlanTemplateParser::ParsePlanTemplate(const GS::UniString& text, PlanTempla
         error = "Failed to parse planTemplate structure";
         return false;
     }
-    return true;
+    return AcceptedRanges::CheckPlan(plan, error);
 }
 
 bool PlanTemplateParser::ParsePlanTemplateBody(const rapidjson::Value& value, PlanTemplate& plan) {

@@ -1,4 +1,5 @@
 #include "Data/PlanTemplateParser.hpp"
+#include "Data/AcceptedRanges.hpp"
 #include "Data/ReaderSupport.hpp"
 
 #include "Core/LoggableText.hpp"
@@ -144,17 +145,17 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     }
 
     if (unitsText.IsEmpty())
-        return true;
+        return AcceptedRanges::CheckSpaces(data, error);
     JsonTextDocument units;
     if (!units.Parse(unitsText, parseError)) {
         Logger::Warning(SpacesDataTag, "Failed to parse units.json: " + parseError.message);
-        return true;
+        return AcceptedRanges::CheckSpaces(data, error);
     }
     const rapidjson::Value* items = JsonText::ListItems(units.Root());
     if (items == nullptr) {
         Logger::Warning(SpacesDataTag,
                         "units.json must be an array or an object with a 'value' array property");
-        return true;
+        return AcceptedRanges::CheckSpaces(data, error);
     }
     const UInt32 taken =
         AppendSpaces(*items, data.spaces, ParseUnitAsSpace, "Failed to parse unit at index %u");
@@ -163,7 +164,7 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     else
         Logger::Info(SpacesDataTag,
                      GS::UniString::Printf("Parsed %u units from units.json for zone import", taken));
-    return true;
+    return AcceptedRanges::CheckSpaces(data, error);
 }
 
 bool PlanTemplateParser::ParseSpace(const rapidjson::Value& value, TavroSpace& space) {

@@ -297,6 +297,13 @@ BENCHMARK(ImportWideBuilding)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The reference building of 20 stories of 30 units, once: the run to measure memory on
+// (heaptrack --benchmark_filter=ImportReferenceBuilding).
+void ImportReferenceBuilding(benchmark::State& state) {
+    Measure(state, "reference");
+}
+BENCHMARK(ImportReferenceBuilding)->Args({20, 30})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // 5, 50 and 500 stories of two units.
 void ImportTallBuilding(benchmark::State& state) {
     Measure(state, "tall");
