@@ -40,12 +40,36 @@ bool IsFormatCharacter(char32_t c) {
     return false;
 }
 
-bool IsAcceptedUrl(const GS::UniString& url) {
+const char* const kSchemeRefusal = "Invalid URL: Must start with http:// or https://";
+const char* const kCharacterRefusal =
+    "Invalid URL: Must not contain blanks, control characters or invisible format characters";
+
+// True when the address has a host after its scheme: the authority (up to the first "/", "?" or
+// "#") without its user part and port is not empty.
+bool HasHost(const GS::UniString& lower) {
+    const USize schemeEnd = lower.FindFirst(GS::UniString("://")) + 3;
+    std::u16string authority = lower.Units().substr(schemeEnd);
+    authority = authority.substr(0, authority.find_first_of(u"/?#"));
+    const std::size_t at = authority.rfind(u'@');
+    if (at != std::u16string::npos)
+        authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == u'[')
+        return authority.size() > 2 && authority.find(u']') != std::u16string::npos &&
+               authority.find(u']') > 1;
+    const std::size_t colon = authority.find(u':');
+    if (colon != std::u16string::npos)
+        authority.erase(colon);
+    return !authority.empty();
+}
+
+// The refusal text for the address, or nullptr when it is accepted. Blanks, control and format
+// characters are refused because a browser's command line could split or disguise the address.
+const char* RefusalOf(const GS::UniString& url) {
     if (url.GetLength() > kMaxUrlLength)
-        return false;
+        return kSchemeRefusal;
     GS::UniString lower = url.ToLowerCase();
     if (!lower.BeginsWith(GS::UniString("http://")) && !lower.BeginsWith(GS::UniString("https://")))
-        return false;
+        return kSchemeRefusal;
     const std::u16string& units = url.Units();
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
@@ -53,9 +77,9 @@ bool IsAcceptedUrl(const GS::UniString& url) {
             units[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         if (IsControlOrBlank(c) || IsFormatCharacter(c))
-            return false;
+            return kCharacterRefusal;
     }
-    return true;
+    return HasHost(lower) ? nullptr : kSchemeRefusal;
 }
 
 // The refused address as its warning shows it: whole (NUL included), cut and cleaned for the log.
@@ -72,11 +96,10 @@ GS::UniString ShownUrl(const GS::Ref<JS::Base>& argument, const GS::UniString& u
 
 GS::Ref<JS::Base> BrowserCommands::LaunchBrowser(GS::Ref<JS::Base> argument) {
     GS::UniString url = JSCommandWrapper::GetStringParameter(argument);
-    Logger::Debug(kTag, GS::UniString("Attempting to launch URL: ") + url);
-    if (!IsAcceptedUrl(url)) {
+    Logger::Debug(kTag, GS::UniString("Attempting to launch URL: ") + LoggableText(url));
+    if (const char* refusal = RefusalOf(url)) {
         Logger::Warning(kTag, GS::UniString("Invalid URL rejected: ") + ShownUrl(argument, url));
-        return JSCommandWrapper::CreateErrorResponse(
-            GS::UniString("Invalid URL: Must start with http:// or https://"));
+        return JSCommandWrapper::CreateErrorResponse(GS::UniString(refusal));
     }
     if (!OpenInDefaultBrowser(url))
         return JSCommandWrapper::CreateErrorResponse(

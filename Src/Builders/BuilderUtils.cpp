@@ -141,13 +141,30 @@ void SetStructure(API_ModelElemStructureType& structure, API_AttributeIndex& bui
     buildingMaterial = isComposite ? APIInvalidAttributeIndex : index;
 }
 
-void CopyToUniField(GS::UniChar* field, USize capacity, const GS::UniString& text) {
+namespace {
+
+// The units of the text that a field of `capacity` units holds before its terminator.
+USize FieldLength(const GS::UniString& text, USize capacity) {
     if (capacity == 0)
-        return;
+        return 0;
     USize length = std::min<USize>(text.GetLength(), capacity - 1);
     // A high surrogate as the last unit kept would lose its partner.
     if (length < text.GetLength() && length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF)
         --length;
+    return length;
+}
+
+} // namespace
+
+GS::UniString CutToField(const GS::UniString& text, USize capacity) {
+    const USize length = FieldLength(text, capacity);
+    return length == text.GetLength() ? text : text.GetPrefix(length);
+}
+
+void CopyToUniField(GS::UniChar* field, USize capacity, const GS::UniString& text) {
+    if (capacity == 0)
+        return;
+    const USize length = FieldLength(text, capacity);
     for (USize i = 0; i < length; ++i)
         field[i] = text[i];
     field[length] = 0;

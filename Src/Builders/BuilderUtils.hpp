@@ -44,6 +44,9 @@ void ReleasePolygonHandles(API_ElementMemo& memo);
 void SetStructure(API_ModelElemStructureType& structure, API_AttributeIndex& buildingMaterial,
                   API_AttributeIndex& composite, API_AttributeIndex index, bool isComposite);
 
+// The text as a UTF-16 field of `capacity` units holds it (terminator included): cut before a
+// surrogate pair that would not fit whole.
+GS::UniString CutToField(const GS::UniString& text, USize capacity);
 // Copies the text into a UTF-16 field of `capacity` units with its terminator, cut before a
 // surrogate pair that would not fit whole.
 void CopyToUniField(GS::UniChar* field, USize capacity, const GS::UniString& text);

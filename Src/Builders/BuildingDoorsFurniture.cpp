@@ -6,6 +6,7 @@
 #include "Builders/StoryFloorIndex.hpp"
 #include "Core/ErrorAggregation.hpp"
 #include "Core/HostRecords.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -82,7 +83,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingDoors(
                 Logger::Warning(kTag,
                                 GS::UniString::Printf(
                                     "Door '%T': Story ID '%T' not found in story levels, using all walls",
-                                    door.id.ToPrintf(), door.storyId.ToPrintf()));
+                                    LoggableText(door.id).ToPrintf(), LoggableText(door.storyId).ToPrintf()));
             candidates = DoorCandidates(grid.NearOnAnyFloor(point), createdWalls, hotlinked);
         } else if (const GS::Array<API_Guid>* floorWalls = wallsByFloor.GetPtr(floor)) {
             candidates = DoorCandidates(grid.NearOnFloor(floor, point), *floorWalls, hotlinked);
@@ -90,7 +91,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingDoors(
             Logger::Warning(kTag,
                             GS::UniString::Printf(
                                 "Door '%T': Story ID '%T' maps to floor %d, but no walls exist on that floor",
-                                door.id.ToPrintf(), door.storyId.ToPrintf(), static_cast<int>(floor)));
+                                LoggableText(door.id).ToPrintf(), LoggableText(door.storyId).ToPrintf(), static_cast<int>(floor)));
         }
 
         API_Guid placed = APINULLGuid;
@@ -163,10 +164,11 @@ GSErrCode BuildingOrchestrator::CreateBuildingFurniture(const TavroBuildingData&
 
 short BuildingOrchestrator::ResolveFurnitureFloor(const FurnitureObject& object,
                                                   const StoryFloorIndex& stories) {
-    const GS::UniChar* id = object.id.ToPrintf();
+    const GS::UniString shownId = LoggableText(object.id);
+    const GS::UniChar* id = shownId.ToPrintf();
     if (!object.storyId.IsEmpty()) {
         Logger::Debug(kTag, GS::UniString::Printf("Furniture '%T': Attempting to use storyId='%T'", id,
-                                                  object.storyId.ToPrintf()));
+                                                  LoggableText(object.storyId).ToPrintf()));
         if (const TavroStory* story = stories.FindStory(object.storyId)) {
             const short floor = stories.FloorOf(story->heightOffset);
             Logger::Debug(
@@ -177,7 +179,7 @@ short BuildingOrchestrator::ResolveFurnitureFloor(const FurnitureObject& object,
             return floor;
         }
         Logger::Warning(kTag, GS::UniString::Printf("Furniture '%T': storyId='%T' does not match any story",
-                                                    id, object.storyId.ToPrintf()));
+                                                    id, LoggableText(object.storyId).ToPrintf()));
     }
 
     const double z = object.location.z;

@@ -43,6 +43,18 @@ GS::Array<TavroPoint3D> Thinned(const GS::Array<TavroPoint3D>& points) {
     return kept;
 }
 
+// Every stride-th point from the first, and the last one.
+GS::Array<TavroPoint3D> EveryNth(const GS::Array<TavroPoint3D>& points, USize stride) {
+    if (stride <= 1)
+        return points;
+    GS::Array<TavroPoint3D> kept;
+    for (UIndex i = 0; i < points.GetSize(); i += stride)
+        kept.Push(points[i]);
+    if ((points.GetSize() - 1) % stride != 0)
+        kept.Push(points.GetLast());
+    return kept;
+}
+
 } // namespace
 
 std::size_t FormatScriptEdge(char* buffer, std::size_t capacity, const char* command,
@@ -60,9 +72,21 @@ std::size_t FormatScriptEdge(char* buffer, std::size_t capacity, const char* com
 
 Furniture2DScript MakeFurniture2DScript(const GS::Array<FurnitureShape>& shapes) {
     Furniture2DScript script;
-    char buffer[kLineBufferSize];
+    std::vector<GS::Array<TavroPoint3D>> drawn;
+    drawn.reserve(shapes.GetSize());
     for (const FurnitureShape& shape : shapes) {
-        const GS::Array<TavroPoint3D> points = Thinned(DrawnPoints(shape));
+        drawn.push_back(Thinned(DrawnPoints(shape)));
+        script.givenPoints += drawn.back().GetSize() >= 2 ? drawn.back().GetSize() : 0;
+    }
+    const USize stride = (script.givenPoints + Furniture2DScript::MaxPoints - 1) / Furniture2DScript::MaxPoints;
+    char buffer[kLineBufferSize];
+    for (const GS::Array<TavroPoint3D>& shapePoints : drawn) {
+        if (shapePoints.GetSize() < 2 || script.drawnPoints + 2 > Furniture2DScript::MaxPoints)
+            continue;
+        GS::Array<TavroPoint3D> points = EveryNth(shapePoints, stride);
+        while (script.drawnPoints + points.GetSize() > Furniture2DScript::MaxPoints)
+            points.Pop();
+        script.drawnPoints += points.GetSize();
         for (UIndex i = 1; i < points.GetSize(); ++i) {
             const std::size_t lineLength =
                 FormatScriptEdge(buffer, sizeof buffer, "LINE2", points[i - 1], points[i]);

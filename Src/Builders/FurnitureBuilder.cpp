@@ -1,8 +1,11 @@
 #include "Builders/FurnitureBuilder.hpp"
 
+#include "Builders/BuilderUtils.hpp"
+
 #include "Builders/FurnitureLibraryManager.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Core/HostRecords.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -30,7 +33,7 @@ Int32 LibraryIndexFor(const FurnitureTemplate& furnitureTemplate) {
     if (index > 0)
         return index;
     Logger::Warning(kTag, GS::UniString::Printf("Per-template library part failed for '%T', using fallback",
-                                                furnitureTemplate.name.ToPrintf()));
+                                                LoggableText(furnitureTemplate.name).ToPrintf()));
     const Int32 fallback = FurnitureLibraryManager::GetFallbackLibraryIndex();
     if (fallback > 0)
         return fallback;
@@ -73,13 +76,13 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
     const FurnitureTemplate* furnitureTemplate = FindTemplate(templates, object.planObjectTemplateId);
     if (furnitureTemplate == nullptr) {
         Logger::Warning(
-            kTag, GS::UniString::Printf("Template not found: %T", object.planObjectTemplateId.ToPrintf()));
+            kTag, GS::UniString::Printf("Template not found: %T", LoggableText(object.planObjectTemplateId).ToPrintf()));
         return APIERR_BADPARS;
     }
     const GS::UniString& name = furnitureTemplate->name;
     if (furnitureTemplate->shape2d.IsEmpty()) {
         Logger::Warning(kTag,
-                        GS::UniString::Printf("Template '%T' has no shape2d geometry", name.ToPrintf()));
+                        GS::UniString::Printf("Template '%T' has no shape2d geometry", LoggableText(name).ToPrintf()));
         return APIERR_BADPARS;
     }
     const Int32 libraryIndex = LibraryIndexFor(*furnitureTemplate);
@@ -115,18 +118,18 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
         SetParamByName(memo.params, "A", width / 1000.0);
         SetParamByName(memo.params, "B", depth / 1000.0);
     }
-    SetElementId(memo, name);
+    SetElementId(memo, CutToField(name, API_UniLongNameLen));
 
     err = ACAPI_Element_Create(&element, &memo);
     DeleteElementId(memo);
     if (err != NoError) {
         Logger::Warning(kTag, GS::UniString::Printf("Failed to create furniture '%T': error 0x%08X",
-                                                    name.ToPrintf(), static_cast<unsigned>(err)));
+                                                    LoggableText(name).ToPrintf(), static_cast<unsigned>(err)));
         return err;
     }
     objectGuid = element.header.guid;
     Logger::Debug(
-        kTag, GS::UniString::Printf("Created furniture '%T' (%.0fx%.0f mm)", name.ToPrintf(), width, depth));
+        kTag, GS::UniString::Printf("Created furniture '%T' (%.0fx%.0f mm)", LoggableText(name).ToPrintf(), width, depth));
     return NoError;
 }
 

@@ -1,5 +1,7 @@
 #include "Builders/FurniturePartName.hpp"
 
+#include "Builders/SafeFileName.hpp"
+
 #include <cstdio>
 
 namespace Tavro::Builders {
@@ -7,28 +9,6 @@ namespace Tavro::Builders {
 namespace {
 
 const GS::UniString kPrefix("Tavro - ");
-
-bool IsUnsafeUnit(GS::UniChar unit) {
-    return unit < 0x20 || unit == 0x7F || unit == u'/' || unit == u'\\' || unit == u':';
-}
-
-bool IsHighSurrogate(GS::UniChar unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-void TrimTrailingDotsAndSpaces(std::u16string& units) {
-    while (!units.empty() && (units.back() == u'.' || units.back() == u' '))
-        units.pop_back();
-}
-
-// Cut to the length, never between the halves of a surrogate pair.
-void CutTo(std::u16string& units, USize length) {
-    if (units.size() <= length)
-        return;
-    units.resize(length);
-    if (!units.empty() && IsHighSurrogate(units.back()))
-        units.pop_back();
-}
 
 // A name ending in ".gsm" (letter case aside) gets "_gsm": the lookup of "<name>.gsm" after the
 // save would otherwise find this part for the template whose name is the one without it.
@@ -61,8 +41,8 @@ GS::UniString IdSuffix(const GS::UniString& templateId, int attempt) {
 
 GS::UniString WithSuffix(const GS::UniString& safeName, const GS::UniString& suffix) {
     std::u16string units = safeName.Units();
-    CutTo(units, FurniturePartNames::MaxLength - suffix.GetLength());
-    TrimTrailingDotsAndSpaces(units);
+    SafeFileName::CutTo(units, FurniturePartNames::MaxLength - suffix.GetLength());
+    SafeFileName::TrimTrailingDotsAndBlanks(units);
     return GS::UniString(units) + suffix;
 }
 
@@ -70,13 +50,9 @@ GS::UniString WithSuffix(const GS::UniString& safeName, const GS::UniString& suf
 
 GS::UniString FurniturePartNames::SafeName(const GS::UniString& templateName) {
     std::u16string units = (kPrefix + templateName).Units();
-    for (GS::UniChar& unit : units)
-        if (IsUnsafeUnit(unit))
-            unit = u'_';
     for (std::size_t at = units.find(u".."); at != std::u16string::npos; at = units.find(u".."))
         units.replace(at, 2, u"_");
-    CutTo(units, MaxLength);
-    TrimTrailingDotsAndSpaces(units);
+    units = SafeFileName::Make(GS::UniString(units), MaxLength).Units();
     KeepOffPartExtension(units);
     return GS::UniString(units);
 }

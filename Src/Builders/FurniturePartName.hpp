@@ -12,8 +12,8 @@ public:
     // The longest name; its file name (the name and ".gsm") stays within 255 characters.
     static constexpr USize MaxLength = 251;
 
-    // "Tavro - " and the name with path separators, ":" and control characters replaced by "_",
-    // no "..", no trailing dots or spaces, cut to MaxLength; a final ".gsm" becomes "_gsm".
+    // "Tavro - " and the name made safe by the shared file-name rule (SafeFileName), with no "..",
+    // cut to MaxLength; a final ".gsm" becomes "_gsm".
     static GS::UniString SafeName(const GS::UniString& templateName);
 
     // The template's name: its safe name, or when another template id holds that name (letter

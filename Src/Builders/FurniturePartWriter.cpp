@@ -1,6 +1,8 @@
 #include "Builders/FurniturePartWriter.hpp"
 
+#include "Builders/BuilderUtils.hpp"
 #include "Builders/Furniture2DScript.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 #include <string>
@@ -57,6 +59,13 @@ int Write2DScript(const FurnitureTemplate& furnitureTemplate) {
     GSErrCode err = OpenSection(API_Sect2DSC);
     if (err != NoError)
         Logger::Warning(kTag, "NewSection for 2D script failed: " + Code(err));
+    if (script.Reduced())
+        Logger::Warning(kTag, GS::UniString::Printf("Template '%T': its 2D shapes hold %u points, %u are drawn "
+                                                    "(at most %u per part)",
+                                                    LoggableText(furnitureTemplate.name).ToPrintf(),
+                                                    static_cast<unsigned>(script.givenPoints),
+                                                    static_cast<unsigned>(script.drawnPoints),
+                                                    static_cast<unsigned>(Furniture2DScript::MaxPoints)));
     if (script.edges == 0)
         Logger::Warning(kTag,
                         "No LINE2/HOTLINE2 commands generated - furniture will have no 2D representation");
@@ -73,7 +82,7 @@ int Write2DScript(const FurnitureTemplate& furnitureTemplate) {
 }
 
 void WriteComment(const FurnitureTemplate& furnitureTemplate) {
-    const GS::UniString comment = "Tavro furniture: " + furnitureTemplate.name;
+    const GS::UniString comment = "Tavro furniture: " + CutToField(furnitureTemplate.name, API_UniLongNameLen);
     const GSErrCode err =
         WriteSection(API_SectCTXT, {std::string(comment.ToCStr(0, MaxUSize, CC_UTF8).Get())});
     if (err != NoError)

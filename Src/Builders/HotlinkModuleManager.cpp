@@ -3,6 +3,7 @@
 #include "Builders/BuilderUtils.hpp"
 #include "Builders/ModuleFileNames.hpp"
 #include "Core/HostRecords.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 #include "GSGuid.hpp"
@@ -227,7 +228,7 @@ void HotlinkModuleManager::PreImportCleanup() {
             ++deletedNodes;
         else if (err != APIERR_BADID) {
             Logger::Warning(kTag, GS::UniString::Printf("Failed to delete Tavro hotlink node '%T': error %d",
-                                                        name.ToPrintf(), static_cast<int>(err)));
+                                                        LoggableText(name).ToPrintf(), static_cast<int>(err)));
             continue; // the node still links its file
         }
         if (!file.IsEmpty())
@@ -278,11 +279,11 @@ bool CreateNode(const TemplateElements& record, API_Guid& nodeGuid) {
     if (err != NoError) {
         Logger::Warning(kTag,
                         GS::UniString::Printf("Failed to get hotlink story info for template '%T': error %d",
-                                              record.templateName.ToPrintf(), static_cast<int>(err)));
+                                              LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
     } else if ((err = ACAPI_Hotlink_CreateHotlinkNode(&node)) != NoError) {
         Logger::Warning(kTag,
                         GS::UniString::Printf("Failed to create hotlink node for template '%T': error %d",
-                                              record.templateName.ToPrintf(), static_cast<int>(err)));
+                                              LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
     } else {
         nodeGuid = node.guid;
         created = true;
@@ -330,7 +331,7 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
             Logger::Warning(
                 kTag, GS::UniString::Printf("Failed to create module file path for template '%T': error "
                                             "%d. Units will fall back to direct wall creation.",
-                                            group.templateName.ToPrintf(), static_cast<int>(err)));
+                                            LoggableText(group.templateName).ToPrintf(), static_cast<int>(err)));
             continue;
         }
         records.Push(group);
@@ -349,7 +350,7 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
             if (err != NoError)
                 Logger::Warning(
                     kTag, GS::UniString::Printf("Failed to create temp elements for template '%T': error %d",
-                                                record.templateName.ToPrintf(), static_cast<int>(err)));
+                                                LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
         }
         return NoError;
     });
@@ -364,7 +365,7 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
         const GS::UniString path = PathText(record.moduleFile);
         if (record.elementHeads.IsEmpty()) {
             Logger::Warning(kTag, GS::UniString::Printf("Template '%T' has no elements to save - skipping",
-                                                        record.templateName.ToPrintf()));
+                                                        LoggableText(record.templateName).ToPrintf()));
             continue;
         }
         Logger::Info(kTag,
@@ -377,7 +378,7 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
                                                       static_cast<int>(err), path.ToPrintf()));
             Logger::Warning(kTag,
                             GS::UniString::Printf("Failed to save .mod file for template '%T': error %d",
-                                                  record.templateName.ToPrintf(), static_cast<int>(err)));
+                                                  LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
             continue;
         }
         record.saved = true;
@@ -420,7 +421,7 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
         module.units = record.units;
         Logger::Info(
             kTag, GS::UniString::Printf("Created hotlink node for template '%T' (%d elements in .mod file)",
-                                        record.templateName.ToPrintf(),
+                                        LoggableText(record.templateName).ToPrintf(),
                                         static_cast<int>(record.elementHeads.GetSize())));
         ++nodes;
     }
@@ -480,7 +481,7 @@ GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedMo
                                   "Instance placement for unit '%T' (template '%T'):\n  floorInd=%d, "
                                   "floorDifference=%d\n  tmx: [%.4f, %.4f, %.4f, %.4f]\n       [%.4f, %.4f, "
                                   "%.4f, %.4f]\n       [%.4f, %.4f, %.4f, %.4f]",
-                                  unit.id.ToPrintf(), module.templateName.ToPrintf(), static_cast<int>(floor),
+                                  LoggableText(unit.id).ToPrintf(), LoggableText(module.templateName).ToPrintf(), static_cast<int>(floor),
                                   static_cast<int>(floor), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7],
                                   t[8], t[9], t[10], t[11]));
             }
@@ -488,7 +489,7 @@ GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedMo
             if (err != NoError) {
                 Logger::Warning(kTag,
                                 GS::UniString::Printf("Failed to place instance for unit '%T': error %d",
-                                                      unit.id.ToPrintf(), static_cast<int>(err)));
+                                                      LoggableText(unit.id).ToPrintf(), static_cast<int>(err)));
                 continue;
             }
             ++placedCount;
@@ -499,7 +500,7 @@ GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedMo
         }
         Logger::Info(kTag,
                      GS::UniString::Printf("Placed %d instances for template '%T'",
-                                           static_cast<int>(placedHere), module.templateName.ToPrintf()));
+                                           static_cast<int>(placedHere), LoggableText(module.templateName).ToPrintf()));
     }
     return NoError;
 }

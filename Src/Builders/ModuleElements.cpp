@@ -5,6 +5,7 @@
 #include "Builders/WallGuideEdge.hpp"
 #include "Builders/ZoneBuilder.hpp"
 #include "Core/HostRecords.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -137,7 +138,7 @@ void ModuleElements::CollectLocalDoors(const GS::UniString& unitId, const GS::Ar
         door.scale = transition.scale;
     }
     Logger::Debug(kTag, GS::UniString::Printf("Collected %d doors for unit '%T' in local coordinates",
-                                              static_cast<int>(doors.GetSize()), unitId.ToPrintf()));
+                                              static_cast<int>(doors.GetSize()), LoggableText(unitId).ToPrintf()));
 }
 
 void ModuleElements::CollectLocalZones(const GS::UniString& unitId, const TavroTransform& inverse,
@@ -171,7 +172,7 @@ void ModuleElements::CollectLocalZones(const GS::UniString& unitId, const TavroT
         zones.Push(std::move(zone));
     }
     Logger::Debug(kTag, GS::UniString::Printf("Collected %d zones for unit '%T' in local coordinates",
-                                              static_cast<int>(zones.GetSize()), unitId.ToPrintf()));
+                                              static_cast<int>(zones.GetSize()), LoggableText(unitId).ToPrintf()));
 }
 
 void ModuleElements::CollectLocalFurniture(const GS::Array<const TavroUnit*>& units,
@@ -201,7 +202,7 @@ void ModuleElements::CollectLocalFurniture(const GS::Array<const TavroUnit*>& un
                                         "  Furniture '%T' for unit '%T': global(%.1f, %.1f) -> "
                                         "local(%.1f, %.1f) dir(%.3f, %.3f) flipped=%d (src=%d, "
                                         "reflecting=%d)",
-                                        object.planObjectTemplateId.ToPrintf(), unit.id.ToPrintf(),
+                                        LoggableText(object.planObjectTemplateId).ToPrintf(), LoggableText(unit.id).ToPrintf(),
                                         object.location.x, object.location.y, local.location.x,
                                         local.location.y, local.direction.x, local.direction.y,
                                         local.isFlipped ? 1 : 0, object.isFlipped ? 1 : 0, mirrors ? 1 : 0));
@@ -232,7 +233,7 @@ ModuleElements::CreateTempElementsForTemplate(const TavroUnit& unit, const Tavro
     GS::Array<LocalWallData> walls;
     CollectLocalUnitWalls(unit, inverse, storyHeightMm, walls);
     Logger::Debug(kTag, GS::UniString::Printf("Template '%s' unit '%T' globalTransform:\n", templateId,
-                                              unit.id.ToPrintf()) +
+                                              LoggableText(unit.id).ToPrintf()) +
                             MatrixRows(unit.globalTransform));
     Logger::Debug(kTag, GS::UniString("  Inverse transform:\n") + MatrixRows(inverse));
     if (walls.IsEmpty()) {
@@ -306,7 +307,7 @@ ModuleElements::CreateTempElementsForTemplate(const TavroUnit& unit, const Tavro
                 ++zonesSkipped;
                 Logger::Warning(
                     kTag, GS::UniString::Printf("Failed to create temp zone '%T' for template '%s': error %d",
-                                                zone.name.ToPrintf(), templateId, err));
+                                                LoggableText(zone.name).ToPrintf(), templateId, err));
                 continue;
             }
             ++zonesMade;

@@ -1,5 +1,7 @@
 #include "Builders/ModuleFileNames.hpp"
 
+#include "Builders/SafeFileName.hpp"
+
 namespace Tavro::Builders::ModuleFileNames {
 
 namespace {
@@ -7,19 +9,6 @@ namespace {
 const GS::UniString kFilePrefix("tavro_module_");
 const GS::UniString kFileExtension(".mod");
 constexpr USize kMaxSafeLength = 64;
-
-bool IsReserved(GS::UniChar ch) {
-    static const GS::UniString reserved("/\\:*?\"<>|");
-    return ch < 0x20 || ch == 0x7F || reserved.Contains(ch);
-}
-
-void TrimTrailingDotsAndBlanks(GS::UniString& name) {
-    USize keep = name.GetLength();
-    while (keep > 0 && (name[keep - 1] == '.' || name[keep - 1] == ' '))
-        --keep;
-    if (keep < name.GetLength())
-        name = name.GetPrefix(keep);
-}
 
 // Eight hex digits of the FNV-1a hash of the id's UTF-16 units: stable across runs.
 GS::UniString IdSuffix(const GS::UniString& templateId) {
@@ -34,15 +23,7 @@ GS::UniString IdSuffix(const GS::UniString& templateId) {
 } // namespace
 
 GS::UniString SafeName(const GS::UniString& templateId) {
-    GS::UniString safe;
-    for (UIndex i = 0; i < templateId.GetLength(); ++i)
-        safe.Append(IsReserved(templateId[i]) ? GS::UniChar('_') : templateId[i]);
-    TrimTrailingDotsAndBlanks(safe);
-    if (safe.GetLength() > kMaxSafeLength) {
-        safe = safe.GetPrefix(kMaxSafeLength);
-        TrimTrailingDotsAndBlanks(safe);
-    }
-    return safe;
+    return SafeFileName::Make(templateId, kMaxSafeLength);
 }
 
 GS::HashTable<GS::UniString, GS::UniString> FileNames(const GS::Array<GS::UniString>& templateIds) {

@@ -11,8 +11,8 @@ namespace Tavro::Builders::ModuleFileNames {
 // The suffix of every module folder of this add-on ("Tower_TavroModules" beside Tower.pln).
 inline const GS::UniString kFolderSuffix("_TavroModules");
 
-// The template id made fit for a file name: reserved and control characters become "_",
-// trailing dots and blanks go, and the result is cut to a bounded length.
+// The template id made fit for a file name by the shared rule (SafeFileName), cut to a bounded
+// length.
 GS::UniString SafeName(const GS::UniString& templateId);
 
 // The module file name of each template id: "tavro_module_<safe name>.mod". An id that had to be

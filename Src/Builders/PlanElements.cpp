@@ -7,6 +7,7 @@
 #include "Builders/ZoneBuilder.hpp"
 #include "Core/ErrorAggregation.hpp"
 #include "Core/HostRecords.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 namespace Tavro::Builders {
@@ -62,7 +63,7 @@ void CreateContainerZones(const PlanTemplate& plan, short floor, BuildingOrchest
         if (spaceType == nullptr) {
             Logger::Warning(kTag,
                             GS::UniString::Printf("SpaceType not found for container %T (spaceTypeId: %T)",
-                                                  container.id.ToPrintf(), container.spaceTypeId.ToPrintf()));
+                                                  LoggableText(container.id).ToPrintf(), LoggableText(container.spaceTypeId).ToPrintf()));
             ++zones.failed;
             continue;
         }
@@ -73,7 +74,7 @@ void CreateContainerZones(const PlanTemplate& plan, short floor, BuildingOrchest
         } else {
             ++zones.failed;
             Logger::Warning(kTag, GS::UniString::Printf("Failed to create zone for container %T",
-                                                        container.id.ToPrintf()));
+                                                        LoggableText(container.id).ToPrintf()));
         }
     }
 }
@@ -87,7 +88,7 @@ void CreateUnitZone(const PlanTemplate& plan, short floor, BuildingOrchestrator:
         ZoneBuilder::CreateGFAZone(plan.bounds, name, GS::UniString("Unit"), floor, zoneGuid);
     if (err == NoError) {
         ++zones.succeeded;
-        Logger::Info(kTag, GS::UniString::Printf("Created unit zone '%T'", name.ToPrintf()));
+        Logger::Info(kTag, GS::UniString::Printf("Created unit zone '%T'", LoggableText(name).ToPrintf()));
     } else {
         ++zones.failed;
         Logger::Warning(kTag, GS::UniString::Printf("Failed to create unit zone: error %d", err));
@@ -125,7 +126,7 @@ void CreateFurniture(const PlanTemplate& plan, short floor, BuildingOrchestrator
             scope.RecordFailure();
             Logger::Debug(kTag, GS::UniString::Printf(
                                     "Failed to create furniture: id=%T, templateId=%T, error=%d",
-                                    object.id.ToPrintf(), object.planObjectTemplateId.ToPrintf(), err));
+                                    LoggableText(object.id).ToPrintf(), LoggableText(object.planObjectTemplateId).ToPrintf(), err));
         }
     }
 }

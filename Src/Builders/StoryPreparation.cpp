@@ -3,6 +3,7 @@
 #include "Builders/BuilderUtils.hpp"
 #include "Builders/DistinctElevations.hpp"
 #include "Builders/StorySettings.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 #include <algorithm>
@@ -212,7 +213,7 @@ ElevationToFloorMap BuildingOrchestrator::BuildElevationToFloorMap(const TavroBu
     for (const TavroStory& story : building.stories) {
         if (!std::isfinite(story.heightOffset)) {
             Logger::Warning(kTag, GS::UniString::Printf("Story '%T' has no finite elevation (left out)",
-                                                        story.id.ToPrintf()));
+                                                        LoggableText(story.id).ToPrintf()));
             continue;
         }
         if (distinct.Take(story.heightOffset))

@@ -3,6 +3,7 @@
 #include "Builders/ZoneBuilder.hpp"
 #include "Core/ErrorAggregation.hpp"
 #include "Core/HostRecords.hpp"
+#include "Core/LoggableText.hpp"
 #include "Core/Logger.hpp"
 
 #include <cmath>
@@ -45,7 +46,7 @@ short UnitFloor(const TavroSpace& space, const GS::UniString& storyId,
         Logger::Warning(kTag,
                         GS::UniString::Printf(
                             "Unit zone: Story '%T' not found in building data, using storyLevel fallback",
-                            storyId.ToPrintf()));
+                            LoggableText(storyId).ToPrintf()));
     }
     const short floor = static_cast<short>(space.storyLevel);
     Logger::Debug(kTag, GS::UniString::Printf("Unit zone: No building data, using storyLevel=%d -> floor %d",
@@ -135,7 +136,7 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
             hotlinkedUnits->ContainsKey(space.unitId)) {
             skip();
             Logger::Debug(kTag, GS::UniString::Printf("Skipping zone for hotlinked unit '%T'",
-                                                      space.unitId.ToPrintf()));
+                                                      LoggableText(space.unitId).ToPrintf()));
             continue;
         }
         SpaceZone zone;
@@ -144,7 +145,7 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
             SplitUnitSpaceId(space.spaceTypeId, zone.name, storyId);
             zone.isUnit = true;
             Logger::Debug(kTag, GS::UniString::Printf("Processing unit zone: '%T' (storyId='%T')",
-                                                      zone.name.ToPrintf(), storyId.ToPrintf()));
+                                                      LoggableText(zone.name).ToPrintf(), LoggableText(storyId).ToPrintf()));
             zone.floor = UnitFloor(space, storyId, building != nullptr ? &storyElevations : nullptr, storyMap,
                                    baseElevation);
         } else if (space.spaceTypeId.IsEmpty()) {
@@ -152,7 +153,7 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
             skip();
             continue;
         } else if (const SpaceType* const* type = spaceTypes.GetPtr(space.spaceTypeId); type == nullptr) {
-            Logger::Warning(kTag, GS::UniString("Space has unknown spaceTypeId: ") + space.spaceTypeId);
+            Logger::Warning(kTag, GS::UniString("Space has unknown spaceTypeId: ") + LoggableText(space.spaceTypeId));
             skip();
             continue;
         } else {
@@ -169,7 +170,7 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
         if (err == NoError) {
             ++created;
             scope.RecordSuccess();
-            Logger::Debug(kTag, GS::UniString::Printf("Created zone '%T' on floor %d%s", zone.name.ToPrintf(),
+            Logger::Debug(kTag, GS::UniString::Printf("Created zone '%T' on floor %d%s", LoggableText(zone.name).ToPrintf(),
                                                       static_cast<int>(zone.floor),
                                                       zone.isUnit ? " (unit zone, no label)" : ""));
         } else {
@@ -177,7 +178,7 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
             scope.RecordFailure();
             Logger::ErrorWithContext(
                 kTag,
-                GS::UniString::Printf("Failed to create zone '%T': error %d", zone.name.ToPrintf(), err),
+                GS::UniString::Printf("Failed to create zone '%T': error %d", LoggableText(zone.name).ToPrintf(), err),
                 GS::UniString::Printf("space index %u", static_cast<unsigned>(i)));
         }
     }

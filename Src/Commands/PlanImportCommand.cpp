@@ -6,6 +6,7 @@
 #include "Commands/PlanCoordinates.hpp"
 #include "Core/HostRecords.hpp"
 #include "Core/Logger.hpp"
+#include "Data/AcceptedRanges.hpp"
 #include "ZoneBoundary/EnclosedPolygonFinder.hpp"
 #include "ZoneBoundary/TemporaryZoneCreator.hpp"
 #include "ZoneBoundary/WallGraphBuilder.hpp"
@@ -176,6 +177,10 @@ GS::Ref<JS::Base> PlanImportCommands::ImportPlanFromJSON(GS::Ref<JS::Base> argum
     double yMm = 0.0;
     if (GS::Ref<JS::Base> error = GetReferencePoint(document, xMm, yMm); error != nullptr)
         return error;
+    GS::UniString rangeError;
+    if (!AcceptedRanges::CheckCoordinate("reference.x", xMm, rangeError) ||
+        !AcceptedRanges::CheckCoordinate("reference.y", yMm, rangeError))
+        return Fail(rangeError);
     GS::UniString planText;
     if (GS::Ref<JS::Base> error = ExtractPlanTemplateJson(document, planText); error != nullptr)
         return error;

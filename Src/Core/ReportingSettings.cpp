@@ -11,6 +11,37 @@ namespace {
 
 constexpr std::streamsize MaxFileBytes = 64 * 1024;
 
+bool IsDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The address has the parts the reporting service needs: scheme, key, host, a numeric port when
+// one is given, and a project id as the last path segment.
+bool IsWellFormedDsn(const std::string& dsn) {
+    std::string rest;
+    if (dsn.rfind("https://", 0) == 0)
+        rest = dsn.substr(8);
+    else if (dsn.rfind("http://", 0) == 0)
+        rest = dsn.substr(7);
+    else
+        return false;
+    const std::size_t slash = rest.find('/');
+    const std::size_t at = rest.find('@');
+    if (slash == std::string::npos || at == std::string::npos || at > slash || at == 0 || rest[0] == ':')
+        return false;
+    const std::string host = rest.substr(at + 1, slash - at - 1);
+    const std::size_t bracket = host.rfind(']');
+    const std::size_t colon = host.rfind(':');
+    if (host.empty() || host[0] == ':' ||
+        (colon != std::string::npos && (bracket == std::string::npos || colon > bracket) &&
+         !IsDigits(host.substr(colon + 1))))
+        return false;
+    std::string path = rest.substr(slash, rest.find_first_of("?#") - slash);
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    return !path.empty() && path.back() != '/' && path.rfind('/') + 1 < path.size();
+}
+
 } // namespace
 
 Result ReadDsn(const std::string& folder) {
@@ -30,7 +61,10 @@ Result ReadDsn(const std::string& folder) {
     const auto member = document.FindMember(DsnMember);
     if (member == document.MemberEnd() || !member->value.IsString() || member->value.GetStringLength() == 0)
         return {Status::NoAddress, {}};
-    return {Status::Found, std::string(member->value.GetString(), member->value.GetStringLength())};
+    std::string dsn(member->value.GetString(), member->value.GetStringLength());
+    if (!IsWellFormedDsn(dsn))
+        return {Status::Malformed, {}};
+    return {Status::Found, std::move(dsn)};
 }
 
 } // namespace ReportingSettings

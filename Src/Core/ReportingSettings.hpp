@@ -10,7 +10,9 @@ namespace ReportingSettings {
 constexpr const char* FileName = "tavro.settings.json";
 constexpr const char* DsnMember = "errorReportingDsn";
 
-enum class Status { Found, NoFile, Unreadable, NotJson, NoAddress };
+// Malformed: an address that is not of the form {http|https}://{key}[:{secret}]@{host}[:{port}]/
+// [{path}/]{project id}; the reporting library would start with it and never send anything.
+enum class Status { Found, NoFile, Unreadable, NotJson, NoAddress, Malformed };
 
 struct Result {
     Status status = Status::NoFile;

@@ -110,6 +110,10 @@ void SentryLogger::Initialize() {
                 settings.status == ReportingSettings::Status::NotJson)
                 Warn(GS::UniString::Printf("Error reporting is off: the settings file %s cannot be read",
                                            ReportingSettings::FileName));
+            else if (settings.status == ReportingSettings::Status::Malformed)
+                Warn(GS::UniString::Printf(
+                    "Error reporting is off: the error-reporting address in %s cannot be parsed",
+                    ReportingSettings::FileName));
             return;
         }
 

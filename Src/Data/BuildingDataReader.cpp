@@ -1,4 +1,5 @@
 #include "Data/PlanTemplateParser.hpp"
+#include "Data/AcceptedRanges.hpp"
 #include "Data/ReaderSupport.hpp"
 
 #include <utility>
@@ -76,7 +77,7 @@ bool PlanTemplateParser::ParseBuildingData(const GS::UniString& storiesText, con
         else
             Warn("Failed to parse furniture templates: " + templatesError);
     }
-    return true;
+    return AcceptedRanges::CheckBuilding(building, error);
 }
 
 bool PlanTemplateParser::ParseStory(const rapidjson::Value& value, TavroStory& story) {

@@ -1,5 +1,8 @@
 #include "Data/PlanTemplateParser.hpp"
+#include "Data/AcceptedRanges.hpp"
 #include "Data/ReaderSupport.hpp"
+
+#include "Core/LoggableText.hpp"
 
 using namespace ReaderSupport;
 
@@ -52,7 +55,7 @@ bool PlanTemplateParser::ParsePlanTemplate(const GS::UniString& text, PlanTempla
         error = "Failed to parse planTemplate structure";
         return false;
     }
-    return true;
+    return AcceptedRanges::CheckPlan(plan, error);
 }
 
 bool PlanTemplateParser::ParsePlanTemplateBody(const rapidjson::Value& value, PlanTemplate& plan) {
@@ -198,7 +201,7 @@ bool PlanTemplateParser::ParseFurnitureObject(const rapidjson::Value& value, Fur
     GetStringField(value, "unitId", object.unitId, false);
     Debug(ParserTag(), [&] {
         return GS::UniString::Printf("Parsed furniture object: id=%T, storyId=%T, location=(%f, %f, %f)",
-                                     object.id.ToPrintf(), object.storyId.ToPrintf(), object.location.x,
+                                     LoggableText(object.id).ToPrintf(), LoggableText(object.storyId).ToPrintf(), object.location.x,
                                      object.location.y, object.location.z);
     });
     return true;

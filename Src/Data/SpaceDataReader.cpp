@@ -1,5 +1,8 @@
 #include "Data/PlanTemplateParser.hpp"
+#include "Data/AcceptedRanges.hpp"
 #include "Data/ReaderSupport.hpp"
+
+#include "Core/LoggableText.hpp"
 
 #include <cmath>
 #include <limits>
@@ -142,17 +145,17 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     }
 
     if (unitsText.IsEmpty())
-        return true;
+        return AcceptedRanges::CheckSpaces(data, error);
     JsonTextDocument units;
     if (!units.Parse(unitsText, parseError)) {
         Logger::Warning(SpacesDataTag, "Failed to parse units.json: " + parseError.message);
-        return true;
+        return AcceptedRanges::CheckSpaces(data, error);
     }
     const rapidjson::Value* items = JsonText::ListItems(units.Root());
     if (items == nullptr) {
         Logger::Warning(SpacesDataTag,
                         "units.json must be an array or an object with a 'value' array property");
-        return true;
+        return AcceptedRanges::CheckSpaces(data, error);
     }
     const UInt32 taken =
         AppendSpaces(*items, data.spaces, ParseUnitAsSpace, "Failed to parse unit at index %u");
@@ -161,7 +164,7 @@ bool PlanTemplateParser::ParseSpacesData(const GS::UniString& spacesText, const 
     else
         Logger::Info(SpacesDataTag,
                      GS::UniString::Printf("Parsed %u units from units.json for zone import", taken));
-    return true;
+    return AcceptedRanges::CheckSpaces(data, error);
 }
 
 bool PlanTemplateParser::ParseSpace(const rapidjson::Value& value, TavroSpace& space) {
@@ -213,11 +216,11 @@ bool PlanTemplateParser::ParseSpace(const rapidjson::Value& value, TavroSpace& s
     }
     space.storyLevel = ExtractStoryLevelFromSpaceId(identifier);
     Debug(SpaceTag, [&] {
-        return GS::UniString::Printf("Extracted from id/unitId='%T' -> storyLevel=%d", identifier.ToPrintf(),
+        return GS::UniString::Printf("Extracted from id/unitId='%T' -> storyLevel=%d", LoggableText(identifier).ToPrintf(),
                                      static_cast<int>(space.storyLevel));
     });
     if (space.storyLevel < 0) {
-        Logger::Warning(SpaceTag, "Failed to extract story level from id/unitId: " + identifier);
+        Logger::Warning(SpaceTag, "Failed to extract story level from id/unitId: " + LoggableText(identifier));
         space.storyLevel = 0;
     }
     return true;
@@ -234,16 +237,16 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
     const rapidjson::Value* polygon = ObjectMember(value, "polygon");
     if (polygon == nullptr) {
         Logger::Warning(UnitAsSpaceTag,
-                        GS::UniString::Printf("Unit %T missing 'polygon' field", id.ToPrintf()));
+                        GS::UniString::Printf("Unit %T missing 'polygon' field", LoggableText(id).ToPrintf()));
         return false;
     }
     if (!ParsePolygon(*polygon, space.polygon)) {
         Logger::Warning(UnitAsSpaceTag,
-                        GS::UniString::Printf("Failed to parse polygon for unit %T", id.ToPrintf()));
+                        GS::UniString::Printf("Failed to parse polygon for unit %T", LoggableText(id).ToPrintf()));
         return false;
     }
     if (space.polygon.polylines.IsEmpty() || space.polygon.polylines[0].points.IsEmpty()) {
-        Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Unit %T has empty polygon", id.ToPrintf()));
+        Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Unit %T has empty polygon", LoggableText(id).ToPrintf()));
         return false;
     }
     const TavroPoint3D label = MeanOfOutline(space.polygon.polylines[0].points);
@@ -253,7 +256,7 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
         Logger::Warning(
             UnitAsSpaceTag,
             GS::UniString::Printf("Unit %T has no finite label position; its label is left at the origin",
-                                  id.ToPrintf()));
+                                  LoggableText(id).ToPrintf()));
 
     GS::UniString storyText;
     GetStringField(value, "storyId", storyText, false);
@@ -264,20 +267,20 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
         space.storyLevel = ExtractStoryLevelFromSpaceId(id);
         Debug(UnitAsSpaceTag, [&] {
             return GS::UniString::Printf("Extracted from id='%T' -> storyId='%T', storyLevel=%d",
-                                         id.ToPrintf(), storyText.ToPrintf(),
+                                         LoggableText(id).ToPrintf(), LoggableText(storyText).ToPrintf(),
                                          static_cast<int>(space.storyLevel));
         });
     } else {
         space.storyLevel = ExtractStoryLevelFromSpaceId(storyText);
         Debug(UnitAsSpaceTag, [&] {
-            return GS::UniString::Printf("Extracted from storyId='%T' -> storyLevel=%d", storyText.ToPrintf(),
+            return GS::UniString::Printf("Extracted from storyId='%T' -> storyLevel=%d", LoggableText(storyText).ToPrintf(),
                                          static_cast<int>(space.storyLevel));
         });
     }
     if (space.storyLevel < 0) {
         Logger::Warning(UnitAsSpaceTag,
                         GS::UniString::Printf("Failed to extract story level for unit %T, using ground floor",
-                                              id.ToPrintf()));
+                                              LoggableText(id).ToPrintf()));
         space.storyLevel = 0;
     }
     space.unitId = id;
@@ -291,7 +294,7 @@ Int32 PlanTemplateParser::ExtractStoryLevelFromSpaceId(const GS::UniString& id) 
     const UIndex firstDash = id.FindFirst(GS::UniChar('-'));
     if (firstDash == MaxUIndex) {
         Logger::Warning(StoryLevelTag,
-                        "Invalid space ID format (expected 'building-story-unit-space'): " + id);
+                        "Invalid space ID format (expected 'building-story-unit-space'): " + LoggableText(id));
         return -1;
     }
     const UIndex secondDash = id.FindFirst(GS::UniChar('-'), firstDash + 1);
@@ -299,7 +302,7 @@ Int32 PlanTemplateParser::ExtractStoryLevelFromSpaceId(const GS::UniString& id) 
         firstDash + 1, (secondDash == MaxUIndex ? id.GetLength() : secondDash) - firstDash - 1);
     Int32 level = 0;
     if (!ReadLeadingInt(storyPart, level)) {
-        Logger::Warning(StoryLevelTag, "Failed to parse story level from: " + storyPart);
+        Logger::Warning(StoryLevelTag, "Failed to parse story level from: " + LoggableText(storyPart));
         return -1;
     }
     return level;

@@ -1,6 +1,7 @@
 // The one-call building import of generated buildings through the page command, at 10, 100 and
 // 1,000 units in two shapes: a few stories of many units (walls, de-duplication and the door
-// search per floor) and many stories of two units (story and floor lookups). Each import must
+// search per floor) and many stories of two units (story and floor lookups); and the reference
+// building of 20 stories of 30 units ("ref"). Each import must
 // succeed and leave in the model exactly the building's elements (see Expected); otherwise the
 // program fails. Beside it, the add-on's steps that make no host call (reading, wall segment
 // collection, de-duplication, floor lookups, door candidates from the wall grid) are timed alone
@@ -313,7 +314,7 @@ int main(int argc, char** argv) {
     // Wide: five stories of 2, 20 and 200 units. Tall: 5, 50 and 500 stories of two units.
     std::vector<Case> cases;
     for (const Case& c : {Case{"wide", 5, 2}, Case{"wide", 5, 20}, Case{"wide", 5, 200}, Case{"tall", 5, 2},
-                          Case{"tall", 50, 2}, Case{"tall", 500, 2}}) {
+                          Case{"tall", 50, 2}, Case{"tall", 500, 2}, Case{"ref", 20, 30}}) {
         if (only.empty() || only == std::string(c.shape) + "/" + std::to_string(c.Units()))
             cases.push_back(c);
     }

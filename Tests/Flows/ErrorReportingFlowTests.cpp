@@ -127,18 +127,24 @@ TEST_F(ErrorReportingFlow, AMissingCrashHandlerKeepsReportingOffWhenTheLibraryNe
 }
 
 // The library takes an address it cannot parse, starts and sends nothing; the add-on sees a start.
-TEST_F(ErrorReportingFlow, AnUnparsableAddressStartsReportingThatSendsNothing) {
+// An address without a key cannot be sent to: it is named as such, no start is claimed.
+TEST_F(ErrorReportingFlow, AnUnparsableAddressKeepsReportingOffAndSaysSo) {
     addOn.WriteFile("tavro.settings.json", "{\"errorReportingDsn\": \"http://127.0.0.1:" +
                                                std::to_string(reportServer.Port()) + "/5\"}");
     Refuse();
     ASSERT_TRUE(addOn.Load());
 
     Menu();
-    EXPECT_EQ(CountLines(Started), 1);
-    EXPECT_EQ(CountLines(DeniedLine), 1);
+    Menu();
+    EXPECT_EQ(CountLines(DeniedLine), 2);
+    EXPECT_EQ(CountLines("[WARNING] SentryLogger: Error reporting is off: the error-reporting address in "
+                         "tavro.settings.json cannot be parsed"),
+              1);
+    EXPECT_EQ(CountLines(Started), 0);
     addOn.Unload();
-    EXPECT_EQ(CountLines(ShutDown), 1);
+    EXPECT_EQ(CountLines(ShutDown), 0);
     EXPECT_EQ(reportServer.RequestCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(addOn.Folder() / ".sentry-native"));
 }
 
 TEST_F(ErrorReportingFlow, FreeDataShutsDownAndALaterErrorStartsReportingAgain) {

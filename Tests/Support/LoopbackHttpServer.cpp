@@ -242,7 +242,14 @@ void LoopbackHttpServer::Handle(int connection) {
         out += header.first + ": " + header.second + "\r\n";
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
            response.body;
-    SendAll(connection, out);
+    if (response.byteInterval.count() == 0) {
+        SendAll(connection, out);
+        return;
+    }
+    for (const char byte : out) {
+        if (::send(connection, &byte, 1, MSG_NOSIGNAL) != 1 || !SleepUnlessStopped(response.byteInterval))
+            return;
+    }
 }
 
 HttpResponse LoopbackHttpServer::NextResponse() {

@@ -29,6 +29,7 @@ struct HttpResponse {
     HttpHeaders headers;
     std::string body;
     std::chrono::milliseconds delay{0}; // before the answer is written
+    std::chrono::milliseconds byteInterval{0}; // when set, the answer is written one byte at a time
 };
 
 // An HTTP/1.1 server on 127.0.0.1 and an ephemeral port, for tests. It serves one connection at

@@ -39,9 +39,36 @@ size_t OnBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* shouldAbort = static_cast<const std::function<bool()>*>(user);
-    return (*shouldAbort)() ? 1 : 0;
+// How often a running transfer looks at shouldAbort: the bound on how late an abort comes,
+// whatever the server sends (or does not send) meanwhile.
+constexpr int kAbortCheckMs = 50;
+
+// Runs the transfer, asking shouldAbort between waits of at most kAbortCheckMs.
+CURLcode Perform(CURL* curl, const std::function<bool()>& shouldAbort) {
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr)
+        return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (true) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_RECV_ERROR;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            const CURLMsg* message = curl_multi_info_read(multi, &left);
+            code = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
+            break;
+        }
+        if (shouldAbort())
+            break;
+        curl_multi_poll(multi, nullptr, 0, kAbortCheckMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
 }
 
 } // namespace
@@ -74,11 +101,8 @@ SendResult PostEnvelope(const std::string& url, const std::string& authHeader, c
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.answer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &shouldAbort);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Perform(curl, shouldAbort);
     if (code == CURLE_OK) {
         result.outcome = SendResult::Outcome::Answered;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.answer.status);

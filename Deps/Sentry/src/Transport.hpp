@@ -17,7 +17,7 @@ struct SendResult {
     ServerAnswer answer;
 };
 
-// POSTs one envelope. shouldAbort is polled during the transfer.
+// POSTs one envelope. shouldAbort is asked at least every 50 ms during the transfer.
 SendResult PostEnvelope(const std::string& url, const std::string& authHeader, const std::string& body,
                         const std::function<bool()>& shouldAbort);
 

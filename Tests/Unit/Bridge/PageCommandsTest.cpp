@@ -146,14 +146,33 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
     const std::string accepted = R"("{\"success\":true,\"message\":\"Browser launched\"}")";
     const std::string refused =
         R"("{\"success\":false,\"error\":\"Invalid URL: Must start with http:// or https://\"}")";
+    // Blanks, control and format characters are refused with a text that says so.
+    const std::string refusedCharacters =
+        R"("{\"success\":false,\"error\":\"Invalid URL: Must not contain blanks, control characters or )"
+        R"(invisible format characters\"}")";
     const std::string longest = "https://app.tavro.example/" + std::string(2048 - 26, 'a');
     struct Case {
         std::string url;
         bool opens;
         std::string logged = {}; // the address in the refusal's warning, when not the address itself
+        bool forCharacters = false;
+    };
+    const auto characters = [](std::string url, std::string logged = "") {
+        return Case{std::move(url), false, std::move(logged), true};
     };
     const Case cases[] = {
         {"https://app.tavro.example/help", true},
+        {"https://[::1]:8080/", true},
+        {"https://user@app.tavro.example:8443/x?y#z", true},
+        // Without a host there is nothing to open.
+        {"https://", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"https://:443/", false},
+        {"https://user@/", false},
+        {"https://?q=1", false},
+        {"https://#x", false},
+        {"https://[]/", false},
         {"HTTPS://App.Tavro.Example/Help", true},
         {"Http://app.tavro.example", true},
         {longest, true},
@@ -164,22 +183,22 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
         {"ftp://tavro.example/", false},
         {"javascript:alert(1)", false},
         {" https://app.tavro.example/", false},
-        {"https://app.tavro.example/a b", false},
-        {"https://app.tavro.example/\n[ERROR] forged", false, "https://app.tavro.example/ [ERROR] forged"},
-        {"https://app.tavro.example/\tx", false, "https://app.tavro.example/ x"},
-        {"https://app.tavro.example/\x7F", false, "https://app.tavro.example/ "},
-        {"https://app.tavro.example/\xC2\xA0x", false},
-        {"https://app.tavro.example/\xE3\x80\x80x", false},
-        {std::string("https://x.example/\0evil", 23), false, "https://x.example/ evil"},
+        characters("https://app.tavro.example/a b"),
+        characters("https://app.tavro.example/\n[ERROR] forged", "https://app.tavro.example/ [ERROR] forged"),
+        characters("https://app.tavro.example/\tx", "https://app.tavro.example/ x"),
+        characters("https://app.tavro.example/\x7F", "https://app.tavro.example/ "),
+        characters("https://app.tavro.example/\xC2\xA0x"),
+        characters("https://app.tavro.example/\xE3\x80\x80x"),
+        characters(std::string("https://x.example/\0evil", 23), "https://x.example/ evil"),
         // Invisible format characters: right-to-left override, zero width space, byte order mark, soft
         // hyphen, word joiner, a tag character and a musical format character beyond the 16-bit range.
-        {"https://app.tavro.example/\xE2\x80\xAEgpj.exe", false},
-        {"https://app.\xE2\x80\x8Btavro.example/", false},
-        {"https://app.tavro.example/\xEF\xBB\xBFx", false},
-        {"https://app.tavro\xC2\xAD.example/", false},
-        {"https://app.tavro.example/\xE2\x81\xA0x", false},
-        {"https://app.tavro.example/\xF3\xA0\x81\x81", false},
-        {"https://app.tavro.example/\xF0\x9D\x85\xB3", false},
+        characters("https://app.tavro.example/\xE2\x80\xAEgpj.exe"),
+        characters("https://app.\xE2\x80\x8Btavro.example/"),
+        characters("https://app.tavro.example/\xEF\xBB\xBFx"),
+        characters("https://app.tavro\xC2\xAD.example/"),
+        characters("https://app.tavro.example/\xE2\x81\xA0x"),
+        characters("https://app.tavro.example/\xF3\xA0\x81\x81"),
+        characters("https://app.tavro.example/\xF0\x9D\x85\xB3"),
         // Visible characters beyond ASCII stay accepted, also beyond the 16-bit range.
         {"https://caf\xC3\xA9.tavro.example/\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", true},
         {"https://app.tavro.example/\xF0\x9F\x98\x80", true},
@@ -188,7 +207,7 @@ TEST_F(LaunchBrowserTest, OpensOnlyPlainHttpAddresses) {
         HostDriver::ResetHost();
         std::string answer = Json(JSCommands::BrowserCommands::LaunchBrowser(Text(c.url)));
         auto launches = HostDriver::ShellLaunches();
-        EXPECT_EQ(answer, c.opens ? accepted : refused) << c.url;
+        EXPECT_EQ(answer, c.opens ? accepted : c.forCharacters ? refusedCharacters : refused) << c.url;
         ASSERT_EQ(launches.size(), c.opens ? 1u : 0u) << c.url;
         if (c.opens) {
             EXPECT_EQ(launches[0].file, c.url);

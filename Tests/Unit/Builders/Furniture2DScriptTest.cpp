@@ -171,3 +171,19 @@ TEST(FurnitureSize, ExtentOfAllPointsWithDefaultsForEmptyDirections) {
 }
 
 } // namespace
+
+namespace {
+
+// Many shapes are cut once the part's points are drawn: no script runs on unbounded.
+TEST(Furniture2DScript, ManyShapesAreCutAtThePartsBound) {
+    GS::Array<FurnitureShape> shapes;
+    for (int i = 0; i < 5000; ++i)
+        shapes.Push(Shape("polyline", {{0, 10.0 * i}, {100, 10.0 * i}}));
+    const auto script = MakeFurniture2DScript(shapes);
+    EXPECT_EQ(script.givenPoints, 10000u);
+    EXPECT_EQ(script.drawnPoints, Tavro::Builders::Furniture2DScript::MaxPoints);
+    EXPECT_EQ(script.edges, static_cast<int>(Tavro::Builders::Furniture2DScript::MaxPoints / 2));
+    EXPECT_TRUE(script.Reduced());
+}
+
+} // namespace

@@ -1,9 +1,13 @@
 #include "FurnitureTest.hpp"
 
+#include "Builders/Furniture2DScript.hpp"
 #include "Builders/FurnitureBuilder.hpp"
+#include "Builders/FurniturePartName.hpp"
+#include "Core/LoggableText.hpp"
 #include "Builders/LayerManager.hpp"
 #include "Core/HostRecords.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -244,6 +248,38 @@ TEST_F(FurnitureBuilderTest, RefusedCreationIsReportedAndReleasesTheMemo) {
               APIERR_BADPARS);
     EXPECT_EQ(guid, APINULLGuid);
     EXPECT_EQ(HostDriver::ElementCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A page name of any length and a shape of any number of points stay within the host's fields:
+// the element ID and the comment take the name cut to a name field, the 2D script a bounded
+// number of points, with a warning naming the template.
+TEST_F(FurnitureBuilderTest, LongNamesAndDenseShapesAreBoundedByTheHostsFields) {
+    FurnitureTemplate dense = Template("t1", "Desk");
+    dense.name = GS::UniString(std::string(100000, 'n').c_str());
+    dense.shape2d.Clear();
+    std::vector<std::pair<double, double>> circle;
+    for (int i = 0; i <= 100000; ++i)
+        circle.emplace_back(1e5 * std::cos(2 * kPi * i / 100000), 1e5 * std::sin(2 * kPi * i / 100000));
+    dense.shape2d.Push(Shape("polyline", circle));
+    API_Guid guid;
+    ASSERT_EQ(Create(Object("t1"), GS::Array<FurnitureTemplate>({dense}), guid), NoError);
+
+    EXPECT_EQ(Read(guid).elementId, std::string(API_UniLongNameLen - 1, 'n'));
+    const auto part = HostDriver::FindCataloguePart(
+        ("Tavro - " + std::string(Tavro::Builders::FurniturePartNames::MaxLength - 8, 'n')).c_str());
+    ASSERT_TRUE(part.has_value());
+    EXPECT_EQ(part->SectionText(API_SectCTXT), "Tavro furniture: " + std::string(API_UniLongNameLen - 1, 'n'));
+    const std::string script = part->SectionText(API_Sect2DSC);
+    const auto lines = std::count(script.begin(), script.end(), '\n');
+    // Every 25th point of the 100001, the last one among them: the outline stays closed.
+    EXPECT_EQ(lines, 2 * 4000);
+    EXPECT_NE(script.find(", 100.000000, -0.000000" + std::string(GS::EOL)), std::string::npos);
+    EXPECT_TRUE(Logged("[WARNING] FurnitureLibraryManager: Template '" + std::string(MaxLoggedPageText, 'n') +
+                       "...': its 2D shapes hold 100001 points, 4001 are drawn (at most 4096 per part)"));
 }
 
 } // namespace

@@ -20,6 +20,7 @@ TEST(FurniturePartName, PageNameIsMadeSafeAsAFileName) {
     const std::vector<Case> cases = {
         {u"Chair", "Tavro - Chair"},
         {u"Sofa 3/2 \\ big: red", "Tavro - Sofa 3_2 _ big_ red"},
+        {u"a/b\\c:d*e?f\"g<h>i|j", "Tavro - a_b_c_d_e_f_g_h_i_j"},
         {u"../../etc/passwd", "Tavro - ____etc_passwd"},
         {u"a...b", "Tavro - a_.b"},
         {u"tab\there\nline\x7f", "Tavro - tab_here_line_"},
@@ -72,6 +73,8 @@ TEST(FurniturePartName, TemplatesWithTheSameNameGetDistinctStableNames) {
         names.NameFor("t3", "chair"),
         names.NameFor("t4", "A/B"),
         names.NameFor("t5", "A:B"),
+        names.NameFor("t10", "A*B"),
+        names.NameFor("t11", "a?b"),
         names.NameFor("t6", GS::UniString(std::u16string(300, u'L'))),
         names.NameFor("t7", GS::UniString(std::u16string(301, u'L'))),
         names.NameFor("t8", "Chair (" + second.GetSuffix(9))};
@@ -80,6 +83,8 @@ TEST(FurniturePartName, TemplatesWithTheSameNameGetDistinctStableNames) {
         for (std::size_t j = i + 1; j < distinct.size(); ++j)
             EXPECT_FALSE(distinct[i].IsEqualIgnoreCase(distinct[j])) << Utf8(distinct[i]);
     }
+
+    EXPECT_EQ(names.NameFor("t10", "A*B"), distinct[5]) << "one id keeps one name";
 
     names.Clear();
     EXPECT_EQ(Utf8(names.NameFor("t2", "Chair")), "Tavro - Chair");

@@ -2,6 +2,7 @@
 #include "ProjectDriver.hpp"
 
 #include "Builders/BuildingOrchestrator.hpp"
+#include "Core/LoggableText.hpp"
 
 namespace {
 
@@ -236,6 +237,34 @@ TEST_F(ZonesFromSpacesTest, AFailedSetupStepEndsTheCallWithItsCodeBeforeAnyZone)
         EXPECT_THAT(Zones(), IsEmpty()) << c.call;
         EXPECT_THAT(LinesWith(c.line), ::testing::SizeIs(1)) << c.call;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Page texts of any length are quoted cut to the logger's bound: the id and the story of a unit.
+TEST_F(ZonesFromSpacesTest, LongPageTextsAreQuotedCutInEveryLine) {
+    const std::string unit(100000, 'u');
+    const std::string story(100000, 's');
+    data.spaces.Push(Space(("UNIT:" + unit + ":" + story).c_str(), 0, unit.c_str()));
+    data.spaces.Push(Space(std::string(100000, 't').c_str(), 0));
+    HostDriver::FailNthCall("ACAPI_Element_Create", 1, APIERR_GENERAL);
+    ASSERT_EQ(Import(&building, nullptr), NoError);
+
+    const std::string cutUnit = std::string(MaxLoggedPageText, 'u') + "...";
+    EXPECT_THAT(LinesWith("Failed to create zone"),
+                ElementsAre("[ERROR] BuildingOrchestrator: Failed to create zone '" + cutUnit +
+                            "': error -2130313215"));
+    EXPECT_THAT(LinesWith("not found in building data"),
+                ElementsAre("[WARNING] BuildingOrchestrator: Unit zone: Story '" +
+                            std::string(MaxLoggedPageText, 's') +
+                            "...' not found in building data, using storyLevel fallback"));
+    EXPECT_THAT(LinesWith("unknown spaceTypeId"),
+                ElementsAre("[WARNING] BuildingOrchestrator: Space has unknown spaceTypeId: " +
+                            std::string(MaxLoggedPageText, 't') + "..."));
+    for (const auto& line : HostDriver::ReportLines())
+        EXPECT_LE(line.text.size(), 2 * MaxLoggedPageText + 200) << line.text.substr(0, 200);
 }
 
 } // namespace

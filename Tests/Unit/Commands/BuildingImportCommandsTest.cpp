@@ -22,6 +22,12 @@ const std::string kSquareStory =
     R"([{"id":"S0","buildingId":"B","level":0,"height":3000,"heightOffset":0,"polygon":{"type":"polygon",)"
     R"("polylines":[{"type":"polyline","points":[[0,0,0],[4000,0,0],[4000,4000,0],[0,4000,0]]}]}}])";
 const std::string kNoStories = "[]";
+// A second story at 1e308 mm, and one 10 km high: numbers no building has.
+const std::string kFarStory =
+    R"([{"id":"S0","height":3000,"heightOffset":0},{"id":"S1","height":3000,"heightOffset":1e308}])";
+const std::string kTallStory = R"([{"id":"S0","height":1e7,"heightOffset":0}])";
+const std::string kFarStoryError = "stories[1].heightOffset: 1e+308 mm is outside \u00b11e+08 mm";
+const std::string kTallStoryError = "stories[0].height: 1e+07 mm is outside \u00b11e+06 mm";
 const std::string kNoUnits = "[]";
 const std::string kNoTransitions = "[]";
 const std::string kUnitsFile =
@@ -33,7 +39,10 @@ const std::string kNothingCode = std::to_string(static_cast<int>(APIERR_BADPARS)
 const std::string kBadCast = "An error occurred while processing your request.";
 const std::string kBadCastLine = "[ERROR] JSCommandWrapper: GS::Exception: Bad cast.";
 
-std::string ErrorLine(const std::string& text) {
+// The line as the report window has it: the host's 8-bit text writes the plus-minus sign as one byte.
+std::string ErrorLine(std::string text) {
+    for (std::size_t at = text.find("\u00b1"); at != std::string::npos; at = text.find("\u00b1"))
+        text.replace(at, std::string("\u00b1").size(), "\xB1");
     return "[ERROR] PlanImportCommands: " + text;
 }
 
@@ -111,7 +120,9 @@ protected:
         for (const ArgumentCase& c : cases) {
             KeepBuilding("KEPT");
             const std::size_t linesBefore = ReportTexts().size();
+            const int storyChanges = HostDriver::CallCount("ACAPI_ProjectSetting_ChangeStorySettings");
             EXPECT_EQ(RunCommand(handler, c.argument), ErrorReply(c.reply)) << c.name;
+            EXPECT_EQ(HostDriver::CallCount("ACAPI_ProjectSetting_ChangeStorySettings"), storyChanges) << c.name;
             EXPECT_THAT(LinesSince(linesBefore), Contains(c.logged)) << c.name;
             EXPECT_EQ(HostDriver::ElementCount(), 0u) << c.name;
             EXPECT_THAT(HostDriver::UndoSteps(), IsEmpty()) << c.name;
@@ -149,6 +160,10 @@ TEST_F(BuildingImportCommandsTest, VariantDataRefusesBadArgumentsAndKeepsTheKept
          ErrorLine("Error parsing building data: " + readerError)},
         {"no stories to prepare", PageStrings({kNoStories, kNoUnits, kNoTransitions}),
          "Error preparing stories: " + kNothingCode, ErrorLine("Error preparing stories: " + kNothingCode)},
+        {"a story far away", PageStrings({kFarStory, kNoUnits, kNoTransitions}), "Parse error: " + kFarStoryError,
+         ErrorLine("Error parsing building data: " + kFarStoryError)},
+        {"a story 10 km high", PageStrings({kTallStory, kNoUnits, kNoTransitions}),
+         "Parse error: " + kTallStoryError, ErrorLine("Error parsing building data: " + kTallStoryError)},
     };
     ExpectRefusals(PlanImportCommands::ImportBuildingFromVariantData, cases);
 }
@@ -209,6 +224,12 @@ TEST_F(BuildingImportCommandsTest, ZonesRefuseBadArgumentsAndKeepTheKeptBuilding
          "Parse error: Failed to parse spaces.json: Missing a name for object member.",
          ErrorLine(
              "Error parsing space data: Failed to parse spaces.json: Missing a name for object member.")},
+        {"a zone far away",
+         PageText(ZonesArgument({{"units.json", R"([{"id":"U1","storyId":"S0","polygon":{"type":"polygon",)"
+                                                R"("polylines":[{"type":"polyline","points":[[0,0,0],)"
+                                                R"([2e300,0,0],[0,4000,0]]}]}}])"}})),
+         "Parse error: spaces[0].labelPosition.x: 6.66667e+299 mm is outside \u00b11e+08 mm",
+         ErrorLine("Error parsing space data: spaces[0].labelPosition.x: 6.66667e+299 mm is outside \u00b11e+08 mm")},
     };
     ExpectRefusals(PlanImportCommands::ImportZonesFromSpaces, cases);
 }
@@ -253,6 +274,8 @@ TEST_F(BuildingImportCommandsTest, CompleteRefusesBadArgumentsAndNeverTouchesThe
         {"no stories to prepare",
          PageText(CompleteArgument({kNoStories, kNoUnits, kNoTransitions}, &unitsOnly)), noStories,
          ErrorLine(noStories)},
+        {"a story far away", PageText(CompleteArgument({kFarStory, kNoUnits, kNoTransitions}, &unitsOnly)),
+         "Parse error: " + kFarStoryError, ErrorLine("Error parsing building data: " + kFarStoryError)},
     };
     ExpectRefusals(PlanImportCommands::ImportBuildingComplete, cases);
 }

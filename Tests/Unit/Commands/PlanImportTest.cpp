@@ -8,6 +8,8 @@
 #include <chrono>
 #include <future>
 
+#include <regex>
+
 namespace {
 
 // Each test starts with the builders' caches empty: they hold attribute indices of earlier models.
@@ -110,6 +112,16 @@ TEST_F(PlanImportTest, RefusesMalformedArgumentsWithExactTexts) {
         // Numbers beyond the double range never reach the import.
         {Text(Argument(plan, R"({"x":1e400,"y":0})")), false, "Failed to parse parameter as JSON object",
          badFormat},
+        // Numbers no building has: a reference 1e305 mm away, a wall 2 km thick, a wall end 1e9 mm away.
+        {Text(Argument(plan, R"({"x":1e305,"y":0})")), false, "reference.x: 1e+305 mm is outside \xB1" "1e+08 mm",
+         "reference.x: 1e+305 mm is outside \u00b11e+08 mm"},
+        {Text(Argument(Plan(std::regex_replace(kOneWall, std::regex("\"width\":100"), "\"width\":2e6")))), false,
+         "Error parsing planTemplate: planTemplate.wallGuides.guides[0].geometry.width: 2e+06 mm is outside "
+         "\xB1" "1e+06 mm",
+         "Parse error: planTemplate.wallGuides.guides[0].geometry.width: 2e+06 mm is outside \u00b11e+06 mm"},
+        {Text(Argument(Plan(std::regex_replace(kOneWall, std::regex("3000,1000"), "3000,1e9")))), false,
+         "Error parsing planTemplate: planTemplate.wallGuides.vertices[1].y: 1e+09 mm is outside \xB1" "1e+08 mm",
+         "Parse error: planTemplate.wallGuides.vertices[1].y: 1e+09 mm is outside \u00b11e+08 mm"},
         {Text(Argument(plan, R"({"y":2000})")), true, "'reference.x' must be a number",
          "'reference.x' must be a number (in millimeters)"},
         {Text(Argument(plan, R"({"x":1200})")), true, "'reference.y' must be a number",

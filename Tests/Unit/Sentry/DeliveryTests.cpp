@@ -165,6 +165,26 @@ TEST_F(DeliveryTest, ARunFolderLockedByAnotherClientIsLeftAlone) {
     ::close(lock);
 }
 
+// The close bound holds against servers that keep the transfer alive: a byte a second, or a
+// silent one.
+TEST_F(DeliveryTest, CloseKeepsItsTwoSecondBoundAgainstATricklingServer) {
+    for (const auto [interval, delay] : {std::pair{1000, 0}, std::pair{0, 30000}}) {
+        TavroTest::LoopbackHttpServer server;
+        HttpResponse slow{200, {}, {}, std::chrono::milliseconds(delay)};
+        slow.byteInterval = std::chrono::milliseconds(interval);
+        server.SetDefaultResponse(slow);
+        ASSERT_EQ(Start(DsnFor(server.Port())), 0);
+        CaptureMessage("slow");
+        ASSERT_TRUE(server.WaitForRequests(1, kWait));
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_GE(sentry_close(), 1); // the cut-off envelope stays (the earlier round's too)
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(1900)) << interval;
+        EXPECT_LT(took, std::chrono::milliseconds(2150)) << interval;
+    }
+}
+
 TEST_F(DeliveryTest, CloseGivesUpOnASlowServerAndKeepsTheEnvelope) {
     server_.SetDefaultResponse(HttpResponse{200, {}, {}, std::chrono::milliseconds(30000)});
     ASSERT_EQ(StartWithServer(), 0);
