@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace {
 
@@ -170,37 +169,56 @@ bool EnclosedPolygonFinder::FindStartEdge(const WallGraph& graph, const API_Coor
 }
 
 EnclosedPolygonFinder::Adjacency EnclosedPolygonFinder::BuildAdjacency(const WallGraph& graph) {
-    // A wall drawn twice: the first of its edges stands for both.
-    std::vector<bool> kept(graph.edges.size(), false);
-    std::vector<int> degree(graph.nodes.size(), 0);
-    std::set<std::pair<Int32, Int32>> joined;
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-        const WallGraphEdge& edge = graph.edges[e];
-        if (joined.insert(std::minmax(edge.nodeA, edge.nodeB)).second) {
-            kept[e] = true;
-            ++degree[edge.nodeA];
-            ++degree[edge.nodeB];
+    const std::size_t nodeCount = graph.nodes.size();
+    // Every edge at each of its nodes, in edge order (flat: those of n are incident[at[n]...]).
+    std::vector<std::size_t> at(nodeCount + 1, 0);
+    for (const WallGraphEdge& edge : graph.edges) {
+        ++at[edge.nodeA + 1];
+        ++at[edge.nodeB + 1];
+    }
+    for (std::size_t n = 0; n < nodeCount; ++n)
+        at[n + 1] += at[n];
+    std::vector<Int32> incident(at.back());
+    {
+        std::vector<std::size_t> fill(at.begin(), at.end() - 1);
+        for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+            incident[fill[graph.edges[e].nodeA]++] = static_cast<Int32>(e);
+            incident[fill[graph.edges[e].nodeB]++] = static_cast<Int32>(e);
         }
     }
-    // A wall drawn twice that hangs free is a dead end once it is one edge: it bounds no room.
-    std::vector<std::vector<Int32>> edgesAt(graph.nodes.size());
-    for (std::size_t e = 0; e < graph.edges.size(); ++e)
-        if (kept[e]) {
-            edgesAt[graph.edges[e].nodeA].push_back(static_cast<Int32>(e));
-            edgesAt[graph.edges[e].nodeB].push_back(static_cast<Int32>(e));
+    auto otherEnd = [&](Int32 e, Int32 n) {
+        return graph.edges[e].nodeA == n ? graph.edges[e].nodeB : graph.edges[e].nodeA;
+    };
+    // A wall drawn twice: the first of its edges stands for both. Seen from the lower node, the
+    // first edge to each higher neighbour is that first edge.
+    std::vector<bool> kept(graph.edges.size(), false);
+    std::vector<int> degree(nodeCount, 0);
+    std::vector<Int32> seenFrom(nodeCount, -1);
+    for (std::size_t a = 0; a < nodeCount; ++a)
+        for (std::size_t k = at[a]; k < at[a + 1]; ++k) {
+            const Int32 e = incident[k];
+            const Int32 b = otherEnd(e, static_cast<Int32>(a));
+            if (b < static_cast<Int32>(a) || seenFrom[b] == static_cast<Int32>(a))
+                continue;
+            seenFrom[b] = static_cast<Int32>(a);
+            kept[e] = true;
+            ++degree[graph.edges[e].nodeA];
+            ++degree[graph.edges[e].nodeB];
         }
+    // A wall drawn twice that hangs free is a dead end once it is one edge: it bounds no room.
     std::vector<Int32> ends;
-    for (std::size_t n = 0; n < degree.size(); ++n)
+    for (std::size_t n = 0; n < nodeCount; ++n)
         if (degree[n] == 1)
             ends.push_back(static_cast<Int32>(n));
     while (!ends.empty()) {
         const Int32 n = ends.back();
         ends.pop_back();
-        for (Int32 e : edgesAt[n]) {
+        for (std::size_t k = at[n]; k < at[n + 1]; ++k) {
+            const Int32 e = incident[k];
             if (!kept[e])
                 continue;
             kept[e] = false;
-            const Int32 other = graph.edges[e].nodeA == n ? graph.edges[e].nodeB : graph.edges[e].nodeA;
+            const Int32 other = otherEnd(e, n);
             --degree[n];
             if (--degree[other] == 1)
                 ends.push_back(other);

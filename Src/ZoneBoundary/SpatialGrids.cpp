@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,6 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
         extentSum += std::max(b.x1 - b.x0, b.y1 - b.y0);
         ++count;
     }
-    ranges.resize(segments.size());
     if (count < 2)
         return;
     const double width = maxX - minX, height = maxY - minY;
@@ -74,6 +74,10 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
         size = 1.0;
     }
 
+    struct CellRange {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // empty for a segment that is not finite
+    };
+    std::vector<CellRange> ranges(segments.size());
     std::vector<std::size_t> perCell(static_cast<std::size_t>(columns) * rows + 1, 0);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (!finite[i])
@@ -89,14 +93,16 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
     }
     for (std::size_t c = 1; c < perCell.size(); ++c)
         perCell[c] += perCell[c - 1];
-    cellStart = perCell;
+    cellStart = std::move(perCell);
     members.resize(cellStart.back());
     std::vector<std::size_t> fill(cellStart.begin(), cellStart.end() - 1);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const CellRange& r = ranges[i];
+        const WallGraphSegment& s = segments[i];
+        const Member member{s.x0, s.y0, s.x1, s.y1, static_cast<std::uint32_t>(i), r.x0, r.y0};
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x)
-                members[fill[static_cast<std::size_t>(y) * columns + x]++] = i;
+                members[fill[static_cast<std::size_t>(y) * columns + x]++] = member;
     }
 }
 
@@ -106,16 +112,17 @@ NodeGrid::NodeGrid(std::vector<Point2D>& nodes, double tolerance, std::size_t ex
     const std::size_t capacity = nodes.size() + expected;
     while (size < 2 * capacity)
         size *= 2;
-    buckets.resize(size);
-    older.reserve(capacity);
+    buckets.assign(size, -1);
+    links.reserve(capacity);
     for (std::size_t n = 0; n < nodes.size(); ++n)
         Insert(static_cast<Int32>(n));
 }
 
 std::int32_t NodeGrid::Cell(double value) const {
-    const double cell = std::floor(value * cellsPerUnit);
     constexpr double limit = 2147483000.0;
-    return static_cast<std::int32_t>(std::clamp(cell, -limit, limit)); // never asked for NaN
+    const double cell = std::clamp(value * cellsPerUnit, -limit, limit); // never asked for NaN
+    const std::int32_t truncated = static_cast<std::int32_t>(cell);
+    return truncated > cell ? truncated - 1 : truncated; // the floor, without a call
 }
 
 std::size_t NodeGrid::Slot(std::int32_t cx, std::int32_t cy) const {
@@ -127,36 +134,35 @@ std::size_t NodeGrid::Slot(std::int32_t cx, std::int32_t cy) const {
     h ^= h >> 31;
     const std::size_t mask = buckets.size() - 1;
     std::size_t slot = static_cast<std::size_t>(h) & mask;
-    while (buckets[slot].newest >= 0 && (buckets[slot].cx != cx || buckets[slot].cy != cy))
+    while (buckets[slot] >= 0 && (links[buckets[slot]].cx != cx || links[buckets[slot]].cy != cy))
         slot = (slot + 1) & mask;
     return slot;
 }
 
 void NodeGrid::Insert(Int32 node) {
-    older.resize(nodes.size(), -1);
+    links.resize(nodes.size());
     const Point2D& p = nodes[node];
     // A point that is not finite is never within the tolerance of a node: it is not indexed.
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
         return;
     if (2 * (used + 1) > buckets.size())
         Grow();
-    const std::int32_t cx = Cell(p.x), cy = Cell(p.y);
-    Bucket& bucket = buckets[Slot(cx, cy)];
-    if (bucket.newest < 0) {
-        bucket.cx = cx;
-        bucket.cy = cy;
+    Link& link = links[node];
+    link.cx = Cell(p.x);
+    link.cy = Cell(p.y);
+    Int32& bucket = buckets[Slot(link.cx, link.cy)];
+    if (bucket < 0)
         ++used;
-    }
-    older[node] = bucket.newest;
-    bucket.newest = node;
+    link.older = bucket;
+    bucket = node;
 }
 
 void NodeGrid::Grow() {
-    std::vector<Bucket> old(buckets.size() * 2);
+    std::vector<Int32> old(buckets.size() * 2, -1);
     old.swap(buckets);
-    for (const Bucket& bucket : old) {
-        if (bucket.newest >= 0)
-            buckets[Slot(bucket.cx, bucket.cy)] = bucket;
+    for (const Int32 newest : old) {
+        if (newest >= 0)
+            buckets[Slot(links[newest].cx, links[newest].cy)] = newest;
     }
 }
 
@@ -171,7 +177,7 @@ Int32 NodeGrid::FindOrAdd(double x, double y) {
         const std::int32_t cx0 = Cell(x - wx), cx1 = Cell(x + wx), cy1 = Cell(y + wy);
         for (std::int32_t cy = Cell(y - wy); cy <= cy1; ++cy)
             for (std::int32_t cx = cx0; cx <= cx1; ++cx) {
-                for (Int32 n = buckets[Slot(cx, cy)].newest; n >= 0; n = older[n]) {
+                for (Int32 n = buckets[Slot(cx, cy)]; n >= 0; n = links[n].older) {
                     const double dx = nodes[n].x - x, dy = nodes[n].y - y;
                     if (dx * dx + dy * dy <= limit && (best < 0 || n < best))
                         best = n;

@@ -19,16 +19,16 @@ constexpr double kInsideHigh = 0.99999999;
 constexpr double kMinLength = 0.001;
 
 // Where segments are cut: (segment, parameter along it) pairs.
-using Cuts = std::vector<std::pair<std::size_t, double>>;
+using Cuts = std::vector<std::pair<std::uint32_t, double>>;
 
 bool IsFinite(const API_Coord& point) {
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
-// The crossing of segments i < j: each is cut where the other passes strictly inside it.
-void AddCrossing(const std::vector<WallGraphSegment>& segments, std::size_t i, std::size_t j, Cuts& cuts) {
-    const WallGraphSegment& a = segments[i];
-    const WallGraphSegment& b = segments[j];
+using Line = SegmentGrid::Member;
+
+// The crossing of two segments: each is cut where the other passes strictly inside it.
+void AddCrossing(const Line& a, const Line& b, Cuts& cuts) {
     const double rx = a.x1 - a.x0, ry = a.y1 - a.y0;
     const double sx = b.x1 - b.x0, sy = b.y1 - b.y0;
     const double den = rx * sy - ry * sx;
@@ -38,26 +38,23 @@ void AddCrossing(const std::vector<WallGraphSegment>& segments, std::size_t i, s
     const double ui = (qx * sy - qy * sx) / den;
     const double uj = (qx * ry - qy * rx) / den;
     if (ui > kInsideLow && ui < kInsideHigh && uj > kInsideLow && uj < kInsideHigh) {
-        cuts.push_back({i, ui});
-        cuts.push_back({j, uj});
+        cuts.push_back({a.index, ui});
+        cuts.push_back({b.index, uj});
     }
 }
 
-// The ends of segment j that lie on segment i (within the tolerance) cut i there.
-void AddEndsOnSegment(const std::vector<WallGraphSegment>& segments, std::size_t i, std::size_t j,
-                      double tolerance, Cuts& cuts) {
-    const WallGraphSegment& a = segments[i];
+// The ends of segment b that lie on segment a (within the tolerance) cut a there.
+void AddEndsOnSegment(const Line& a, const Line& b, double tolerance, Cuts& cuts) {
     const double rx = a.x1 - a.x0, ry = a.y1 - a.y0;
     const double lengthSquared = rx * rx + ry * ry;
     if (lengthSquared < 1e-20)
         return;
-    const WallGraphSegment& b = segments[j];
     const double ends[2][2] = {{b.x0, b.y0}, {b.x1, b.y1}};
     for (const auto& e : ends) {
         const double p = ((e[0] - a.x0) * rx + (e[1] - a.y0) * ry) / lengthSquared;
         if (p > kInsideLow && p < kInsideHigh &&
             std::hypot(e[0] - (a.x0 + p * rx), e[1] - (a.y0 + p * ry)) < tolerance)
-            cuts.push_back({i, p});
+            cuts.push_back({a.index, p});
     }
 }
 
@@ -119,10 +116,10 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
     inner.reserve(2 * segments.size());
     // Only segments whose boxes, widened by the tolerance, share a cell can cross or meet.
     SegmentGrid grid(segments, tolerance);
-    grid.ForEachNearbyPair([&](std::size_t i, std::size_t j) {
-        AddCrossing(segments, i, j, inner);
-        AddEndsOnSegment(segments, i, j, tolerance, inner);
-        AddEndsOnSegment(segments, j, i, tolerance, inner);
+    grid.ForEachNearbyPair([&](const Line& a, const Line& b) {
+        AddCrossing(a, b, inner);
+        AddEndsOnSegment(a, b, tolerance, inner);
+        AddEndsOnSegment(b, a, tolerance, inner);
     });
 
     // Each segment's cuts in a bucket of their own (a counting sort by segment), each bucket sorted
