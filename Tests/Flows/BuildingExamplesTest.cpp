@@ -188,11 +188,15 @@ std::map<std::string, std::multiset<double>> StoryLevelsByType(const rapidjson::
 // levels as in a project that shows it, and only the inserted story's name counts from 1.
 TEST(BuildingExamples, ANumberingFromOneChangesNoStoryLevel) {
     TavroTest::TempFolder folder;
-    auto shown = TavroTest::RunHostProgram(ExampleScenario("building-one-call.json", folder.Path()));
-    auto skipped = TavroTest::RunHostProgram(ExampleScenario("building-skip-null-floor.json", folder.Path()));
+    const std::string sandbox = (folder.Path() / "sandbox").string();
+    auto shown =
+        TavroTest::RunHostProgram(ExampleScenario("building-one-call.json", folder.Path()), {"--sandbox", sandbox});
+    auto skipped = TavroTest::RunHostProgram(ExampleScenario("building-skip-null-floor.json", folder.Path()),
+                                             {"--sandbox", sandbox});
     ASSERT_EQ(shown.exitCode, 0) << shown.output;
     ASSERT_EQ(skipped.exitCode, 0) << skipped.output;
-    EXPECT_THAT(skipped.output, Not(HasSubstr("violation")));
+    EXPECT_THAT(skipped.output, Not(HasSubstr("[ERROR]")));
+    EXPECT_THAT(skipped.output, Not(HasSubstr("violations: ")));
 
     const rapidjson::Document reference = ParsedJson(FileText(folder.Path() / "building-one-call.dump.json"));
     const rapidjson::Document dump =
