@@ -5,6 +5,7 @@
 #include "IO/WriteFaults.hpp"
 #include "Memory/MemoryLedger.hpp"
 #include "Model/ElementDefaults.hpp"
+#include "Model/ElementRules.hpp"
 #include "Model/ElementTypeNames.hpp"
 #include "Model/Journal.hpp"
 #include "Model/Project.hpp"
@@ -52,6 +53,22 @@ API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid, short floorInd) {
 
 bool RemoveElement(const API_Guid& guid) {
     return Model::TheProject().RemoveElement(guid);
+}
+bool SetMemoCoordinates(const API_Guid& guid, const std::vector<API_Coord>& entries) {
+    Model::StoredElement* element = Model::TheProject().Elements().Find(guid);
+    if (element == nullptr)
+        return false;
+    Model::MemoData& memo = element->memo;
+    memo.hasPolygon = !entries.empty();
+    memo.coords = entries;
+    memo.pends = entries.empty() ? std::vector<Int32>() : std::vector<Int32>{0, static_cast<Int32>(entries.size()) - 1};
+    memo.parcs.clear();
+    if (API_Polygon* poly = Model::PolygonOf(element->record)) {
+        *poly = API_Polygon{};
+        poly->nCoords = entries.empty() ? 0 : static_cast<Int32>(entries.size()) - 1;
+        poly->nSubPolys = entries.empty() ? 0 : 1;
+    }
+    return true;
 }
 std::size_t ElementCount() {
     return Model::TheProject().Elements().Size();

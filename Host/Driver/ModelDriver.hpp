@@ -17,6 +17,11 @@ void ResetModel();
 // is taken.
 API_Guid AddElement(API_ElemTypeID type, const API_Guid& guid = APINULLGuid, short floorInd = 0);
 bool RemoveElement(const API_Guid& guid);
+// The element's memo holds exactly these coordinate entries (the placeholder at index 0
+// included) as one contour; none leaves it without a polygon, so that reading it hands out no
+// coordinate handle. The host's checks are passed by: its own elements never hold such memos.
+// False when there is no such element.
+bool SetMemoCoordinates(const API_Guid& guid, const std::vector<API_Coord>& entries);
 std::size_t ElementCount();
 // The element type by its name in scenarios ("wall", "zone", ...); false for an unknown name.
 bool ElementTypeByName(const std::string& name, API_ElemTypeID* type);

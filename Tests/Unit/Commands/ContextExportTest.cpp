@@ -437,4 +437,27 @@ TEST_F(ContextExportTest, AGroupWhoseMembersAllFailGivesTheFailureReply) {
                 Contains(HasSubstr("Group member mesh extraction failed: Failed to get 3D info:")));
 }
 
+// A group whose members all fail keeps its number and is written empty and grey; the group after
+// it is numbered on.
+TEST_F(ContextExportTest, AGroupWhoseMembersAllFailKeepsItsNumber) {
+    Open(R"({"elements":[{"type":"object","id":"O1","position":[0,0],"part":"Door"},
+        {"type":"morph","id":"M","body":{"box":[[0,0,0],[1,1,1]],"color":[0,1,0]}}],
+        "groups":[["O1"],["M"]],"selection":["O1","M"]})");
+    HostDriver::FailCallsFor("ACAPI_ModelAccess_Get3DInfo", "O1", APIERR_GENERAL);
+    rapidjson::Document doc = ParsedJson(Context());
+    ASSERT_TRUE(doc.IsObject());
+    const rapidjson::Value& groups = doc["value"]["items"][0];
+    EXPECT_STREQ(groups["name"].GetString(), "groups");
+    ASSERT_EQ(groups["items"].Size(), 2u);
+    const rapidjson::Value& failed = groups["items"][0];
+    EXPECT_STREQ(failed["name"].GetString(), "group1");
+    EXPECT_STREQ(failed["color"].GetString(), "#AAAAAA");
+    EXPECT_EQ(failed["items"].Size(), 0u);
+    const rapidjson::Value& exported = groups["items"][1];
+    EXPECT_STREQ(exported["name"].GetString(), "group2");
+    EXPECT_STREQ(exported["color"].GetString(), "#00ff00");
+    EXPECT_EQ(exported["items"].Size(), 1u);
+    EXPECT_THAT(ReportTexts(), Contains(HasSubstr("Context JSON generated: 1 elements extracted")));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "CommandTest.hpp"
 
+#include <optional>
+
 namespace {
 
 using LineCommandsTest = TavroTest::CommandTest;
@@ -24,14 +26,18 @@ std::string LineProject(const std::string& elements, const std::string& selectio
            R"("elements":[)" + elements + R"(],"selection":[)" + selection + "]}";
 }
 const std::string kLine = R"({"type":"line","id":"L1","story":0,"begin":[0,0],"end":[5,0]})";
+const std::string kPolyline = R"({"type":"polyline","id":"P1","points":[[1,1],[2,1]]})";
 
 TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
+    using Entries = std::vector<API_Coord>;
     struct Case {
         const char* name;
         std::string project;
         std::vector<TavroTest::Fault> faults;
         std::string answer;
         std::vector<std::string> lines; // under "LineCommands"
+        // P1's memo entries as the host hands them out, when set (none: no coordinate handle).
+        std::optional<Entries> polylineMemo = std::nullopt;
     };
     const Case cases[] = {
         // Every story's level is looked up, the ground floor's as well.
@@ -68,11 +74,33 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
          Group(PolylineText(
              "[1000.0,1000.0,6000.0],[2000.0,1000.0,6000.0],[2000.0,2000.0,6000.0],[1000.0,2000.0,6000.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
+        // Three entries, the fewest that make a polyline: the placeholder and two points.
         {"a polyline of two points",
          LineProject(R"({"type":"polyline","id":"P1","story":1,"points":[[1,1],[2,1]]})", R"("P1")"),
          {},
          Group(PolylineText("[1000.0,1000.0,3000.0],[2000.0,1000.0,3000.0]")),
          {"[INFO] LineCommands: Retrieved 1 line segment(s) from 1 line(s)"}},
+        // Memos the host hands out as they are: fewer than 3 entries, or no coordinate handle.
+        {"a polyline memo of the placeholder and one point",
+         LineProject(kPolyline, R"("P1")"),
+         {},
+         ErrorObject("Failed to extract geometry from any line elements"),
+         {"[WARNING] LineCommands: Failed to extract line geometry: Polyline has insufficient coordinates"},
+         Entries{{0, 0}, {1, 1}}},
+        {"a polyline memo of the placeholder alone, beside a line",
+         LineProject(kLine + "," + kPolyline, R"("P1","L1")"),
+         {},
+         Group(PolylineText("[0.0,0.0,500.0],[5000.0,0.0,500.0]")),
+         {"[WARNING] LineCommands: Failed to extract line geometry: Polyline has insufficient coordinates",
+          "[INFO] LineCommands: Retrieved 1 line segment(s) from 2 line(s)"},
+         Entries{{0, 0}}},
+        {"a polyline memo without coordinates, beside a line",
+         LineProject(kLine + "," + kPolyline, R"("P1","L1")"),
+         {},
+         Group(PolylineText("[0.0,0.0,500.0],[5000.0,0.0,500.0]")),
+         {"[WARNING] LineCommands: Failed to extract line geometry: Polyline has no coordinates",
+          "[INFO] LineCommands: Retrieved 1 line segment(s) from 2 line(s)"},
+         Entries()},
         {"a polyline whose memo cannot be read, beside a line",
          LineProject(kLine + R"(,{"type":"polyline","id":"P1","points":[[1,1],[2,1]]})", R"("P1","L1")"),
          {{"ACAPI_Element_GetMemo", "P1"}},
@@ -107,6 +135,9 @@ TEST_F(LineCommandsTest, GeometryOfLinesAndPolylines) {
         HostDriver::ResetHost();
         OpenProject(c.project);
         Inject(c.faults);
+        if (c.polylineMemo) {
+            ASSERT_TRUE(HostDriver::SetMemoCoordinates(HostDriver::ElementId("P1"), *c.polylineMemo)) << c.name;
+        }
         EXPECT_EQ(Json(JSCommands::LineCommands::GetCenterlines(GS::Ref<JS::Base>())), c.answer) << c.name;
         EXPECT_EQ(LinesOf("LineCommands"), c.lines) << c.name;
         EXPECT_EQ(HostDriver::LiveMemoryBlocks(), 0u) << c.name;
