@@ -91,7 +91,8 @@ GSErrCode BuildingOrchestrator::CreateBuildingDoors(
             Logger::Warning(kTag,
                             GS::UniString::Printf(
                                 "Door '%T': Story ID '%T' maps to floor %d, but no walls exist on that floor",
-                                LoggableText(door.id).ToPrintf(), LoggableText(door.storyId).ToPrintf(), static_cast<int>(floor)));
+                                LoggableText(door.id).ToPrintf(), LoggableText(door.storyId).ToPrintf(),
+                                static_cast<int>(floor)));
         }
 
         API_Guid placed = APINULLGuid;

@@ -78,7 +78,8 @@ Furniture2DScript MakeFurniture2DScript(const GS::Array<FurnitureShape>& shapes)
         drawn.push_back(Thinned(DrawnPoints(shape)));
         script.givenPoints += drawn.back().GetSize() >= 2 ? drawn.back().GetSize() : 0;
     }
-    const USize stride = (script.givenPoints + Furniture2DScript::MaxPoints - 1) / Furniture2DScript::MaxPoints;
+    const USize stride =
+        (script.givenPoints + Furniture2DScript::MaxPoints - 1) / Furniture2DScript::MaxPoints;
     char buffer[kLineBufferSize];
     for (const GS::Array<TavroPoint3D>& shapePoints : drawn) {
         if (shapePoints.GetSize() < 2 || script.drawnPoints + 2 > Furniture2DScript::MaxPoints)

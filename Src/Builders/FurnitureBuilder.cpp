@@ -75,14 +75,14 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
     objectGuid = APINULLGuid;
     const FurnitureTemplate* furnitureTemplate = FindTemplate(templates, object.planObjectTemplateId);
     if (furnitureTemplate == nullptr) {
-        Logger::Warning(
-            kTag, GS::UniString::Printf("Template not found: %T", LoggableText(object.planObjectTemplateId).ToPrintf()));
+        Logger::Warning(kTag, GS::UniString::Printf("Template not found: %T",
+                                                    LoggableText(object.planObjectTemplateId).ToPrintf()));
         return APIERR_BADPARS;
     }
     const GS::UniString& name = furnitureTemplate->name;
     if (furnitureTemplate->shape2d.IsEmpty()) {
-        Logger::Warning(kTag,
-                        GS::UniString::Printf("Template '%T' has no shape2d geometry", LoggableText(name).ToPrintf()));
+        Logger::Warning(kTag, GS::UniString::Printf("Template '%T' has no shape2d geometry",
+                                                    LoggableText(name).ToPrintf()));
         return APIERR_BADPARS;
     }
     const Int32 libraryIndex = LibraryIndexFor(*furnitureTemplate);
@@ -123,13 +123,14 @@ GSErrCode FurnitureBuilder::CreateFurniture(const FurnitureObject& object,
     err = ACAPI_Element_Create(&element, &memo);
     DeleteElementId(memo);
     if (err != NoError) {
-        Logger::Warning(kTag, GS::UniString::Printf("Failed to create furniture '%T': error 0x%08X",
-                                                    LoggableText(name).ToPrintf(), static_cast<unsigned>(err)));
+        Logger::Warning(kTag,
+                        GS::UniString::Printf("Failed to create furniture '%T': error 0x%08X",
+                                              LoggableText(name).ToPrintf(), static_cast<unsigned>(err)));
         return err;
     }
     objectGuid = element.header.guid;
-    Logger::Debug(
-        kTag, GS::UniString::Printf("Created furniture '%T' (%.0fx%.0f mm)", LoggableText(name).ToPrintf(), width, depth));
+    Logger::Debug(kTag, GS::UniString::Printf("Created furniture '%T' (%.0fx%.0f mm)",
+                                              LoggableText(name).ToPrintf(), width, depth));
     return NoError;
 }
 

@@ -60,12 +60,13 @@ int Write2DScript(const FurnitureTemplate& furnitureTemplate) {
     if (err != NoError)
         Logger::Warning(kTag, "NewSection for 2D script failed: " + Code(err));
     if (script.Reduced())
-        Logger::Warning(kTag, GS::UniString::Printf("Template '%T': its 2D shapes hold %u points, %u are drawn "
-                                                    "(at most %u per part)",
-                                                    LoggableText(furnitureTemplate.name).ToPrintf(),
-                                                    static_cast<unsigned>(script.givenPoints),
-                                                    static_cast<unsigned>(script.drawnPoints),
-                                                    static_cast<unsigned>(Furniture2DScript::MaxPoints)));
+        Logger::Warning(kTag,
+                        GS::UniString::Printf("Template '%T': its 2D shapes hold %u points, %u are drawn "
+                                              "(at most %u per part)",
+                                              LoggableText(furnitureTemplate.name).ToPrintf(),
+                                              static_cast<unsigned>(script.givenPoints),
+                                              static_cast<unsigned>(script.drawnPoints),
+                                              static_cast<unsigned>(Furniture2DScript::MaxPoints)));
     if (script.edges == 0)
         Logger::Warning(kTag,
                         "No LINE2/HOTLINE2 commands generated - furniture will have no 2D representation");
@@ -82,7 +83,8 @@ int Write2DScript(const FurnitureTemplate& furnitureTemplate) {
 }
 
 void WriteComment(const FurnitureTemplate& furnitureTemplate) {
-    const GS::UniString comment = "Tavro furniture: " + CutToField(furnitureTemplate.name, API_UniLongNameLen);
+    const GS::UniString comment =
+        "Tavro furniture: " + CutToField(furnitureTemplate.name, API_UniLongNameLen);
     const GSErrCode err =
         WriteSection(API_SectCTXT, {std::string(comment.ToCStr(0, MaxUSize, CC_UTF8).Get())});
     if (err != NoError)

@@ -36,15 +36,20 @@ Tracking& State() {
     return tracking;
 }
 
-// The folder name of an untitled or shared project: one per project for the session, so that no
-// two projects (or host instances) write into the same folder.
-GS::UniString& SessionFolderName() {
-    static GS::UniString name;
-    return name;
+// The module folder of an untitled or shared project: one per project for the session, so that no
+// two projects (or host instances) write into the same folder. Empty until first made.
+GS::UniString& SessionFolder() {
+    static GS::UniString path;
+    return path;
 }
 
 std::filesystem::path FsPath(const GS::UniString& path) {
     return std::filesystem::path(path.Units());
+}
+
+// The path in one form, for comparing paths.
+GS::UniString PathKey(const GS::UniString& path) {
+    return GS::UniString(FsPath(path).lexically_normal().string().c_str(), CC_UTF8);
 }
 
 bool RemoveFile(const GS::UniString& path) {
@@ -60,8 +65,8 @@ GS::UniString PathText(const IO::Location& location) {
 }
 
 GSErrCode DeleteNode(const API_Guid& guid) {
-    return ACAPI_CallUndoableCommand(kDeleteNodeStep,
-                                     [&guid]() -> GSErrCode { return ACAPI_Hotlink_DeleteHotlinkNode(&guid); });
+    return ACAPI_CallUndoableCommand(
+        kDeleteNodeStep, [&guid]() -> GSErrCode { return ACAPI_Hotlink_DeleteHotlinkNode(&guid); });
 }
 
 // Kills the story handle the host put into the node; the node's destructor frees the rest.
@@ -78,8 +83,10 @@ GS::UniString NodeName(const API_HotlinkNode& node) {
     return name;
 }
 
-// The folder the project's modules go to, before it is created.
-GS::UniString ModuleFolderPath() {
+// The folder the project's modules go to, before it is created: beside a saved project, else
+// this session's temporary one. `beside` tells which; empty when there is none.
+GS::UniString ModuleFolderPath(bool& beside) {
+    beside = false;
     API_ProjectInfo info = {}; // its destructor frees the location
     const GSErrCode err = ACAPI_ProjectOperation_Project(&info);
     GS::UniString projectPath;
@@ -96,27 +103,91 @@ GS::UniString ModuleFolderPath() {
             if (dot != MaxUIndex && dot > 0)
                 stem = stem.GetPrefix(dot);
             folder.AppendToLocal(IO::Name(stem + ModuleFileNames::kFolderSuffix));
-            const GS::UniString path = PathText(folder);
-            Logger::Info(kTag, "Using project module directory: " + path);
-            return path;
+            beside = true;
+            return PathText(folder);
         }
     }
 
-    IO::Location temp;
-    if (IO::fileSystem.GetSpecialLocation(IO::FileSystem::TemporaryFolder, &temp) != NoError)
-        return GS::UniString();
-    GS::UniString& session = SessionFolderName();
+    GS::UniString& session = SessionFolder();
     if (session.IsEmpty()) {
+        IO::Location temp;
+        if (IO::fileSystem.GetSpecialLocation(IO::FileSystem::TemporaryFolder, &temp) != NoError)
+            return GS::UniString();
         GS::UniString guid = GS::Guid::Generate().ToUniString();
         guid.ReplaceAll("{", "");
         guid.ReplaceAll("}", "");
-        session = "Session-" + guid + ModuleFileNames::kFolderSuffix;
+        temp.AppendToLocal(IO::Name("Session-" + guid + ModuleFileNames::kFolderSuffix));
+        session = PathText(temp);
     }
-    temp.AppendToLocal(IO::Name(session));
-    const GS::UniString path = PathText(temp);
-    Logger::Info(kTag, "Using temp module directory (unsaved project): " + path);
-    return path;
+    return session;
 }
+
+// A module node of the project as read.
+struct ModuleNode {
+    API_Guid guid = APINULLGuid;
+    GS::UniString name;
+    GS::UniString file; // its source file; empty when it has none
+};
+
+// The project's module nodes; false when they could not be listed. `allRead` is cleared when a
+// node could not be read (it is left out).
+bool ListModuleNodes(GS::Array<ModuleNode>& nodes, bool& allRead) {
+    GS::Array<API_Guid> guids;
+    const API_HotlinkTypeID moduleType = APIHotlink_Module;
+    const GSErrCode listed = ACAPI_Hotlink_GetHotlinkNodes(&moduleType, &guids);
+    if (listed != NoError) {
+        Logger::Warning(kTag, GS::UniString::Printf("Failed to enumerate hotlink nodes: error %d",
+                                                    static_cast<int>(listed)));
+        return false;
+    }
+    allRead = true;
+    for (const API_Guid& guid : guids) {
+        API_HotlinkNode node;
+        node.guid = guid;
+        const GSErrCode read = ACAPI_Hotlink_GetHotlinkNode(&node);
+        if (read == NoError) {
+            ModuleNode& entry = nodes.PushNew();
+            entry.guid = guid;
+            entry.name = NodeName(node);
+            if (node.sourceLocation != nullptr)
+                entry.file = PathText(*node.sourceLocation);
+        } else {
+            allRead = false;
+        }
+        ReleaseStoryInfo(node);
+    }
+    return true;
+}
+
+// The files the clean-up may remove: module files directly in this project's module folder now or
+// in this session's temporary one, which no kept node links.
+class RemovableFiles {
+public:
+    RemovableFiles() {
+        bool beside = false;
+        for (const GS::UniString& folder : {ModuleFolderPath(beside), SessionFolder()})
+            if (!folder.IsEmpty())
+                ownFolders.Add(PathKey(folder), true);
+    }
+
+    void KeepLinked(const GS::UniString& file) {
+        if (!file.IsEmpty())
+            linked.Add(PathKey(file), true);
+    }
+
+    bool Removable(const GS::UniString& file) const {
+        if (file.IsEmpty() || linked.ContainsKey(PathKey(file)))
+            return false;
+        const IO::Location location(file);
+        IO::Location folder(location);
+        return ModuleFileNames::IsModuleFile(location) && folder.DeleteLastLocalName() == NoError &&
+               ownFolders.ContainsKey(PathKey(PathText(folder)));
+    }
+
+private:
+    GS::HashTable<GS::UniString, bool> ownFolders;
+    GS::HashTable<GS::UniString, bool> linked;
+};
 
 } // namespace
 
@@ -130,11 +201,15 @@ bool HotlinkModuleManager::HasPlanTemplates(const TavroBuildingData& building) {
 }
 
 GSErrCode HotlinkModuleManager::GetModuleDirectory(GS::UniString& directory) {
-    const GS::UniString path = ModuleFolderPath();
+    bool beside = false;
+    const GS::UniString path = ModuleFolderPath(beside);
     if (path.IsEmpty()) {
         Logger::Error(kTag, "Failed to get module directory: no folder");
         return APIERR_GENERAL;
     }
+    Logger::Info(kTag, (beside ? "Using project module directory: "
+                               : "Using temp module directory (unsaved project): ") +
+                           path);
     // The folder's parent (the project's folder or the temporary one) exists already.
     std::error_code error;
     if (!std::filesystem::is_directory(FsPath(path), error)) {
@@ -174,74 +249,79 @@ GSErrCode HotlinkModuleManager::CreateModuleFilePath(const GS::UniString& templa
 void HotlinkModuleManager::ResetState() {
     Tracking& state = State();
     state = Tracking();
-    SessionFolderName().Clear();
+    SessionFolder().Clear();
     Logger::Debug(kTag, "In-memory state reset (files/nodes preserved)");
 }
 
-void HotlinkModuleManager::Cleanup() {
+namespace {
+
+// Deletes the tracked nodes and, when `earlierImports`, every other node named with the prefix;
+// then removes the files of the deleted nodes and the tracked files that are removable (above).
+// Without a full list of the nodes that stay, only tracked files whose node was deleted or never
+// made are removed.
+void DeleteModules(bool earlierImports) {
     Tracking& state = State();
-    // A file stays while a node that could not be deleted still links it.
-    GS::HashTable<GS::UniString, bool> stillLinked;
+    RemovableFiles removable;
     for (UIndex i = 0; i < state.nodes.GetSize(); ++i) {
         const GSErrCode err = DeleteNode(state.nodes[i]);
         if (err != NoError && err != APIERR_BADID) {
             Logger::Warning(kTag, GS::UniString::Printf("Failed to delete hotlink node: error %d",
                                                         static_cast<int>(err)));
-            stillLinked.Add(state.nodeFiles[i], true);
+            removable.KeepLinked(state.nodeFiles[i]);
         }
     }
+
+    Int32 deletedNodes = 0;
+    GS::Array<GS::UniString> earlierFiles;
+    GS::Array<ModuleNode> nodes;
+    bool allRead = false;
+    const bool listed = ListModuleNodes(nodes, allRead);
+    for (const ModuleNode& node : nodes) {
+        if (!earlierImports || !node.name.BeginsWith(HotlinkModuleManager::kNodeNamePrefix)) {
+            removable.KeepLinked(node.file);
+            continue;
+        }
+        const GSErrCode err = DeleteNode(node.guid);
+        if (err != NoError && err != APIERR_BADID) {
+            Logger::Warning(kTag,
+                            GS::UniString::Printf("Failed to delete Tavro hotlink node '%T': error %d",
+                                                  LoggableText(node.name).ToPrintf(), static_cast<int>(err)));
+            removable.KeepLinked(node.file);
+            continue;
+        }
+        if (err == NoError)
+            ++deletedNodes;
+        earlierFiles.Push(node.file);
+    }
+
+    // Every node that stays is known only when all were listed and read.
+    const bool keptKnown = listed && allRead;
     for (const GS::UniString& path : state.files)
-        if (!stillLinked.ContainsKey(path))
+        if (removable.Removable(path))
             RemoveFile(path);
-    const GS::UniString session = SessionFolderName();
-    ResetState();
-    SessionFolderName() = session; // the same project keeps its folder
+    Int32 removedFiles = 0;
+    if (keptKnown)
+        for (const GS::UniString& path : earlierFiles)
+            if (removable.Removable(path) && RemoveFile(path))
+                ++removedFiles;
+    if (earlierImports && (deletedNodes > 0 || removedFiles > 0))
+        Logger::Info(kTag,
+                     GS::UniString::Printf("Pre-import cleanup: deleted %d hotlink nodes, %d .mod files",
+                                           static_cast<int>(deletedNodes), static_cast<int>(removedFiles)));
+    const GS::UniString session = SessionFolder();
+    HotlinkModuleManager::ResetState();
+    SessionFolder() = session; // the same project keeps its folder
+}
+
+} // namespace
+
+void HotlinkModuleManager::Cleanup() {
+    DeleteModules(false);
     Logger::Debug(kTag, "Cleanup complete");
 }
 
 void HotlinkModuleManager::PreImportCleanup() {
-    Cleanup();
-    GS::Array<API_Guid> nodes;
-    const API_HotlinkTypeID moduleType = APIHotlink_Module;
-    const GSErrCode listed = ACAPI_Hotlink_GetHotlinkNodes(&moduleType, &nodes);
-    if (listed != NoError) {
-        Logger::Warning(kTag, GS::UniString::Printf("Failed to enumerate hotlink nodes: error %d",
-                                                    static_cast<int>(listed)));
-        return;
-    }
-    Int32 deletedNodes = 0;
-    GS::Array<GS::UniString> files;
-    for (const API_Guid& guid : nodes) {
-        API_HotlinkNode node;
-        node.guid = guid;
-        const GSErrCode read = ACAPI_Hotlink_GetHotlinkNode(&node);
-        const GS::UniString name = NodeName(node);
-        GS::UniString file;
-        if (read == NoError && node.sourceLocation != nullptr &&
-            ModuleFileNames::IsModuleFile(*node.sourceLocation))
-            file = PathText(*node.sourceLocation);
-        ReleaseStoryInfo(node);
-        if (read != NoError || !name.BeginsWith(kNodeNamePrefix))
-            continue;
-        const GSErrCode err = DeleteNode(guid);
-        if (err == NoError)
-            ++deletedNodes;
-        else if (err != APIERR_BADID) {
-            Logger::Warning(kTag, GS::UniString::Printf("Failed to delete Tavro hotlink node '%T': error %d",
-                                                        LoggableText(name).ToPrintf(), static_cast<int>(err)));
-            continue; // the node still links its file
-        }
-        if (!file.IsEmpty())
-            files.Push(file);
-    }
-    Int32 removedFiles = 0;
-    for (const GS::UniString& path : files)
-        if (RemoveFile(path))
-            ++removedFiles;
-    if (deletedNodes > 0 || removedFiles > 0)
-        Logger::Info(kTag,
-                     GS::UniString::Printf("Pre-import cleanup: deleted %d hotlink nodes, %d .mod files",
-                                           static_cast<int>(deletedNodes), static_cast<int>(removedFiles)));
+    DeleteModules(true);
 }
 
 namespace {
@@ -277,19 +357,32 @@ bool CreateNode(const TemplateElements& record, API_Guid& nodeGuid) {
     bool created = false;
     GSErrCode err = ACAPI_Hotlink_GetHotlinkStoryInfo(&node);
     if (err != NoError) {
-        Logger::Warning(kTag,
-                        GS::UniString::Printf("Failed to get hotlink story info for template '%T': error %d",
-                                              LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
+        Logger::Warning(
+            kTag, GS::UniString::Printf("Failed to get hotlink story info for template '%T': error %d",
+                                        LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
     } else if ((err = ACAPI_Hotlink_CreateHotlinkNode(&node)) != NoError) {
-        Logger::Warning(kTag,
-                        GS::UniString::Printf("Failed to create hotlink node for template '%T': error %d",
-                                              LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
+        Logger::Warning(
+            kTag, GS::UniString::Printf("Failed to create hotlink node for template '%T': error %d",
+                                        LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
     } else {
         nodeGuid = node.guid;
         created = true;
     }
     ReleaseStoryInfo(node);
     return created;
+}
+
+// A module file just saved whose node the host refused: removed unless a node links it.
+void RemoveUnlinkedFile(const GS::UniString& path) {
+    GS::Array<ModuleNode> nodes;
+    bool allRead = false;
+    if (!ListModuleNodes(nodes, allRead) || !allRead)
+        return; // a node we could not see may link it
+    RemovableFiles removable;
+    for (const ModuleNode& node : nodes)
+        removable.KeepLinked(node.file);
+    if (removable.Removable(path))
+        RemoveFile(path);
 }
 
 } // namespace
@@ -328,10 +421,10 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
     for (TemplateElements& group : groups) {
         const GSErrCode err = CreateModuleFilePath(group.templateName, group.moduleFile);
         if (err != NoError) {
-            Logger::Warning(
-                kTag, GS::UniString::Printf("Failed to create module file path for template '%T': error "
-                                            "%d. Units will fall back to direct wall creation.",
-                                            LoggableText(group.templateName).ToPrintf(), static_cast<int>(err)));
+            Logger::Warning(kTag, GS::UniString::Printf(
+                                      "Failed to create module file path for template '%T': error "
+                                      "%d. Units will fall back to direct wall creation.",
+                                      LoggableText(group.templateName).ToPrintf(), static_cast<int>(err)));
             continue;
         }
         records.Push(group);
@@ -350,7 +443,8 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
             if (err != NoError)
                 Logger::Warning(
                     kTag, GS::UniString::Printf("Failed to create temp elements for template '%T': error %d",
-                                                LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
+                                                LoggableText(record.templateName).ToPrintf(),
+                                                static_cast<int>(err)));
         }
         return NoError;
     });
@@ -376,9 +470,9 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
         if (err != NoError) {
             Logger::Error(kTag, GS::UniString::Printf("SaveAsModuleFile failed: error %d (path: %T)",
                                                       static_cast<int>(err), path.ToPrintf()));
-            Logger::Warning(kTag,
-                            GS::UniString::Printf("Failed to save .mod file for template '%T': error %d",
-                                                  LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
+            Logger::Warning(kTag, GS::UniString::Printf(
+                                      "Failed to save .mod file for template '%T': error %d",
+                                      LoggableText(record.templateName).ToPrintf(), static_cast<int>(err)));
             continue;
         }
         record.saved = true;
@@ -411,8 +505,10 @@ GSErrCode HotlinkModuleManager::PrepareHotlinkModules(
         if (!record.saved)
             continue;
         API_Guid nodeGuid = APINULLGuid;
-        if (!CreateNode(record, nodeGuid))
+        if (!CreateNode(record, nodeGuid)) {
+            RemoveUnlinkedFile(PathText(record.moduleFile));
             continue;
+        }
         State().nodes.Push(nodeGuid);
         State().nodeFiles.Push(PathText(record.moduleFile));
         PreparedModule& module = prepared.PushNew();
@@ -476,20 +572,20 @@ GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedMo
             element.hotlink.adjustLevelDiffs = false;
             if (i == 0) {
                 const double* t = element.hotlink.transformation.tmx;
-                Logger::Debug(kTag,
-                              GS::UniString::Printf(
-                                  "Instance placement for unit '%T' (template '%T'):\n  floorInd=%d, "
-                                  "floorDifference=%d\n  tmx: [%.4f, %.4f, %.4f, %.4f]\n       [%.4f, %.4f, "
-                                  "%.4f, %.4f]\n       [%.4f, %.4f, %.4f, %.4f]",
-                                  LoggableText(unit.id).ToPrintf(), LoggableText(module.templateName).ToPrintf(), static_cast<int>(floor),
-                                  static_cast<int>(floor), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7],
-                                  t[8], t[9], t[10], t[11]));
+                Logger::Debug(
+                    kTag, GS::UniString::Printf(
+                              "Instance placement for unit '%T' (template '%T'):\n  floorInd=%d, "
+                              "floorDifference=%d\n  tmx: [%.4f, %.4f, %.4f, %.4f]\n       [%.4f, %.4f, "
+                              "%.4f, %.4f]\n       [%.4f, %.4f, %.4f, %.4f]",
+                              LoggableText(unit.id).ToPrintf(), LoggableText(module.templateName).ToPrintf(),
+                              static_cast<int>(floor), static_cast<int>(floor), t[0], t[1], t[2], t[3], t[4],
+                              t[5], t[6], t[7], t[8], t[9], t[10], t[11]));
             }
             const GSErrCode err = ACAPI_Element_Create(&element, nullptr);
             if (err != NoError) {
-                Logger::Warning(kTag,
-                                GS::UniString::Printf("Failed to place instance for unit '%T': error %d",
-                                                      LoggableText(unit.id).ToPrintf(), static_cast<int>(err)));
+                Logger::Warning(
+                    kTag, GS::UniString::Printf("Failed to place instance for unit '%T': error %d",
+                                                LoggableText(unit.id).ToPrintf(), static_cast<int>(err)));
                 continue;
             }
             ++placedCount;
@@ -498,9 +594,9 @@ GSErrCode HotlinkModuleManager::PlaceHotlinkInstances(const GS::Array<PreparedMo
             if (instances != nullptr)
                 instances->Add(unit.id, element.header.guid);
         }
-        Logger::Info(kTag,
-                     GS::UniString::Printf("Placed %d instances for template '%T'",
-                                           static_cast<int>(placedHere), LoggableText(module.templateName).ToPrintf()));
+        Logger::Info(kTag, GS::UniString::Printf("Placed %d instances for template '%T'",
+                                                 static_cast<int>(placedHere),
+                                                 LoggableText(module.templateName).ToPrintf()));
     }
     return NoError;
 }

@@ -53,10 +53,12 @@ public:
     // Forgets the tracked nodes, files and folder; nodes and files stay.
     static void ResetState();
     // Deletes the tracked nodes and their files, then resets. Outside any undoable command: each
-    // node is deleted in an undoable command of its own.
+    // node is deleted in an undoable command of its own. A file is removed only when it is a module
+    // file directly in this project's module folder (the one GetModuleDirectory gives now, or this
+    // session's temporary one) and no node that stays links it.
     static void Cleanup();
-    // Deletes every node named with the prefix (as Cleanup does) and, once the node is gone, its
-    // file when that file is one of this add-on's module files.
+    // As Cleanup, and also deletes every other node named with the prefix and then, under the same
+    // rule, its file.
     static void PreImportCleanup();
 
     static GSErrCode GetModuleDirectory(GS::UniString& directory);

@@ -137,8 +137,9 @@ void ModuleElements::CollectLocalDoors(const GS::UniString& unitId, const GS::Ar
         door.definitionId = transition.definitionId;
         door.scale = transition.scale;
     }
-    Logger::Debug(kTag, GS::UniString::Printf("Collected %d doors for unit '%T' in local coordinates",
-                                              static_cast<int>(doors.GetSize()), LoggableText(unitId).ToPrintf()));
+    Logger::Debug(kTag,
+                  GS::UniString::Printf("Collected %d doors for unit '%T' in local coordinates",
+                                        static_cast<int>(doors.GetSize()), LoggableText(unitId).ToPrintf()));
 }
 
 void ModuleElements::CollectLocalZones(const GS::UniString& unitId, const TavroTransform& inverse,
@@ -171,8 +172,9 @@ void ModuleElements::CollectLocalZones(const GS::UniString& unitId, const TavroT
         zone.labelPosition = TransformPoint(inverse, space.labelPosition);
         zones.Push(std::move(zone));
     }
-    Logger::Debug(kTag, GS::UniString::Printf("Collected %d zones for unit '%T' in local coordinates",
-                                              static_cast<int>(zones.GetSize()), LoggableText(unitId).ToPrintf()));
+    Logger::Debug(kTag,
+                  GS::UniString::Printf("Collected %d zones for unit '%T' in local coordinates",
+                                        static_cast<int>(zones.GetSize()), LoggableText(unitId).ToPrintf()));
 }
 
 void ModuleElements::CollectLocalFurniture(const GS::Array<const TavroUnit*>& units,
@@ -198,14 +200,15 @@ void ModuleElements::CollectLocalFurniture(const GS::Array<const TavroUnit*>& un
                 }
                 if (mirrors)
                     local.isFlipped = !local.isFlipped;
-                Logger::Debug(kTag, GS::UniString::Printf(
-                                        "  Furniture '%T' for unit '%T': global(%.1f, %.1f) -> "
-                                        "local(%.1f, %.1f) dir(%.3f, %.3f) flipped=%d (src=%d, "
-                                        "reflecting=%d)",
-                                        LoggableText(object.planObjectTemplateId).ToPrintf(), LoggableText(unit.id).ToPrintf(),
-                                        object.location.x, object.location.y, local.location.x,
-                                        local.location.y, local.direction.x, local.direction.y,
-                                        local.isFlipped ? 1 : 0, object.isFlipped ? 1 : 0, mirrors ? 1 : 0));
+                Logger::Debug(
+                    kTag, GS::UniString::Printf("  Furniture '%T' for unit '%T': global(%.1f, %.1f) -> "
+                                                "local(%.1f, %.1f) dir(%.3f, %.3f) flipped=%d (src=%d, "
+                                                "reflecting=%d)",
+                                                LoggableText(object.planObjectTemplateId).ToPrintf(),
+                                                LoggableText(unit.id).ToPrintf(), object.location.x,
+                                                object.location.y, local.location.x, local.location.y,
+                                                local.direction.x, local.direction.y, local.isFlipped ? 1 : 0,
+                                                object.isFlipped ? 1 : 0, mirrors ? 1 : 0));
                 furniture.Push(std::move(local));
             }
         }

@@ -63,7 +63,8 @@ void CreateContainerZones(const PlanTemplate& plan, short floor, BuildingOrchest
         if (spaceType == nullptr) {
             Logger::Warning(kTag,
                             GS::UniString::Printf("SpaceType not found for container %T (spaceTypeId: %T)",
-                                                  LoggableText(container.id).ToPrintf(), LoggableText(container.spaceTypeId).ToPrintf()));
+                                                  LoggableText(container.id).ToPrintf(),
+                                                  LoggableText(container.spaceTypeId).ToPrintf()));
             ++zones.failed;
             continue;
         }
@@ -124,9 +125,10 @@ void CreateFurniture(const PlanTemplate& plan, short floor, BuildingOrchestrator
         } else {
             ++furniture.failed;
             scope.RecordFailure();
-            Logger::Debug(kTag, GS::UniString::Printf(
-                                    "Failed to create furniture: id=%T, templateId=%T, error=%d",
-                                    LoggableText(object.id).ToPrintf(), LoggableText(object.planObjectTemplateId).ToPrintf(), err));
+            Logger::Debug(kTag,
+                          GS::UniString::Printf("Failed to create furniture: id=%T, templateId=%T, error=%d",
+                                                LoggableText(object.id).ToPrintf(),
+                                                LoggableText(object.planObjectTemplateId).ToPrintf(), err));
         }
     }
 }

@@ -162,7 +162,7 @@ GSErrCode WallBuilder::CreateWallsFromPlan(const WallGuides& guides, short floor
             Logger::Warning(kTag, "Failed to get Unit Walls layer, using default layer");
             layer = APIInvalidAttributeIndex;
         }
-        API_Guid wallGuid {};
+        API_Guid wallGuid{};
         const GSErrCode err =
             CreateWall(begin, end, guide.geometry.width, floor, 0.0, wallGuid, 0.0, layer, false, 2);
         if (err == NoError) {

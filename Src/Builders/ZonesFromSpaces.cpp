@@ -145,7 +145,8 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
             SplitUnitSpaceId(space.spaceTypeId, zone.name, storyId);
             zone.isUnit = true;
             Logger::Debug(kTag, GS::UniString::Printf("Processing unit zone: '%T' (storyId='%T')",
-                                                      LoggableText(zone.name).ToPrintf(), LoggableText(storyId).ToPrintf()));
+                                                      LoggableText(zone.name).ToPrintf(),
+                                                      LoggableText(storyId).ToPrintf()));
             zone.floor = UnitFloor(space, storyId, building != nullptr ? &storyElevations : nullptr, storyMap,
                                    baseElevation);
         } else if (space.spaceTypeId.IsEmpty()) {
@@ -153,7 +154,8 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
             skip();
             continue;
         } else if (const SpaceType* const* type = spaceTypes.GetPtr(space.spaceTypeId); type == nullptr) {
-            Logger::Warning(kTag, GS::UniString("Space has unknown spaceTypeId: ") + LoggableText(space.spaceTypeId));
+            Logger::Warning(kTag, GS::UniString("Space has unknown spaceTypeId: ") +
+                                      LoggableText(space.spaceTypeId));
             skip();
             continue;
         } else {
@@ -170,16 +172,17 @@ GSErrCode BuildingOrchestrator::CreateZonesFromSpaceData(const TavroSpaceData& s
         if (err == NoError) {
             ++created;
             scope.RecordSuccess();
-            Logger::Debug(kTag, GS::UniString::Printf("Created zone '%T' on floor %d%s", LoggableText(zone.name).ToPrintf(),
+            Logger::Debug(kTag, GS::UniString::Printf("Created zone '%T' on floor %d%s",
+                                                      LoggableText(zone.name).ToPrintf(),
                                                       static_cast<int>(zone.floor),
                                                       zone.isUnit ? " (unit zone, no label)" : ""));
         } else {
             ++failed;
             scope.RecordFailure();
-            Logger::ErrorWithContext(
-                kTag,
-                GS::UniString::Printf("Failed to create zone '%T': error %d", LoggableText(zone.name).ToPrintf(), err),
-                GS::UniString::Printf("space index %u", static_cast<unsigned>(i)));
+            Logger::ErrorWithContext(kTag,
+                                     GS::UniString::Printf("Failed to create zone '%T': error %d",
+                                                           LoggableText(zone.name).ToPrintf(), err),
+                                     GS::UniString::Printf("space index %u", static_cast<unsigned>(i)));
         }
     }
 

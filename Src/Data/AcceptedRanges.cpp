@@ -57,9 +57,12 @@ public:
     void Guides(const Path& field, const WallGuides& guides) {
         Points([&] { return field() + ".vertices"; }, guides.vertices);
         guides.guides.Enumerate([&](const GS::UniString& key, const WallGuide& guide) {
-            Length([&] { return field() + ".guides[" + std::string(key.ToCStr(0, MaxUSize, CC_UTF8).Get()) +
-                                "].geometry.width"; },
-                   guide.geometry.width);
+            Length(
+                [&] {
+                    return field() + ".guides[" + std::string(key.ToCStr(0, MaxUSize, CC_UTF8).Get()) +
+                           "].geometry.width";
+                },
+                guide.geometry.width);
         });
     }
     void Segments(const Path& field, const GS::Array<BoundsWallGuideSegment>& segments) {
@@ -87,7 +90,8 @@ public:
             const auto at = [&] { return Index(field(), i); };
             Polygon([&] { return at() + ".bounds"; }, templates[i].bounds);
             for (UIndex k = 0; k < templates[i].shape2d.GetSize() && !failed; ++k)
-                Points([&] { return Index(at() + ".shape2d", k) + ".points"; }, templates[i].shape2d[k].points);
+                Points([&] { return Index(at() + ".shape2d", k) + ".points"; },
+                       templates[i].shape2d[k].points);
         }
     }
 
@@ -172,11 +176,13 @@ bool CheckPlan(const PlanTemplate& plan, GS::UniString& error) {
     for (UIndex i = 0; i < plan.walls.GetSize() && !check.Failed(); ++i) {
         const Path at = [i] { return Index("planTemplate.walls", i); };
         for (UIndex k = 0; k < plan.walls[i].polygon.polygons.GetSize(); ++k)
-            check.Polygon([&] { return Index(at() + ".polygon.polygons", k); }, plan.walls[i].polygon.polygons[k]);
+            check.Polygon([&] { return Index(at() + ".polygon.polygons", k); },
+                          plan.walls[i].polygon.polygons[k]);
         check.Mesh([&] { return at() + ".mesh"; }, plan.walls[i].mesh);
     }
     for (UIndex i = 0; i < plan.dividers.GetSize() && !check.Failed(); ++i)
-        check.Polyline([&] { return Index("planTemplate.dividers", i) + ".segment"; }, plan.dividers[i].segment);
+        check.Polyline([&] { return Index("planTemplate.dividers", i) + ".segment"; },
+                       plan.dividers[i].segment);
     check.Objects(Name("planTemplate.planObjects"), plan.planObjects);
     check.Templates(Name("planTemplate.planObjectTemplates"), plan.planObjectTemplates);
     return Result(check, error);

@@ -1,5 +1,5 @@
-#include "Data/PlanTemplateParser.hpp"
 #include "Data/AcceptedRanges.hpp"
+#include "Data/PlanTemplateParser.hpp"
 #include "Data/ReaderSupport.hpp"
 
 #include <utility>

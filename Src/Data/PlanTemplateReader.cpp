@@ -1,5 +1,5 @@
-#include "Data/PlanTemplateParser.hpp"
 #include "Data/AcceptedRanges.hpp"
+#include "Data/PlanTemplateParser.hpp"
 #include "Data/ReaderSupport.hpp"
 
 #include "Core/LoggableText.hpp"
@@ -201,7 +201,8 @@ bool PlanTemplateParser::ParseFurnitureObject(const rapidjson::Value& value, Fur
     GetStringField(value, "unitId", object.unitId, false);
     Debug(ParserTag(), [&] {
         return GS::UniString::Printf("Parsed furniture object: id=%T, storyId=%T, location=(%f, %f, %f)",
-                                     LoggableText(object.id).ToPrintf(), LoggableText(object.storyId).ToPrintf(), object.location.x,
+                                     LoggableText(object.id).ToPrintf(),
+                                     LoggableText(object.storyId).ToPrintf(), object.location.x,
                                      object.location.y, object.location.z);
     });
     return true;

@@ -1,5 +1,5 @@
-#include "Data/PlanTemplateParser.hpp"
 #include "Data/AcceptedRanges.hpp"
+#include "Data/PlanTemplateParser.hpp"
 #include "Data/ReaderSupport.hpp"
 
 #include "Core/LoggableText.hpp"
@@ -216,11 +216,12 @@ bool PlanTemplateParser::ParseSpace(const rapidjson::Value& value, TavroSpace& s
     }
     space.storyLevel = ExtractStoryLevelFromSpaceId(identifier);
     Debug(SpaceTag, [&] {
-        return GS::UniString::Printf("Extracted from id/unitId='%T' -> storyLevel=%d", LoggableText(identifier).ToPrintf(),
-                                     static_cast<int>(space.storyLevel));
+        return GS::UniString::Printf("Extracted from id/unitId='%T' -> storyLevel=%d",
+                                     LoggableText(identifier).ToPrintf(), static_cast<int>(space.storyLevel));
     });
     if (space.storyLevel < 0) {
-        Logger::Warning(SpaceTag, "Failed to extract story level from id/unitId: " + LoggableText(identifier));
+        Logger::Warning(SpaceTag,
+                        "Failed to extract story level from id/unitId: " + LoggableText(identifier));
         space.storyLevel = 0;
     }
     return true;
@@ -236,17 +237,18 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
     }
     const rapidjson::Value* polygon = ObjectMember(value, "polygon");
     if (polygon == nullptr) {
-        Logger::Warning(UnitAsSpaceTag,
-                        GS::UniString::Printf("Unit %T missing 'polygon' field", LoggableText(id).ToPrintf()));
+        Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Unit %T missing 'polygon' field",
+                                                              LoggableText(id).ToPrintf()));
         return false;
     }
     if (!ParsePolygon(*polygon, space.polygon)) {
-        Logger::Warning(UnitAsSpaceTag,
-                        GS::UniString::Printf("Failed to parse polygon for unit %T", LoggableText(id).ToPrintf()));
+        Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Failed to parse polygon for unit %T",
+                                                              LoggableText(id).ToPrintf()));
         return false;
     }
     if (space.polygon.polylines.IsEmpty() || space.polygon.polylines[0].points.IsEmpty()) {
-        Logger::Warning(UnitAsSpaceTag, GS::UniString::Printf("Unit %T has empty polygon", LoggableText(id).ToPrintf()));
+        Logger::Warning(UnitAsSpaceTag,
+                        GS::UniString::Printf("Unit %T has empty polygon", LoggableText(id).ToPrintf()));
         return false;
     }
     const TavroPoint3D label = MeanOfOutline(space.polygon.polylines[0].points);
@@ -273,7 +275,8 @@ bool PlanTemplateParser::ParseUnitAsSpace(const rapidjson::Value& value, TavroSp
     } else {
         space.storyLevel = ExtractStoryLevelFromSpaceId(storyText);
         Debug(UnitAsSpaceTag, [&] {
-            return GS::UniString::Printf("Extracted from storyId='%T' -> storyLevel=%d", LoggableText(storyText).ToPrintf(),
+            return GS::UniString::Printf("Extracted from storyId='%T' -> storyLevel=%d",
+                                         LoggableText(storyText).ToPrintf(),
                                          static_cast<int>(space.storyLevel));
         });
     }
@@ -293,8 +296,8 @@ Int32 PlanTemplateParser::ExtractStoryLevelFromSpaceId(const GS::UniString& id) 
         return -1;
     const UIndex firstDash = id.FindFirst(GS::UniChar('-'));
     if (firstDash == MaxUIndex) {
-        Logger::Warning(StoryLevelTag,
-                        "Invalid space ID format (expected 'building-story-unit-space'): " + LoggableText(id));
+        Logger::Warning(StoryLevelTag, "Invalid space ID format (expected 'building-story-unit-space'): " +
+                                           LoggableText(id));
         return -1;
     }
     const UIndex secondDash = id.FindFirst(GS::UniChar('-'), firstDash + 1);

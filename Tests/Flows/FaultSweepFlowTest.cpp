@@ -10,6 +10,9 @@
 #include "ProjectText.hpp"
 #include "WallProjects.hpp"
 
+#include <filesystem>
+#include <set>
+
 namespace {
 
 using namespace TavroTest;
@@ -360,8 +363,30 @@ TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
     }
 }
 
+// The files in the folders module files were saved to that no hotlink node links.
+std::vector<std::string> ModuleFilesWithoutNode() {
+    namespace fs = std::filesystem;
+    rapidjson::Document dump;
+    dump.Parse(HostDriver::DumpProject().c_str());
+    std::set<std::string> linked, folders;
+    if (dump.HasMember("hotlinkNodes"))
+        for (const auto& node : dump["hotlinkNodes"].GetArray())
+            linked.insert(fs::path(node["file"].GetString()).lexically_normal().string());
+    if (dump.HasMember("moduleFiles"))
+        for (const auto& file : dump["moduleFiles"].GetArray())
+            folders.insert(fs::path(file.GetString()).lexically_normal().parent_path().string());
+    std::vector<std::string> orphans;
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            if (!linked.count(entry.path().lexically_normal().string()))
+                orphans.push_back(entry.path().string());
+    }
+    return orphans;
+}
+
 // The module road: a second import removes the first one's nodes, instances and module files,
-// then saves, links and places its own.
+// then saves, links and places its own. No run leaves a module file that no node links.
 TEST_F(FaultSweepFlowTest, BuildingImportReplacesEarlierUnitModules) {
     const std::string complete =
         JsonString(R"({"building":)" + BuildingTexts() + R"(,"zones":{"files":)" + ZoneFiles() + "}}");
@@ -372,7 +397,9 @@ TEST_F(FaultSweepFlowTest, BuildingImportReplacesEarlierUnitModules) {
             CallPage("importBuildingComplete", complete);
         },
         [complete] {
-            return CallPage("importBuildingComplete", complete);
+            FlowAnswer answer = CallPage("importBuildingComplete", complete);
+            EXPECT_THAT(ModuleFilesWithoutNode(), IsEmpty());
+            return answer;
         }); // the summary is of this import only
     SweepReport report = ExpectCleanSweep(flow);
     EXPECT_THAT(report.reply, testing::HasSubstr(R"(\"success\":true)"));

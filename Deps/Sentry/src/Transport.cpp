@@ -59,7 +59,8 @@ CURLcode Perform(CURL* curl, const std::function<bool()>& shouldAbort) {
         if (running == 0) {
             int left = 0;
             const CURLMsg* message = curl_multi_info_read(multi, &left);
-            code = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
+            code =
+                message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
             break;
         }
         if (shouldAbort())

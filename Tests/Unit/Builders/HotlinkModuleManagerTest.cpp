@@ -196,6 +196,96 @@ TEST_F(HotlinkModules, PreImportCleanupRemovesOnlyOurNodesAndOurFilesOnceTheirNo
     }
 }
 
+// A building of one unit with one wall on the plan template `templateId`.
+TavroBuildingData OneUnitBuilding(const char* templateId) {
+    TavroBuildingData building;
+    TavroUnit& unit = building.units.PushNew();
+    unit.id = "u1";
+    unit.planTemplateId = templateId;
+    unit.wallGuides.vertices.Push(TavroPoint3D{0, 0, 0});
+    unit.wallGuides.vertices.Push(TavroPoint3D{4000, 0, 0});
+    unit.wallGuides.edges.PushNew().Push(0);
+    unit.wallGuides.edges[0].Push(1);
+    WallGuide guide;
+    guide.source = "unit-plan";
+    guide.geometry.width = 200;
+    unit.wallGuides.guides.Put("0", guide);
+    return building;
+}
+
+GS::Array<Tavro::Builders::PreparedModule> Prepare(const TavroBuildingData& building) {
+    GS::Array<Tavro::Builders::PreparedModule> prepared;
+    EXPECT_EQ(HotlinkModuleManager::PrepareHotlinkModules(building, {}, prepared, nullptr), NoError);
+    return prepared;
+}
+
+// A project saved under a new name still holds the original's node, whose file lies in the
+// original's module folder: the import deletes the node but keeps the file. A kept node linking a
+// file of a deleted node keeps that file too.
+TEST_F(HotlinkModules, ImportRemovesOnlyItsOwnFolderFilesThatNoKeptNodeLinks) {
+    TavroTest::TempFolder folder;
+    OpenProject(SavedAt(folder.Path() / "Tower.pln"));
+    HotlinkModuleManager::ResetState();
+    const fs::path own = folder.Path() / "Tower_TavroModules";
+    const fs::path earlier = own / "tavro_module_A.mod";
+    const fs::path shared = own / "tavro_module_B.mod";
+    const fs::path foreign = folder.Path() / "Other_TavroModules" / "tavro_module_Foreign.mod";
+    LinkModule(earlier, "Tavro Unit A");
+    LinkModule(shared, "Tavro Unit B");
+    LinkModule(shared, "Linked by hand");
+    LinkModule(foreign, "Tavro Unit Foreign");
+
+    const TavroBuildingData building = OneUnitBuilding("T");
+    EXPECT_EQ(Prepare(building).GetSize(), 1u);
+
+    EXPECT_FALSE(fs::exists(earlier));
+    EXPECT_TRUE(fs::exists(shared));
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(own / "tavro_module_T.mod"));
+    const GS::Array<GS::UniString> names = NodeNames();
+    EXPECT_EQ(names.GetSize(), 2u);
+    EXPECT_TRUE(names.Contains("Linked by hand"));
+    EXPECT_TRUE(names.Contains("Tavro Unit T"));
+    HotlinkModuleManager::ResetState();
+}
+
+// A node of an earlier import that the host refuses to delete keeps its module file.
+TEST_F(HotlinkModules, ATrackedNodeThatCannotBeDeletedKeepsItsFile) {
+    TavroTest::TempFolder folder;
+    OpenProject(SavedAt(folder.Path() / "Tower.pln"));
+    HotlinkModuleManager::ResetState();
+    const TavroBuildingData building = OneUnitBuilding("T");
+    const GS::Array<Tavro::Builders::PreparedModule> prepared = Prepare(building);
+    ASSERT_EQ(prepared.GetSize(), 1u);
+    const fs::path file = folder.Path() / "Tower_TavroModules" / "tavro_module_T.mod";
+    ASSERT_TRUE(fs::exists(file));
+    HostDriver::FailCallsFor("ACAPI_Hotlink_DeleteHotlinkNode",
+                             APIGuidToString(prepared[0].hotlinkNodeGuid).ToCStr().Get(), APIERR_REFUSEDCMD);
+
+    HotlinkModuleManager::PreImportCleanup();
+
+    EXPECT_TRUE(NodeNames().Contains("Tavro Unit T"));
+    EXPECT_TRUE(fs::exists(file));
+    HotlinkModuleManager::ResetState();
+}
+
+// A module file whose node the host refuses goes at once: no file is left without a node.
+TEST_F(HotlinkModules, AModuleFileWhoseNodeIsRefusedIsRemoved) {
+    for (const char* call : {"ACAPI_Hotlink_GetHotlinkStoryInfo", "ACAPI_Hotlink_CreateHotlinkNode"}) {
+        SCOPED_TRACE(call);
+        TavroTest::TempFolder folder;
+        OpenProject(SavedAt(folder.Path() / "Tower.pln"));
+        HotlinkModuleManager::ResetState();
+        HostDriver::FailNthCall(call, 1, APIERR_GENERAL);
+        const TavroBuildingData building = OneUnitBuilding("T");
+        EXPECT_TRUE(Prepare(building).IsEmpty());
+        EXPECT_TRUE(NodeNames().IsEmpty());
+        EXPECT_TRUE(fs::is_empty(folder.Path() / "Tower_TavroModules"));
+        HotlinkModuleManager::ResetState();
+        HostDriver::ResetModel();
+    }
+}
+
 TEST_F(HotlinkModules, InstancesTakeTheUnitsFloorAndMatrixAndOnlyPlacedUnitsAreListed) {
     TavroTest::TempFolder folder;
     OpenProject(SavedAt(folder.Path() / "Tower.pln"));
