@@ -2,7 +2,7 @@
 // address only when the file names one. Oracle: a plain RapidJSON reading of the same bytes finds
 // the address the reader answers (its member's text, byte for byte), and the reader finds every
 // address that reading finds in a file within 64 KiB that JsonText's rules take (no NUL byte
-// after the root, nesting below 256 levels).
+// after the root, nesting below 256 levels), or refuses it as malformed.
 
 #include "Core/ReportingSettings.hpp"
 
@@ -90,7 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (found && address != result.dsn)
         std::abort();
     const bool taken = size <= 64 * 1024 && bytes.find('\0') == std::string::npos && Depth(doc) < 256;
-    if (!found && !address.empty() && taken)
+    // An address the reader cannot parse is refused as malformed, never found and never lost.
+    const bool malformed = result.status == ReportingSettings::Status::Malformed;
+    if (malformed && (address.empty() || !taken))
+        std::abort();
+    if (!found && !malformed && !address.empty() && taken)
         std::abort();
     return 0;
 }
