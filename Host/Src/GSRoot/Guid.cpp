@@ -56,8 +56,8 @@ bool Guid::FromUniString(const UniString& text) {
     UInt8 bytes[16];
     UIndex pos = 0;
     for (int i = 0; i < 16; ++i) {
-        if (t[pos] == u'-')
-            ++pos;
+        if (pos == 8 || pos == 13 || pos == 18 || pos == 23)
+            ++pos; // the four dashes, checked above; a dash anywhere else is no hex digit
         int hi = HexValue(t[pos]), lo = HexValue(t[pos + 1]);
         if (hi < 0 || lo < 0)
             return false;

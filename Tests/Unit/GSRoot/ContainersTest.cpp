@@ -61,6 +61,8 @@ TEST(Guid, TextFormRoundTripsAndBadTextGivesNull) {
     EXPECT_EQ(GS::Guid("b3c7e5f1-9a2d-4e6f-8b4c-1d7f6e3a9c2b"), guid);
     EXPECT_TRUE(GS::Guid("{B3C7E5F1-9A2D-4E6F-8B4C-1D7F6E3A9C2}").IsNull());
     EXPECT_TRUE(GS::Guid("not a guid").IsNull());
+    // A fifth dash where a digit belongs: no identifier (it ran past the text before).
+    EXPECT_TRUE(GS::Guid("{00000000-0000-0000-0000-00000000-0B1}").IsNull());
     EXPECT_NE(GS::Guid::Generate(), GS::Guid::Generate());
 }
 
