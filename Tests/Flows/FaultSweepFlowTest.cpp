@@ -225,7 +225,7 @@ TEST_F(FaultSweepFlowTest, ImportPlan) {
             GS::Array<API_Guid> zones;
             ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
             for (const API_Guid& guid : zones) {
-                API_Element zone {};
+                API_Element zone{};
                 zone.header.guid = guid;
                 if (ACAPI_Element_Get(&zone) == NoError && !zone.zone.manual)
                     strays->push_back(name);
@@ -288,6 +288,16 @@ void OpenBuildingProject() {
         {"name":"Door Family","kind":"door","placeable":false,"template":true}]},"elements":[]})");
 }
 
+// The module files saved that are still on disk.
+std::vector<std::string> ModuleFilesLeft(const rapidjson::Value& dump) {
+    std::vector<std::string> left;
+    if (dump.HasMember("moduleFiles"))
+        for (const auto& file : dump["moduleFiles"].GetArray())
+            if (std::filesystem::exists(file.GetString()))
+                left.push_back(file.GetString());
+    return left;
+}
+
 // The page call, with the summary of a successful import held against the model.
 std::function<FlowAnswer()> CheckedCall(const std::string& method, const std::string& argument) {
     return [method, argument] {
@@ -315,6 +325,8 @@ std::function<FlowAnswer()> CheckedCall(const std::string& method, const std::st
             dump.Parse(HostDriver::DumpProject().c_str());
             if (!zoneStep) {
                 EXPECT_THAT(ElementsByType(dump), IsEmpty()) << method << ": " << error;
+                EXPECT_FALSE(dump.HasMember("hotlinkNodes")) << method << ": " << error;
+                EXPECT_THAT(ModuleFilesLeft(dump), IsEmpty()) << method << ": " << error;
             }
         }
         return answer;
