@@ -214,23 +214,30 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
                 ++counts.furniture.failed;
     };
     if (counts.slabs.succeeded == 0 && counts.walls.succeeded == 0) {
-        // No door stands without a wall, and floor areas or furniture alone are no building: the
-        // import answers an error, so what it made goes again and nothing more is made.
-        Logger::Warning(kTag, "No slab or wall could be created: the floor-area zones are removed and no "
-                              "door or furniture is placed");
+        // No door stands without a wall, and floor areas, modules or furniture alone are no
+        // building: the import answers an error, so what it made goes again and nothing more is made.
+        Logger::Warning(kTag, "No slab or wall could be created: the floor-area zones and unit modules are "
+                              "removed and no door or furniture is placed");
         countPlannedDoorsAndFurniture();
-        if (!gfaZones.IsEmpty())
+        // The module preparation starts from a reset: the nodes and files tracked are this import's.
+        const bool modulesPrepared = HotlinkModuleManager::HasPlanTemplates(building);
+        const bool nodesMade = modulesPrepared && HotlinkModuleManager::HasTrackedNodes();
+        if (!gfaZones.IsEmpty() || nodesMade)
             RunPhase(
                 "Remove Unbuilt Tavro Building", "Removing the unbuilt building failed: %d",
                 [&] {
-                    const GSErrCode err = ACAPI_Element_Delete(gfaZones);
-                    if (err == NoError) {
-                        counts.gfaZones.failed += counts.gfaZones.succeeded;
-                        counts.gfaZones.succeeded = 0;
-                    }
-                    return err;
+                    const GSErrCode err = gfaZones.IsEmpty() ? NoError : ACAPI_Element_Delete(gfaZones);
+                    if (err != NoError)
+                        return err;
+                    counts.gfaZones.failed += counts.gfaZones.succeeded;
+                    counts.gfaZones.succeeded = 0;
+                    if (nodesMade)
+                        HotlinkModuleManager::DeleteImportNodes();
+                    return NoError;
                 },
                 [] {});
+        if (modulesPrepared)
+            HotlinkModuleManager::Cleanup(); // the files of the deleted nodes, and nodes still left
     } else {
         RunPhase(
             "Import Tavro Doors & Furniture", "Door/furniture undo group failed: %d",

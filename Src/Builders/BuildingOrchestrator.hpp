@@ -90,7 +90,8 @@ public:
 
     // A building in its undoable phases (slabs, modules, walls, doors and furniture); call it
     // outside any undoable command. Without prepared stories they are prepared here. 0 when a
-    // slab, wall or door was created, APIERR_BADPARS when none was, else the preparation's code.
+    // slab, wall or door was created, APIERR_BADPARS when none was (its floor-area zones and unit
+    // modules are then removed again; stories stay), else the preparation's code.
     static GSErrCode CreateBuildingFromVariantData(const TavroBuildingData& building, GS::UniString& message,
                                                    const StoryPreparationResult* prepared,
                                                    const TavroSpaceData* spaces,

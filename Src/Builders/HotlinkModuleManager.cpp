@@ -255,6 +255,29 @@ void HotlinkModuleManager::ResetState() {
 
 namespace {
 
+// Deletes the tracked nodes with `deleteNode`. A node that is gone (deleted, or already missing) is
+// no longer tracked; its file still is. The others stay tracked.
+void DeleteTrackedNodes(GSErrCode (*deleteNode)(const API_Guid&)) {
+    Tracking& state = State();
+    GS::Array<API_Guid> kept;
+    GS::Array<GS::UniString> keptFiles;
+    for (UIndex i = 0; i < state.nodes.GetSize(); ++i) {
+        const GSErrCode err = deleteNode(state.nodes[i]);
+        if (err == NoError || err == APIERR_BADID)
+            continue;
+        Logger::Warning(
+            kTag, GS::UniString::Printf("Failed to delete hotlink node: error %d", static_cast<int>(err)));
+        kept.Push(state.nodes[i]);
+        keptFiles.Push(state.nodeFiles[i]);
+    }
+    state.nodes = kept;
+    state.nodeFiles = keptFiles;
+}
+
+GSErrCode DeleteNodeInCommand(const API_Guid& guid) {
+    return ACAPI_Hotlink_DeleteHotlinkNode(&guid);
+}
+
 // Deletes the tracked nodes and, when `earlierImports`, every other node named with the prefix;
 // then removes the files of the deleted nodes and the tracked files that are removable (above).
 // Without a full list of the nodes that stay, only tracked files whose node was deleted or never
@@ -262,14 +285,9 @@ namespace {
 void DeleteModules(bool earlierImports) {
     Tracking& state = State();
     RemovableFiles removable;
-    for (UIndex i = 0; i < state.nodes.GetSize(); ++i) {
-        const GSErrCode err = DeleteNode(state.nodes[i]);
-        if (err != NoError && err != APIERR_BADID) {
-            Logger::Warning(kTag, GS::UniString::Printf("Failed to delete hotlink node: error %d",
-                                                        static_cast<int>(err)));
-            removable.KeepLinked(state.nodeFiles[i]);
-        }
-    }
+    DeleteTrackedNodes(DeleteNode);
+    for (const GS::UniString& file : state.nodeFiles)
+        removable.KeepLinked(file);
 
     Int32 deletedNodes = 0;
     GS::Array<GS::UniString> earlierFiles;
@@ -314,6 +332,14 @@ void DeleteModules(bool earlierImports) {
 }
 
 } // namespace
+
+bool HotlinkModuleManager::HasTrackedNodes() {
+    return !State().nodes.IsEmpty();
+}
+
+void HotlinkModuleManager::DeleteImportNodes() {
+    DeleteTrackedNodes(DeleteNodeInCommand);
+}
 
 void HotlinkModuleManager::Cleanup() {
     DeleteModules(false);

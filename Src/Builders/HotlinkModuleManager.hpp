@@ -50,6 +50,11 @@ public:
     // metres, no z translation (the floor places it).
     static API_Tranmat InstanceTransformation(const TavroTransform& transform);
 
+    // Whether nodes were made (and not deleted) since the last reset.
+    static bool HasTrackedNodes();
+    // Inside the caller's undoable command: deletes the tracked nodes, and with them their
+    // instances. The deleted ones are no longer tracked; their files are, for Cleanup to remove.
+    static void DeleteImportNodes();
     // Forgets the tracked nodes, files and folder; nodes and files stay.
     static void ResetState();
     // Deletes the tracked nodes and their files, then resets. Outside any undoable command: each

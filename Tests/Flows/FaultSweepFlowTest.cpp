@@ -11,6 +11,7 @@
 #include "WallProjects.hpp"
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -225,7 +226,7 @@ TEST_F(FaultSweepFlowTest, ImportPlan) {
             GS::Array<API_Guid> zones;
             ACAPI_Element_GetElemList(API_ElemType{API_ZoneID, 0}, &zones);
             for (const API_Guid& guid : zones) {
-                API_Element zone {};
+                API_Element zone{};
                 zone.header.guid = guid;
                 if (ACAPI_Element_Get(&zone) == NoError && !zone.zone.manual)
                     strays->push_back(name);
@@ -288,6 +289,39 @@ void OpenBuildingProject() {
         {"name":"Door Family","kind":"door","placeable":false,"template":true}]},"elements":[]})");
 }
 
+// The module files saved that are still on disk.
+std::vector<std::string> ModuleFilesLeft(const rapidjson::Value& dump) {
+    std::vector<std::string> left;
+    if (dump.HasMember("moduleFiles"))
+        for (const auto& file : dump["moduleFiles"].GetArray())
+            if (std::filesystem::exists(file.GetString()))
+                left.push_back(file.GetString());
+    return left;
+}
+
+// Whether a step of that name was kept.
+bool StepKept(const rapidjson::Value& dump, const std::string& name) {
+    if (dump.HasMember("undoSteps"))
+        for (const auto& step : dump["undoSteps"].GetArray())
+            if (step["name"].GetString() == name && !step["rolledBack"].GetBool())
+                return true;
+    return false;
+}
+
+// The elements an import that answered an error left, by type, but for what a clean-up the host
+// refused had to leave: the module elements, or the floor areas of an unbuilt building.
+std::map<std::string, int> ElementsLeft(const rapidjson::Value& dump) {
+    std::map<std::string, int> model = ElementsByType(dump);
+    LeaveOutModuleLeftovers(dump, model);
+    if (StepKept(dump, "Import Tavro Slabs") && !StepKept(dump, "Remove Unbuilt Tavro Building"))
+        model.erase("zone");
+    std::map<std::string, int> left;
+    for (const auto& [type, count] : model)
+        if (count != 0)
+            left[type] = count;
+    return left;
+}
+
 // The page call, with the summary of a successful import held against the model.
 std::function<FlowAnswer()> CheckedCall(const std::string& method, const std::string& argument) {
     return [method, argument] {
@@ -314,7 +348,9 @@ std::function<FlowAnswer()> CheckedCall(const std::string& method, const std::st
             rapidjson::Document dump;
             dump.Parse(HostDriver::DumpProject().c_str());
             if (!zoneStep) {
-                EXPECT_THAT(ElementsByType(dump), IsEmpty()) << method << ": " << error;
+                EXPECT_THAT(ElementsLeft(dump), IsEmpty()) << method << ": " << error;
+                EXPECT_FALSE(dump.HasMember("hotlinkNodes")) << method << ": " << error;
+                EXPECT_THAT(ModuleFilesLeft(dump), IsEmpty()) << method << ": " << error;
             }
         }
         return answer;
@@ -361,6 +397,24 @@ TEST_F(FaultSweepFlowTest, BuildingImportPageCommands) {
             EXPECT_THAT(report.calls, Contains("ACAPI_ProjectSetting_GetStorySettings")) << flow.name;
         }
     }
+}
+
+// A building whose slabs and walls the host refuses is no building: in every run its error reply
+// leaves no element, hotlink node or module file (the unit's module is placed, then removed).
+TEST_F(FaultSweepFlowTest, UnbuiltBuildingImportLeavesNothing) {
+    const std::string complete =
+        JsonString(R"({"building":)" + BuildingTexts() + R"(,"zones":{"files":)" + ZoneFiles() + "}}");
+    const Flow flow = LoadedAddOnFlow(
+        "importBuildingComplete with refused slabs and walls",
+        [] {
+            OpenBuildingProject();
+            HostDriver::FailCallsFor("ACAPI_Element_Create", "slab", APIERR_GENERAL);
+            HostDriver::FailCallsFor("ACAPI_CallUndoableCommand", "Import Tavro Walls", APIERR_REFUSEDCMD);
+        },
+        CheckedCall("importBuildingComplete", complete));
+    SweepReport report = ExpectCleanSweep(flow);
+    EXPECT_THAT(report.reply, testing::HasSubstr("Error creating building elements"));
+    EXPECT_THAT(report.calls, Contains("ACAPI_Hotlink_DeleteHotlinkNode"));
 }
 
 // The files in the folders module files were saved to that no hotlink node links.

@@ -111,4 +111,34 @@ TEST_F(UnitModulesImport, SharedTemplatesArePlacedAsModulesAndASecondImportRepla
     HotlinkModuleManager::ResetState();
 }
 
+// A building of modules only, whose slabs and walls the host refuses, is no building: the error
+// leaves no element, node or module file of the import, and the removal is one undo step.
+TEST_F(UnitModulesImport, ModulesOfAnUnbuiltBuildingAreRemovedWithIt) {
+    TavroTest::TempFolder folder;
+    TavroTest::OpenTextOrFail(R"({"project": {"file": ")" + (folder.Path() / "Tower.pln").string() +
+                              R"("}, "stories": {"list": [{"level": 0}, {"level": 3}]}})");
+    HotlinkModuleManager::ResetState();
+    TavroBuildingData building = TenUnitsOnThreeTemplates();
+    building.units.Pop(); // every unit is a module
+    const StoryPreparation prepared = Prepared({{"S0", 0.0, 0}, {"S1", 3000.0, 1}});
+    HostDriver::FailCallsFor("ACAPI_Element_Create", "slab", APIERR_GENERAL);
+    HostDriver::FailCallsFor("ACAPI_CallUndoableCommand", "Import Tavro Walls", APIERR_REFUSEDCMD);
+
+    HotlinkedUnitSet placed;
+    GS::UniString message;
+    ASSERT_EQ(
+        BuildingOrchestrator::CreateBuildingFromVariantData(building, message, &prepared, nullptr, &placed),
+        APIERR_BADPARS);
+    EXPECT_EQ(HostDriver::ElementCount(), 0u);
+    GS::Array<API_Guid> nodes;
+    ASSERT_EQ(ACAPI_Hotlink_GetHotlinkNodes(nullptr, &nodes), NoError);
+    EXPECT_EQ(nodes.GetSize(), 0u);
+    EXPECT_THAT(ModuleFiles(folder.Path() / "Tower_TavroModules"), ::testing::IsEmpty());
+    EXPECT_THAT(UndoStepNames(), ElementsAre("Import Tavro Slabs", "Tavro: Prepare Module Elements",
+                                             "Tavro: Clean Up Module Elements", "Import Tavro Unit Modules",
+                                             "Remove Unbuilt Tavro Building"))
+        << "the wall step is refused; the nodes go in the removal step";
+    HotlinkModuleManager::ResetState();
+}
+
 } // namespace
