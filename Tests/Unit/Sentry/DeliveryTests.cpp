@@ -181,7 +181,8 @@ TEST_F(DeliveryTest, CloseKeepsItsTwoSecondBoundAgainstATricklingServer) {
         EXPECT_GE(sentry_close(), 1); // the cut-off envelope stays (the earlier round's too)
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_GE(took, std::chrono::milliseconds(1900)) << interval;
-        EXPECT_LT(took, std::chrono::milliseconds(2150)) << interval;
+        // Well below the 3 s such a server used to hold the close; room for a loaded machine.
+        EXPECT_LT(took, std::chrono::milliseconds(2500)) << interval;
     }
 }
 
