@@ -2,6 +2,7 @@
 
 #include "Builders/DoorWallGrid.hpp"
 #include "Builders/HotlinkModuleManager.hpp"
+#include "Builders/MappedAttributes.hpp"
 #include "Builders/SlabBuilder.hpp"
 #include "Builders/StoryFloorIndex.hpp"
 #include "Builders/ZoneBuilder.hpp"
@@ -91,6 +92,7 @@ GSErrCode BuildingOrchestrator::CreateBuildingFromVariantData(const TavroBuildin
                                                               const StoryPreparationResult* prepared,
                                                               const TavroSpaceData* spaces,
                                                               HotlinkedUnitSet* hotlinkedUnits) {
+    MappedAttributes::BeginImport();
     StoryPreparationResult localPreparation;
     if (prepared == nullptr) {
         Logger::Warning(kTag, "PrepareBuildingStories called inline - ensure this is NOT inside "

@@ -4,6 +4,8 @@
 #include "Core/Logger.hpp"
 
 #include <limits>
+#include <set>
+#include <string>
 
 namespace Tavro::Builders {
 
@@ -11,7 +13,17 @@ namespace {
 
 const GS::UniString kTag("MappedAttributes");
 
+// The mappings warned about in this import: one WARNING for each, not one for each element.
+std::set<std::string>& Warned() {
+    static std::set<std::string> warned;
+    return warned;
+}
+
 void WarnUnusable(const GS::UniString& mapping, const char* what, UInt32 index, const char* instead) {
+    const std::string key =
+        std::string(mapping.ToCStr(0, MaxUSize, CC_UTF8).Get()) + "#" + std::to_string(index);
+    if (!Warned().insert(key).second)
+        return;
     Logger::Warning(kTag,
                     GS::UniString::Printf("BIM mapping '%T' names no %s at index %u - using %s",
                                           mapping.ToPrintf(), what, static_cast<unsigned>(index), instead));
@@ -22,6 +34,10 @@ bool FitsIndex(UInt32 index) {
 }
 
 } // namespace
+
+void MappedAttributes::BeginImport() {
+    Warned().clear();
+}
 
 bool MappedAttributes::IsUsable(const GS::UniString& mapping, UInt32 index, bool isComposite) {
     auto attribute = ClearedRecord<API_Attribute>();

@@ -2,6 +2,7 @@
 
 #include "Builders/DoorBuilder.hpp"
 #include "Builders/FurnitureBuilder.hpp"
+#include "Builders/MappedAttributes.hpp"
 #include "Builders/StorySettings.hpp"
 #include "Builders/WallBuilder.hpp"
 #include "Builders/ZoneBuilder.hpp"
@@ -138,6 +139,7 @@ void CreateFurniture(const PlanTemplate& plan, short floor, BuildingOrchestrator
 GSErrCode BuildingOrchestrator::CreatePlanElements(const PlanTemplate& plan,
                                                    const GS::Array<API_Guid>& boundaryWalls,
                                                    const API_Guid& zoneGuid, GS::UniString& message) {
+    MappedAttributes::BeginImport();
     const short floor = PlanFloor(zoneGuid);
 
     // Every plan wall that was not made counts, also beside walls that were.

@@ -109,6 +109,7 @@ TEST_F(WallBuilderTest, MaterialFromTheMappingOfTheWallKindExceptForModuleWalls)
         {"another kind is a unit wall", 7, 200, API_CompositeStructure, 1, nullptr},
         {"a composite that is not there", 3, 300, API_BasicStructure, 0, "Tavro Material"},
         {"a building material that is not there", 2, 300, API_BasicStructure, 0, "Tavro Material"},
+        {"the same composite that is not there, warned once", 3, 300, API_BasicStructure, 0, "Tavro Material"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
