@@ -107,25 +107,26 @@ SegmentGrid::SegmentGrid(const std::vector<WallGraphSegment>& segments, double m
 }
 
 NodeGrid::NodeGrid(std::vector<Point2D>& nodes, double tolerance, std::size_t expected)
-    : nodes(nodes), tolerance(tolerance), cellsPerUnit(1.0 / std::max(8.0 * std::fabs(tolerance), 1e-9)) {
+    : nodes(nodes), tolerance(tolerance), cellsPerUnit(1.0 / std::max(16.0 * std::fabs(tolerance), 1e-9)) {
     std::size_t size = 1024;
-    const std::size_t capacity = nodes.size() + expected;
-    while (size < 2 * capacity)
+    // A node is listed in about 1.3 cells.
+    const std::size_t capacity = (nodes.size() + expected) * 4 / 3;
+    while (size < kLoad * capacity)
         size *= 2;
-    buckets.assign(size, -1);
-    links.reserve(capacity);
+    buckets.assign(size, kNone);
+    cells.reserve(capacity);
     for (std::size_t n = 0; n < nodes.size(); ++n)
         Insert(static_cast<Int32>(n));
 }
 
-std::int32_t NodeGrid::Cell(double value) const {
+inline std::int32_t NodeGrid::Cell(double value) const {
     constexpr double limit = 2147483000.0;
     const double cell = std::clamp(value * cellsPerUnit, -limit, limit); // never asked for NaN
     const std::int32_t truncated = static_cast<std::int32_t>(cell);
     return truncated > cell ? truncated - 1 : truncated; // the floor, without a call
 }
 
-std::size_t NodeGrid::Slot(std::int32_t cx, std::int32_t cy) const {
+inline std::size_t NodeGrid::Slot(std::int32_t cx, std::int32_t cy) const {
     std::uint64_t h = ((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
                        static_cast<std::uint32_t>(cy)) +
                       0x9E3779B97F4A7C15ull; // splitmix64's finaliser
@@ -134,57 +135,67 @@ std::size_t NodeGrid::Slot(std::int32_t cx, std::int32_t cy) const {
     h ^= h >> 31;
     const std::size_t mask = buckets.size() - 1;
     std::size_t slot = static_cast<std::size_t>(h) & mask;
-    while (buckets[slot] >= 0 && (links[buckets[slot]].cx != cx || links[buckets[slot]].cy != cy))
+    while (buckets[slot] != kNone && (cells[buckets[slot]].cx != cx || cells[buckets[slot]].cy != cy))
         slot = (slot + 1) & mask;
     return slot;
 }
 
+void NodeGrid::List(Int32 node, std::int32_t cx, std::int32_t cy) {
+    if (kLoad * (cells.size() + 1) > buckets.size())
+        Grow();
+    std::uint32_t& bucket = buckets[Slot(cx, cy)];
+    if (bucket == kNone) {
+        bucket = static_cast<std::uint32_t>(cells.size());
+        cells.push_back({cx, cy, static_cast<std::uint32_t>(node), kNone, nodes[node].x, nodes[node].y});
+        return;
+    }
+    CellNodes& cell = cells[bucket];
+    more.push_back({static_cast<std::uint32_t>(node), cell.others});
+    cell.others = static_cast<std::uint32_t>(more.size() - 1);
+}
+
 void NodeGrid::Insert(Int32 node) {
-    links.resize(nodes.size());
-    const Point2D& p = nodes[node];
-    // A point that is not finite is never within the tolerance of a node: it is not indexed.
+    const Point2D p = nodes[node];
+    // A point that is not finite is never within the tolerance of a node: it is not listed.
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
         return;
-    if (2 * (used + 1) > buckets.size())
-        Grow();
-    Link& link = links[node];
-    link.cx = Cell(p.x);
-    link.cy = Cell(p.y);
-    Int32& bucket = buckets[Slot(link.cx, link.cy)];
-    if (bucket < 0)
-        ++used;
-    link.older = bucket;
-    bucket = node;
+    // The square is a little wider than the tolerance: rounding in the distance test may accept a
+    // point just outside it.
+    const double t = std::fabs(tolerance);
+    const double wx = t + 1e-9 * (t + std::fabs(p.x)), wy = t + 1e-9 * (t + std::fabs(p.y));
+    const std::int32_t cx0 = Cell(p.x - wx), cx1 = Cell(p.x + wx), cy1 = Cell(p.y + wy);
+    for (std::int32_t cy = Cell(p.y - wy); cy <= cy1; ++cy)
+        for (std::int32_t cx = cx0; cx <= cx1; ++cx)
+            List(node, cx, cy);
 }
 
 void NodeGrid::Grow() {
-    std::vector<Int32> old(buckets.size() * 2, -1);
-    old.swap(buckets);
-    for (const Int32 newest : old) {
-        if (newest >= 0)
-            buckets[Slot(links[newest].cx, links[newest].cy)] = newest;
-    }
+    buckets.assign(buckets.size() * 2, kNone);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        buckets[Slot(cells[c].cx, cells[c].cy)] = static_cast<std::uint32_t>(c);
 }
 
 Int32 NodeGrid::FindOrAdd(double x, double y) {
     const Int32 added = static_cast<Int32>(nodes.size());
     if (std::isfinite(x) && std::isfinite(y)) {
-        const double t = std::fabs(tolerance), limit = tolerance * tolerance;
-        // The window is a little wider than the tolerance: rounding in the distance test may
-        // accept a node just outside it.
-        const double wx = t + 1e-9 * (t + std::fabs(x)), wy = t + 1e-9 * (t + std::fabs(y));
-        Int32 best = -1;
-        const std::int32_t cx0 = Cell(x - wx), cx1 = Cell(x + wx), cy1 = Cell(y + wy);
-        for (std::int32_t cy = Cell(y - wy); cy <= cy1; ++cy)
-            for (std::int32_t cx = cx0; cx <= cx1; ++cx) {
-                for (Int32 n = buckets[Slot(cx, cy)]; n >= 0; n = links[n].older) {
-                    const double dx = nodes[n].x - x, dy = nodes[n].y - y;
-                    if (dx * dx + dy * dy <= limit && (best < 0 || n < best))
-                        best = n;
-                }
+        const std::uint32_t bucket = buckets[Slot(Cell(x), Cell(y))];
+        if (bucket != kNone) {
+            const CellNodes& cell = cells[bucket];
+            const double limit = tolerance * tolerance;
+            double dx = cell.x - x, dy = cell.y - y;
+            if (dx * dx + dy * dy <= limit)
+                return static_cast<Int32>(cell.oldest); // the lowest index listed in the cell
+            std::uint32_t best = kNone;
+            for (std::uint32_t m = cell.others; m != kNone; m = more[m].next) {
+                const std::uint32_t n = more[m].node;
+                dx = nodes[n].x - x;
+                dy = nodes[n].y - y;
+                if (n < best && dx * dx + dy * dy <= limit)
+                    best = n;
             }
-        if (best >= 0)
-            return best;
+            if (best != kNone)
+                return static_cast<Int32>(best);
+        }
     }
     nodes.push_back({x, y});
     Insert(added);

@@ -45,8 +45,9 @@ private:
     int columns = 0;
 };
 
-// The nodes of a graph in a hash of square cells of eight times the merge tolerance: the points
-// within the tolerance of a point lie in the one to four cells its tolerance square touches.
+// The nodes of a graph in a hash of square cells of sixteen times the merge tolerance. A node is
+// listed in every cell its tolerance square touches (one to four), so that the nodes within the
+// tolerance of a point are all listed in the one cell of that point.
 class NodeGrid {
 public:
     // Sized once for the nodes there are and `expected` more; it grows only beyond that.
@@ -55,21 +56,33 @@ public:
     Int32 FindOrAdd(double x, double y);
 
 private:
-    // Per node: its cell, and the next older node of that cell (-1 after the oldest).
-    struct Link {
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::size_t kLoad = 4; // buckets per used cell at least: short probes
+    // A used cell, in the order cells come into use: its oldest node beside that node's point, and
+    // the others listed in it (from the newest) in `more`.
+    struct CellNodes {
         std::int32_t cx = 0, cy = 0;
-        Int32 older = -1;
+        std::uint32_t oldest = 0;
+        std::uint32_t others = kNone; // into `more`
+        double x = 0.0, y = 0.0;
+    };
+    struct Listing {
+        std::uint32_t node = 0;
+        std::uint32_t next = kNone;
     };
     std::int32_t Cell(double value) const;
-    // The bucket holding the cell's newest node, or the empty one (-1) where it goes.
+    // The bucket of the cell, or the empty one where it goes.
     std::size_t Slot(std::int32_t cx, std::int32_t cy) const;
     void Insert(Int32 node);
+    void List(Int32 node, std::int32_t cx, std::int32_t cy);
     void Grow();
 
     std::vector<Point2D>& nodes;
     double tolerance;
-    double cellsPerUnit;        // the cell of v is floor(v * cellsPerUnit): monotonic in v
-    std::vector<Int32> buckets; // open addressing on the cell, a power of two, at most half used
-    std::vector<Link> links;    // per node; unused for a node that is not finite
-    std::size_t used = 0;
+    double cellsPerUnit; // the cell of v is floor(v * cellsPerUnit): monotonic in v
+    // Into `cells`, kNone where empty: open addressing on the cell, a power of two, at most a
+    // quarter used.
+    std::vector<std::uint32_t> buckets;
+    std::vector<CellNodes> cells;
+    std::vector<Listing> more;
 };

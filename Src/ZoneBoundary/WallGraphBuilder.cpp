@@ -58,6 +58,15 @@ void AddEndsOnSegment(const Line& a, const Line& b, double tolerance, Cuts& cuts
     }
 }
 
+// The index of (x, y) among the points the node search is asked for, appended unless it repeats
+// the last one: the same point asked for again gets the same node (later nodes have higher
+// indices), except a point that is not finite, which gets a node of its own each time.
+std::uint32_t SamePoint(std::vector<Point2D>& points, double x, double y) {
+    if (points.empty() || points.back().x != x || points.back().y != y || !std::isfinite(x) || !std::isfinite(y))
+        points.push_back({x, y});
+    return static_cast<std::uint32_t>(points.size() - 1);
+}
+
 } // namespace
 
 bool WallGraphBuilder::BuildGraph(short floorInd, WallGraph& graph) {
@@ -114,13 +123,15 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
     // The cuts strictly inside the segments; every segment is also cut at 0 and 1.
     Cuts inner;
     inner.reserve(2 * segments.size());
-    // Only segments whose boxes, widened by the tolerance, share a cell can cross or meet.
-    SegmentGrid grid(segments, tolerance);
-    grid.ForEachNearbyPair([&](const Line& a, const Line& b) {
-        AddCrossing(a, b, inner);
-        AddEndsOnSegment(a, b, tolerance, inner);
-        AddEndsOnSegment(b, a, tolerance, inner);
-    });
+    {
+        // Only segments whose boxes, widened by the tolerance, share a cell can cross or meet.
+        const SegmentGrid grid(segments, tolerance);
+        grid.ForEachNearbyPair([&](const Line& a, const Line& b) {
+            AddCrossing(a, b, inner);
+            AddEndsOnSegment(a, b, tolerance, inner);
+            AddEndsOnSegment(b, a, tolerance, inner);
+        });
+    }
 
     // Each segment's cuts in a bucket of their own (a counting sort by segment), each bucket sorted
     // alone: the same ascending lists as one sort of all (segment, parameter) pairs.
@@ -137,8 +148,15 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
     }
     Cuts().swap(inner);
 
-    // Each kept cut is at most one new node; most nodes are met by two ends or cuts, or more.
-    NodeGrid nodes(graph.nodes, tolerance, (parameters.size() + 2 * segments.size()) / 2);
+    // Every piece's two end points in order, as the node search is asked for them.
+    struct Piece {
+        std::uint32_t a = 0, b = 0; // into `points`
+        Int32 segment = 0;
+    };
+    std::vector<Point2D> points;
+    std::vector<Piece> pieces;
+    points.reserve(2 * (parameters.size() + segments.size()));
+    pieces.reserve(parameters.size() + segments.size()); // every segment's pieces at most
     std::vector<double> kept;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const auto first = parameters.begin() + static_cast<std::ptrdiff_t>(start[i]);
@@ -159,11 +177,20 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
             const double bx = s.x0 + kept[k + 1] * rx, by = s.y0 + kept[k + 1] * ry;
             if (std::hypot(bx - ax, by - ay) < kMinLength)
                 continue;
-            const Int32 nodeA = nodes.FindOrAdd(ax, ay);
-            const Int32 nodeB = nodes.FindOrAdd(bx, by);
-            if (nodeA != nodeB)
-                graph.edges.push_back({nodeA, nodeB, static_cast<Int32>(i)});
+            pieces.push_back({SamePoint(points, ax, ay), SamePoint(points, bx, by), static_cast<Int32>(i)});
         }
+    }
+    std::vector<double>().swap(parameters);
+
+    // The node of each point, asked for in order.
+    NodeGrid grid(graph.nodes, tolerance, points.size() / 2);
+    std::vector<Int32> nodeOf(points.size());
+    for (std::size_t p = 0; p < points.size(); ++p)
+        nodeOf[p] = grid.FindOrAdd(points[p].x, points[p].y);
+    graph.edges.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+        if (nodeOf[piece.a] != nodeOf[piece.b])
+            graph.edges.push_back({nodeOf[piece.a], nodeOf[piece.b], piece.segment});
     }
 }
 

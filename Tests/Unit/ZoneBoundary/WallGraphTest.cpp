@@ -170,6 +170,16 @@ TEST_F(WallGraphTest, TheGridSearchBuildsThePairwiseSearchsGraph) {
                                     : Segment(x, y, x + shortLength(random), y));
     }
     inputs.push_back(packed);
+    // Ends 3 mm apart along a line across several cells, met from both directions: which ends
+    // merge depends on the order in which their nodes came.
+    for (const int step : {1, -1}) {
+        std::vector<WallGraphSegment> comb;
+        for (int i = 0; i <= 120; ++i) {
+            const double x = 0.003 * (step > 0 ? i : 120 - i) - 0.1;
+            comb.push_back(Segment(x, 0.079, x + 0.5, 1));
+        }
+        inputs.push_back(comb);
+    }
 
     // Each input on its own: a failed assertion stops only that input.
     auto compare = [](std::size_t k, const std::vector<WallGraphSegment>& input) {
