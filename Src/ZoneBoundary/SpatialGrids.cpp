@@ -127,12 +127,15 @@ inline std::int32_t NodeGrid::Cell(double value) const {
 }
 
 inline std::size_t NodeGrid::Slot(std::int32_t cx, std::int32_t cy) const {
-    std::uint64_t h = ((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
-                       static_cast<std::uint32_t>(cy)) +
+    // Cells along a row, in runs of 1,024, have neighbouring home buckets: walls met one after the
+    // other along a row are read from memory in order. The runs themselves are spread.
+    std::uint64_t h = ((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cy)) << 32) |
+                       (static_cast<std::uint32_t>(cx) >> 10)) +
                       0x9E3779B97F4A7C15ull; // splitmix64's finaliser
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
     h ^= h >> 31;
+    h += static_cast<std::uint32_t>(cx) & 1023u;
     const std::size_t mask = buckets.size() - 1;
     std::size_t slot = static_cast<std::size_t>(h) & mask;
     while (buckets[slot] != kNone && (cells[buckets[slot]].cx != cx || cells[buckets[slot]].cy != cy))
