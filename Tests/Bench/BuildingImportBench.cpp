@@ -98,7 +98,7 @@ struct ElementCounts {
 };
 
 std::size_t CountOf(API_ElemTypeID type) {
-    API_ElemType elemType;
+    API_ElemType elemType = {};
     elemType.typeID = type;
     GS::Array<API_Guid> list;
     return ACAPI_Element_GetElemList(elemType, &list) == NoError ? list.GetSize() : 0;
