@@ -58,14 +58,29 @@ void AddEndsOnSegment(const Line& a, const Line& b, double tolerance, Cuts& cuts
     }
 }
 
-// The index of (x, y) among the points the node search is asked for, appended unless it repeats
-// the last one: the same point asked for again gets the same node (later nodes have higher
-// indices), except a point that is not finite, which gets a node of its own each time.
-std::uint32_t SamePoint(std::vector<Point2D>& points, double x, double y) {
-    if (points.empty() || points.back().x != x || points.back().y != y || !std::isfinite(x) || !std::isfinite(y))
-        points.push_back({x, y});
-    return static_cast<std::uint32_t>(points.size() - 1);
-}
+// The node search, asked point after point. The same point asked for again gets the same node
+// (later nodes have higher indices), so a point that repeats the one before it is not searched
+// again; a point that is not finite gets a node of its own each time.
+class PointNodes {
+public:
+    PointNodes(std::vector<Point2D>& nodes, double tolerance, std::size_t expected)
+        : grid(nodes, tolerance, expected) {}
+    Int32 At(double x, double y) {
+        if (last >= 0 && x == lastX && y == lastY)
+            return last;
+        const Int32 node = grid.FindOrAdd(x, y);
+        const bool finite = std::isfinite(x) && std::isfinite(y);
+        last = finite ? node : -1;
+        lastX = x;
+        lastY = y;
+        return node;
+    }
+
+private:
+    NodeGrid grid;
+    Int32 last = -1;
+    double lastX = 0.0, lastY = 0.0;
+};
 
 } // namespace
 
@@ -148,15 +163,9 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
     }
     Cuts().swap(inner);
 
-    // Every piece's two end points in order, as the node search is asked for them.
-    struct Piece {
-        std::uint32_t a = 0, b = 0; // into `points`
-        Int32 segment = 0;
-    };
-    std::vector<Point2D> points;
-    std::vector<Piece> pieces;
-    points.reserve(2 * (parameters.size() + segments.size()));
-    pieces.reserve(parameters.size() + segments.size()); // every segment's pieces at most
+    // Each kept cut is at most one new node; most nodes are met by two ends or cuts, or more.
+    PointNodes nodes(graph.nodes, tolerance, (parameters.size() + 2 * segments.size()) / 2);
+    graph.edges.reserve(parameters.size() + segments.size()); // every segment's pieces at most
     std::vector<double> kept;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const auto first = parameters.begin() + static_cast<std::ptrdiff_t>(start[i]);
@@ -177,20 +186,11 @@ void WallGraphBuilder::BuildGraphFromSegments(const std::vector<WallGraphSegment
             const double bx = s.x0 + kept[k + 1] * rx, by = s.y0 + kept[k + 1] * ry;
             if (std::hypot(bx - ax, by - ay) < kMinLength)
                 continue;
-            pieces.push_back({SamePoint(points, ax, ay), SamePoint(points, bx, by), static_cast<Int32>(i)});
+            const Int32 nodeA = nodes.At(ax, ay);
+            const Int32 nodeB = nodes.At(bx, by);
+            if (nodeA != nodeB)
+                graph.edges.push_back({nodeA, nodeB, static_cast<Int32>(i)});
         }
-    }
-    std::vector<double>().swap(parameters);
-
-    // The node of each point, asked for in order.
-    NodeGrid grid(graph.nodes, tolerance, points.size() / 2);
-    std::vector<Int32> nodeOf(points.size());
-    for (std::size_t p = 0; p < points.size(); ++p)
-        nodeOf[p] = grid.FindOrAdd(points[p].x, points[p].y);
-    graph.edges.reserve(pieces.size());
-    for (const Piece& piece : pieces) {
-        if (nodeOf[piece.a] != nodeOf[piece.b])
-            graph.edges.push_back({nodeOf[piece.a], nodeOf[piece.b], piece.segment});
     }
 }
 
