@@ -446,7 +446,7 @@ TEST(Earcut, CleanHolesAndCombsTakeTheSweepAndUncleanInputEarClipping) {
     }
 }
 
-// The triangulator each thread keeps takes every polygon as a new one would, whatever came before: a
+// The triangulator kept between calls takes every polygon as a new one would, whatever came before: a
 // polygon above the size whose memory it keeps, input it gave up on, or a polygon with holes.
 TEST(Earcut, EachCallGivesWhatANewTriangulatorGives) {
     const Polygon large{Circle(0, 0, 1, 17000)};

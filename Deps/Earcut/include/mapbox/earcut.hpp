@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -1316,17 +1317,45 @@ bool Earcut<N>::inTriangleClosed(double ax, double ay, double bx, double by, dou
 
 } // namespace detail
 
+namespace detail {
+
+// One triangulator kept from call to call, so that its working memory is allocated once; a call that
+// finds none (another thread has it) makes its own. No thread-local storage: a module holding that
+// could not be unloaded.
+template <typename N> class SpareEarcut {
+public:
+    static SpareEarcut& instance() {
+        static SpareEarcut spare;
+        return spare;
+    }
+    ~SpareEarcut() { delete kept_.exchange(nullptr); }
+    std::unique_ptr<Earcut<N>> take() {
+        Earcut<N>* kept = kept_.exchange(nullptr, std::memory_order_acq_rel);
+        return std::unique_ptr<Earcut<N>>(kept ? kept : new Earcut<N>());
+    }
+    // Keeps the triangulator unless a large polygon's memory is in it: beside such a polygon's own time,
+    // allocating that memory costs little.
+    void give(std::unique_ptr<Earcut<N>> triangulator) {
+        constexpr std::size_t kPointsKept = 16384;
+        if (triangulator->pointsHeld() <= kPointsKept) {
+            delete kept_.exchange(triangulator.release(), std::memory_order_acq_rel);
+        }
+    }
+
+private:
+    SpareEarcut() = default;
+    std::atomic<Earcut<N>*> kept_{nullptr};
+};
+
+} // namespace detail
+
 template <typename N = std::uint32_t, typename Polygon> std::vector<N> earcut(const Polygon& polygon) {
     static_assert(std::is_integral<N>::value, "indices are integers");
-    // One triangulator per thread keeps its working memory from call to call, but not what a large
-    // polygon needed: the time for that memory is small beside the polygon's own.
-    constexpr std::size_t kPointsKept = 16384;
-    thread_local detail::Earcut<N> triangulator;
-    triangulator(polygon);
-    std::vector<N> indices = std::move(triangulator.indices);
-    if (triangulator.pointsHeld() > kPointsKept) {
-        triangulator = detail::Earcut<N>();
-    }
+    detail::SpareEarcut<N>& spare = detail::SpareEarcut<N>::instance();
+    std::unique_ptr<detail::Earcut<N>> triangulator = spare.take();
+    (*triangulator)(polygon);
+    std::vector<N> indices = std::move(triangulator->indices);
+    spare.give(std::move(triangulator));
     return indices;
 }
 
