@@ -49,6 +49,38 @@ private:
     const Points* points_;
 };
 
+// The face and its holes as earcut reads them, each ring viewed as it is asked for.
+class RingsView {
+public:
+    RingsView(const GS::Array<int>& face, const GS::Array<GS::Array<int>>& holes, const Points& points)
+        : face_(&face), holes_(&holes), points_(&points) {}
+
+    class Iterator {
+    public:
+        Iterator(const RingsView& view, UIndex at) : view_(&view), at_(at) {}
+        RingView operator*() const { return (*view_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+    private:
+        const RingsView* view_;
+        UIndex at_;
+    };
+
+    std::size_t size() const { return holes_->GetSize() + 1; }
+    RingView operator[](UIndex r) const { return RingView(r == 0 ? *face_ : (*holes_)[r - 1], *points_); }
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, static_cast<UIndex>(size())); }
+
+private:
+    const GS::Array<int>* face_;
+    const GS::Array<GS::Array<int>>* holes_;
+    const Points* points_;
+};
+
 // True when every index of the ring names one of the points; else false with the ERROR line.
 bool NamesPoints(const GS::Array<int>& ring, const Points& points) {
     for (int index : ring) {
@@ -62,10 +94,10 @@ bool NamesPoints(const GS::Array<int>& ring, const Points& points) {
     return true;
 }
 
-// Runs earcut on the rings (the polygon) whose corners, numbered ring after ring, corner(k) gives, and
+// Runs earcut on the rings (the polygon) whose n corners, numbered ring after ring, corners holds, and
 // fills triangles with those corners.
-template <typename Polygon, typename Corner>
-bool Run(const Polygon& polygon, int n, Corner corner, GS::Array<int>& triangles) {
+template <typename Polygon>
+bool Run(const Polygon& polygon, const int* corners, int n, GS::Array<int>& triangles) {
     std::vector<std::uint32_t> indices;
     const bool timed = Logger::IsEnabled(LogLevel::DEBUG);
     std::chrono::steady_clock::time_point start;
@@ -97,7 +129,8 @@ bool Run(const Polygon& polygon, int n, Corner corner, GS::Array<int>& triangles
                                                  static_cast<int>(indices.size())));
         return false;
     }
-    triangles.SetCapacity(static_cast<USize>(indices.size()));
+    triangles.SetSize(static_cast<USize>(indices.size()));
+    auto out = triangles.begin();
     for (std::uint32_t index : indices) {
         if (index >= static_cast<std::uint32_t>(n)) {
             Logger::Error(Tag, GS::UniString::Printf("Earcut returned invalid index %u (face size: %llu)",
@@ -106,7 +139,7 @@ bool Run(const Polygon& polygon, int n, Corner corner, GS::Array<int>& triangles
             triangles.Clear();
             return false;
         }
-        triangles.Push(corner(index));
+        *out++ = corners[index];
     }
     if (timed)
         Logger::Debug(
@@ -138,23 +171,20 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
             return true;
         }
         const std::array<RingView, 1> polygon{RingView(face, points)};
-        return Run(
-            polygon, static_cast<int>(face.GetSize()), [&face](std::uint32_t k) { return face[k]; },
-            triangles);
+        return Run(polygon, &*face.begin(), static_cast<int>(face.GetSize()), triangles);
     }
 
     // Earcut numbers the corners of every ring in turn.
-    std::vector<RingView> polygon;
-    polygon.reserve(holes.GetSize() + 1);
-    polygon.emplace_back(face, points);
-    GS::Array<int> corners = face;
+    std::size_t n = face.GetSize();
     for (const GS::Array<int>& hole : holes) {
         if (!NamesPoints(hole, points))
             return false;
-        polygon.emplace_back(hole, points);
-        corners.Append(hole);
+        n += hole.GetSize();
     }
-    return Run(
-        polygon, static_cast<int>(corners.GetSize()), [&corners](std::uint32_t k) { return corners[k]; },
-        triangles);
+    std::vector<int> corners;
+    corners.reserve(n);
+    corners.insert(corners.end(), face.begin(), face.end());
+    for (const GS::Array<int>& hole : holes)
+        corners.insert(corners.end(), hole.begin(), hole.end());
+    return Run(RingsView(face, holes, points), corners.data(), static_cast<int>(n), triangles);
 }

@@ -446,6 +446,24 @@ TEST(Earcut, CleanHolesAndCombsTakeTheSweepAndUncleanInputEarClipping) {
     }
 }
 
+// The triangulator kept between calls takes every polygon as a new one would, whatever came before: a
+// polygon above the size whose memory it keeps, input it gave up on, or a polygon with holes.
+TEST(Earcut, EachCallGivesWhatANewTriangulatorGives) {
+    const Polygon large{Circle(0, 0, 1, 17000)};
+    const Polygon unusable{{{0, 0}, {1, 0}, {std::numeric_limits<double>::quiet_NaN(), 1}}};
+    const Polygon columns{{{0, 0}, {12, 0}, {12, 6}, {0, 6}},
+                          {{3, 2}, {3, 3}, {4, 3}, {4, 2}},
+                          {{8, 2}, {8, 3}, {9, 3}, {9, 2}}};
+    for (const Case& c : Cases()) {
+        mapbox::detail::Earcut<std::uint32_t> fresh;
+        fresh(c.polygon);
+        for (const Polygon* before : {&large, &unusable, &columns}) {
+            mapbox::earcut<std::uint32_t>(*before);
+            EXPECT_EQ(mapbox::earcut<std::uint32_t>(c.polygon), fresh.indices) << c.name;
+        }
+    }
+}
+
 TEST(Earcut, DegenerateOrNonFiniteInputGivesNoTriangles) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -53,6 +54,8 @@ public:
     std::vector<N> indices;
     // Whether the last run ended in the sweep (for tests).
     bool swept() const { return swept_; }
+    // How many points the working memory, kept from run to run, has room for.
+    std::size_t pointsHeld() const { return points_.capacity(); }
 
 private:
     struct Point {
@@ -104,25 +107,35 @@ private:
     };
 
     // Copies made by splits live in blocks that never move, so pointers stay valid while they are added.
+    // Blocks are kept for the next run when they are large enough for it.
     class NodePool {
     public:
         void reset(std::size_t blockSize) {
-            blocks_.clear();
-            blockSize_ = std::max<std::size_t>(blockSize, 64);
-            used_ = blockSize_;
+            blockSize = std::max<std::size_t>(blockSize, 64);
+            if (blockSize > blockSize_) {
+                blocks_.clear();
+                blockSize_ = blockSize;
+            }
+            current_ = 0;
+            used_ = 0;
         }
         Node* make() {
-            if (used_ == blockSize_) {
+            if (current_ == blocks_.size()) {
                 blocks_.emplace_back(new Node[blockSize_]);
+            }
+            Node* node = &blocks_[current_][used_];
+            if (++used_ == blockSize_) {
+                ++current_;
                 used_ = 0;
             }
-            return &blocks_.back()[used_++];
+            return node;
         }
 
     private:
         std::vector<std::unique_ptr<Node[]>> blocks_;
         std::size_t blockSize_ = 0;
-        std::size_t used_ = 0;
+        std::size_t current_ = 0; // the block in use
+        std::size_t used_ = 0;    // of its nodes
     };
 
     template <typename Polygon> bool readPoints(const Polygon& polygon);
@@ -133,8 +146,8 @@ private:
     void removeNode(Node* p);
     Node* split(Node* a, Node* b);
 
-    // The outline and the linked holes, one node of each at the index of its input ring (nullptr: left out).
-    std::vector<Node*> linkRings(Node* outer);
+    // Fills rings_ with the outline and the linked holes.
+    void linkRings(Node* outer);
     Node* eliminateHoles(std::vector<Node*>& rings);
     Node* eliminateHole(Node* hole, std::uint32_t ring, Node* outer);
     Node* findBridge(const Node* hole) const;
@@ -324,6 +337,8 @@ private:
 
     std::vector<Point> points_;
     std::vector<std::size_t> ringEnds_;
+    // The outline and the linked holes, one node of each at the index of its input ring (nullptr: left out).
+    std::vector<Node*> rings_;
     std::vector<Job> jobs_;
     static constexpr std::size_t kSweepPoints = 64; // rings without holes, from this many points on
     static constexpr double kSweepWork = 1;         // ear test work per n log2 n before the sweep
@@ -360,7 +375,11 @@ template <typename N> template <typename Polygon> void Earcut<N>::operator()(con
     if (!outer || outer->next == outer->prev) {
         return;
     }
-    std::vector<Node*> rings = ringEnds_.size() > 1 ? linkRings(outer) : std::vector<Node*>{};
+    rings_.clear();
+    if (ringEnds_.size() > 1) {
+        linkRings(outer);
+    }
+    std::vector<Node*>& rings = rings_;
     // Holes make ears that span them, whose tests see a large share of the points: a sweep does not,
     // and on few points it costs less than bridging the holes.
     if (!rings.empty()) {
@@ -401,14 +420,15 @@ template <typename N> template <typename Polygon> bool Earcut<N>::readPoints(con
     for (const auto& ring : polygon) {
         using P = std::decay_t<decltype(*std::begin(ring))>;
         for (const auto& point : ring) {
-            const double x = static_cast<double>(util::nth<0, P>::get(point));
-            const double y = static_cast<double>(util::nth<1, P>::get(point));
-            if (!std::isfinite(x) || !std::isfinite(y)) {
+            // Written in place: a point built first and copied in can wait for its own stores.
+            Point& p = points_.emplace_back();
+            p.x = static_cast<double>(util::nth<0, P>::get(point));
+            p.y = static_cast<double>(util::nth<1, P>::get(point));
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
                 return false;
             }
-            maxX = std::max(maxX, std::fabs(x));
-            maxY = std::max(maxY, std::fabs(y));
-            points_.push_back({x, y});
+            maxX = std::max(maxX, std::fabs(p.x));
+            maxY = std::max(maxY, std::fabs(p.y));
         }
         ringEnds_.push_back(points_.size());
     }
@@ -552,14 +572,13 @@ template <typename N> typename Earcut<N>::Node* Earcut<N>::split(Node* a, Node* 
 
 // Holes are taken from left to right, each joined to what lies to its left, so that later holes may
 // bridge to earlier ones.
-template <typename N> std::vector<typename Earcut<N>::Node*> Earcut<N>::linkRings(Node* outer) {
-    std::vector<Node*> rings(ringEnds_.size(), nullptr);
-    rings[0] = outer;
+template <typename N> void Earcut<N>::linkRings(Node* outer) {
+    rings_.assign(ringEnds_.size(), nullptr);
+    rings_[0] = outer;
     for (std::size_t r = 1; r < ringEnds_.size(); ++r) {
         Node* list = linkRing(ringEnds_[r - 1], ringEnds_[r], false);
-        rings[r] = list && list->next != list->prev ? list : nullptr;
+        rings_[r] = list && list->next != list->prev ? list : nullptr;
     }
-    return rings;
 }
 
 template <typename N> typename Earcut<N>::Node* Earcut<N>::eliminateHoles(std::vector<Node*>& rings) {
@@ -1298,11 +1317,46 @@ bool Earcut<N>::inTriangleClosed(double ax, double ay, double bx, double by, dou
 
 } // namespace detail
 
+namespace detail {
+
+// One triangulator kept from call to call, so that its working memory is allocated once; a call that
+// finds none (another thread has it) makes its own. No thread-local storage: a module holding that
+// could not be unloaded.
+template <typename N> class SpareEarcut {
+public:
+    static SpareEarcut& instance() {
+        static SpareEarcut spare;
+        return spare;
+    }
+    ~SpareEarcut() { delete kept_.exchange(nullptr); }
+    std::unique_ptr<Earcut<N>> take() {
+        Earcut<N>* kept = kept_.exchange(nullptr, std::memory_order_acq_rel);
+        return std::unique_ptr<Earcut<N>>(kept ? kept : new Earcut<N>());
+    }
+    // Keeps the triangulator unless a large polygon's memory is in it: beside such a polygon's own time,
+    // allocating that memory costs little.
+    void give(std::unique_ptr<Earcut<N>> triangulator) {
+        constexpr std::size_t kPointsKept = 16384;
+        if (triangulator->pointsHeld() <= kPointsKept) {
+            delete kept_.exchange(triangulator.release(), std::memory_order_acq_rel);
+        }
+    }
+
+private:
+    SpareEarcut() = default;
+    std::atomic<Earcut<N>*> kept_{nullptr};
+};
+
+} // namespace detail
+
 template <typename N = std::uint32_t, typename Polygon> std::vector<N> earcut(const Polygon& polygon) {
     static_assert(std::is_integral<N>::value, "indices are integers");
-    detail::Earcut<N> triangulator;
-    triangulator(polygon);
-    return std::move(triangulator.indices);
+    detail::SpareEarcut<N>& spare = detail::SpareEarcut<N>::instance();
+    std::unique_ptr<detail::Earcut<N>> triangulator = spare.take();
+    (*triangulator)(polygon);
+    std::vector<N> indices = std::move(triangulator->indices);
+    spare.give(std::move(triangulator));
+    return indices;
 }
 
 } // namespace mapbox
