@@ -6,7 +6,6 @@
 
 #include <mapbox/earcut.hpp>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -18,31 +17,33 @@ constexpr const char* Tag = "PolygonTriangulation";
 
 using Points = GS::Array<std::pair<double, double>>;
 
+// Walks a view from its first element to its last, as earcut reads rings and their points.
+template <typename View> class IndexIterator {
+public:
+    IndexIterator(const View& view, UIndex at) : view_(&view), at_(at) {}
+    decltype(auto) operator*() const { return (*view_)[at_]; }
+    IndexIterator& operator++() {
+        ++at_;
+        return *this;
+    }
+    bool operator!=(const IndexIterator& other) const { return at_ != other.at_; }
+
+private:
+    const View* view_;
+    UIndex at_;
+};
+
 // One ring as earcut reads it: the points its indices name, read in place.
 class RingView {
 public:
     RingView(const GS::Array<int>& ring, const Points& points) : ring_(&ring), points_(&points) {}
 
-    class Iterator {
-    public:
-        Iterator(const RingView& view, UIndex at) : view_(&view), at_(at) {}
-        const std::pair<double, double>& operator*() const {
-            return (*view_->points_)[static_cast<UIndex>((*view_->ring_)[at_])];
-        }
-        Iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
-
-    private:
-        const RingView* view_;
-        UIndex at_;
-    };
-
     std::size_t size() const { return ring_->GetSize(); }
-    Iterator begin() const { return Iterator(*this, 0); }
-    Iterator end() const { return Iterator(*this, ring_->GetSize()); }
+    const std::pair<double, double>& operator[](UIndex k) const {
+        return (*points_)[static_cast<UIndex>((*ring_)[k])];
+    }
+    IndexIterator<RingView> begin() const { return {*this, 0}; }
+    IndexIterator<RingView> end() const { return {*this, static_cast<UIndex>(size())}; }
 
 private:
     const GS::Array<int>* ring_;
@@ -55,25 +56,10 @@ public:
     RingsView(const GS::Array<int>& face, const GS::Array<GS::Array<int>>& holes, const Points& points)
         : face_(&face), holes_(&holes), points_(&points) {}
 
-    class Iterator {
-    public:
-        Iterator(const RingsView& view, UIndex at) : view_(&view), at_(at) {}
-        RingView operator*() const { return (*view_)[at_]; }
-        Iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
-
-    private:
-        const RingsView* view_;
-        UIndex at_;
-    };
-
     std::size_t size() const { return holes_->GetSize() + 1; }
     RingView operator[](UIndex r) const { return RingView(r == 0 ? *face_ : (*holes_)[r - 1], *points_); }
-    Iterator begin() const { return Iterator(*this, 0); }
-    Iterator end() const { return Iterator(*this, static_cast<UIndex>(size())); }
+    IndexIterator<RingsView> begin() const { return {*this, 0}; }
+    IndexIterator<RingsView> end() const { return {*this, static_cast<UIndex>(size())}; }
 
 private:
     const GS::Array<int>* face_;
@@ -170,8 +156,8 @@ bool PolygonTriangulation::Triangulate(const GS::Array<int>& face, const GS::Arr
             triangles = face;
             return true;
         }
-        const std::array<RingView, 1> polygon{RingView(face, points)};
-        return Run(polygon, &*face.begin(), static_cast<int>(face.GetSize()), triangles);
+        return Run(RingsView(face, holes, points), &*face.begin(), static_cast<int>(face.GetSize()),
+                   triangles);
     }
 
     // Earcut numbers the corners of every ring in turn.
